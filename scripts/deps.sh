@@ -1,0 +1,19 @@
+# Sourced by the other scripts: installs the Debian packages named in its arguments
+# that this machine lacks (apt-get as root, through sudo otherwise).
+install_packages() {
+  local missing=()
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building and starting the program needs.
+RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
+# What the tests, benchmarks and fuzzers need on top.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
