@@ -39,16 +39,23 @@ class TCalculationObserver {
   // MaxToMin (when maximising), ReduceMatrix and ClearMarks have run.
   virtual void Prepared() {}
   // Iteration `iteration` (from 1) has starred and crossed all it can; its marks stand.
+  // Also called when the single-zero rule stalls with free zeros left (StallResolved
+  // follows), so that the stalled marks can be shown.
   virtual void ZerosAssigned(int iteration) { (void)iteration; }
   // MarkLines and AdjustMatrix have run; the line marks still stand.
   virtual void MatrixAdjusted(int iteration, TValue amount) { (void)iteration; (void)amount; }
   // `count` more adjustments identical to the last one were applied at once: the same
   // lines would have been marked again and again with the capped amount `amount`.
+  // `iteration` is the last of the iterations so skipped; the next one is iteration + 1.
+  // The line marks of the last adjustment still stand.
   virtual void AdjustmentsRepeated(int iteration, std::int64_t count, TValue amount) {
     (void)iteration; (void)count; (void)amount;
   }
-  // The routines stalled in state `kind` during iteration `iteration`; the calculation
-  // finishes from the stars and the matrix they reached.
+  // The routines stalled in state `kind` during iteration `iteration` (for ZeroAmount,
+  // after MatrixAdjusted with the amount 0), and the calculation was finished from the
+  // stars and the matrix they reached by shortest augmenting paths. WorkMatrix now holds
+  // the finished state: N stars, every other zero crossed, line marks blank. Completed
+  // follows with the same iteration count.
   virtual void StallResolved(TStall kind, int iteration) { (void)kind; (void)iteration; }
   // The assignment is complete: N stars, every other zero crossed, line marks blank.
   virtual void Completed(int iterations) { (void)iterations; }

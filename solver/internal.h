@@ -1,0 +1,40 @@
+// Pieces of the method shared by the solver's own files; not part of its contract.
+#pragma once
+
+#include <cstdint>
+
+#include "matrices.h"
+
+namespace solver_detail {
+
+// The adjustment amount starts here: an adjustment shifts the matrix by at most this much.
+inline constexpr TValue AdjustmentCap = 1'000'000;
+
+// Steps 1 and 2 of AdjustMatrix: the least Value of the marked rows in the unmarked
+// columns, or AdjustmentCap when that least Value is AdjustmentCap or more.
+TValue AdjustmentAmount();
+// Steps 3 and 4 of AdjustMatrix with the given amount: subtract it in the marked rows'
+// unmarked columns, add it in the unmarked rows' marked columns.
+void ShiftMarkedLines(TValue amount);
+
+// AssignSingleZeros, returning how many zeros it starred.
+int AssignSingleZerosCounted();
+
+// The assignment as two index arrays: StarRowOfColumn[c] is the row of column c's star
+// and StarColumnOfRow[r] the column of row r's star, 0 where there is none.
+struct TStars {
+  int StarRowOfColumn[MatrixSize];
+  int StarColumnOfRow[MatrixSize];
+};
+
+// Completes a partial assignment on zeros into an optimal one and leaves WorkMatrix as a
+// finished calculation does. See augmenting.cpp.
+void FinishByShortestPaths(TStars& stars);
+
+// Writes the marks of a finished calculation from a complete assignment: StarMark on the
+// assigned cells, CrossMark on every other zero, BlankMark elsewhere and on every line
+// mark of rows and columns 0..N. This is exactly what ClearMarks followed by the
+// single-zero calls leaves when they complete an assignment.
+void WriteFinalMarks(const TStars& stars);
+
+}  // namespace solver_detail
