@@ -1,0 +1,349 @@
+// Runs build/hungarian-solve through the shell, as a user or a script would, and reads
+// back its standard output, standard error and exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MatrixReader.h"
+#include "matrices.h"
+#include "method.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A scratch folder of its own for each test, so tests may run in parallel.
+class SolveCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "hungarian-solve-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    WriteFile(dir_ / name, text);
+    return dir_ / name;
+  }
+
+  // Runs the tool with `args` (already quoted for the shell) and `input` on standard input.
+  RunResult Run(const std::string& args, const std::string& input = "") {
+    const fs::path in = Write("stdin.txt", input);
+    std::string command = "'";
+    for (const std::string& part : {std::string(HUNGARIAN_SOLVE_PATH), std::string("' "), args,
+                                    std::string(" <'"), in.string(), std::string("' >'"),
+                                    (dir_ / "out").string(), std::string("' 2>'"),
+                                    (dir_ / "err").string(), std::string("'")})
+      command += part;
+    RunResult result;
+    const int raw = std::system(command.c_str());
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = ReadFile(dir_ / "out");
+    result.err = ReadFile(dir_ / "err");
+    return result;
+  }
+
+  fs::path dir_;
+};
+
+// --- Solved inputs ----------------------------------------------------------------------
+
+struct SolveCase {
+  const char* name;
+  std::string args;
+  std::string input;
+  std::string out;
+};
+
+void PrintTo(const SolveCase& c, std::ostream* os) { *os << c.name; }
+
+const SolveCase kSolveCases[] = {
+    {"SpacesMinimum", "", "2 5 1\n0 2 7\n3 4 6\n", "Результат: 5\n1\t3\t1\n2\t1\t0\n3\t2\t4\n"},
+    {"TabsMaximum", "--max", "4\t1\t3\n2\t0\t5\n3\t2\t2\n", "Результат: 11\n1\t1\t4\n2\t3\t5\n3\t2\t2\n"},
+    {"SemicolonsCrLfWithAdjustment", "--min", "1;2;3\r\n2;4;6\r\n3;6;9\r\n",
+     "Результат: 10\n1\t3\t3\n2\t2\t4\n3\t1\t3\n"},
+    {"CommasNegative", "", "-1,3\n2,-5\n", "Результат: -6\n1\t1\t-1\n2\t2\t-5\n"},
+    {"CommasNegativeMaximum", "--max", "-1,3\n2,-5\n", "Результат: 5\n1\t2\t3\n2\t1\t2\n"},
+    {"LastOfMinAndMaxWins", "--max --min", "-1,3\n2,-5\n", "Результат: -6\n1\t1\t-1\n2\t2\t-5\n"},
+    {"HexCells", "", "$10 x1\n0X2 $FF\n", "Результат: 3\n1\t2\t1\n2\t1\t2\n"},
+    {"OrLibraryForm", "--max", "3\n4 1 3 2\n0 5 3\n2 2\n", "Результат: 11\n1\t1\t4\n2\t3\t5\n3\t2\t2\n"},
+    {"EmptyInputIsOrderZero", "", "", "Результат: 0\n"},
+    {"BlankInputIsOrderZero", "--max --grid", "\n  \n", "Результат: 0\n"},
+    {"OrderOne", "--grid", "5\n", "Результат: 5\n1\t1\t5\n*\n"},
+    {"OrderOneMaximum", "--max", "-7", "Результат: -7\n1\t1\t-7\n"},
+    {"TotalAbove32Bits", "--max", "2147483647 2147483647\n2147483647 2147483647\n",
+     "Результат: 4294967294\n1\t1\t2147483647\n2\t2\t2147483647\n"},
+    {"TotalBelow32Bits", "",
+     "$80000000 $80000000 $80000000\n$80000000 $80000000 $80000000\n$80000000 $80000000 $80000000\n",
+     "Результат: -6442450944\n1\t1\t-2147483648\n2\t2\t-2147483648\n3\t3\t-2147483648\n"},
+    {"Grid", "--grid", "1 2 3\n2 4 6\n3 6 9\n",
+     "Результат: 10\n1\t3\t3\n2\t2\t4\n3\t1\t3\n1\t0\t*\n0\t*\t1\n*\t1\t3\n"},
+    {"Json", "--max --json", "4 1 3\n2 0 5\n3 2 2\n",
+     "{\"order\": 3, \"problem\": \"max\", \"total\": 11, \"columns\": [1, 3, 2]}\n"},
+    {"JsonGrid", "--json --grid", "2 5 1\n0 2 7\n3 4 6\n",
+     "{\"order\": 3, \"problem\": \"min\", \"total\": 5, \"columns\": [3, 1, 2], \"grid\": "
+     "[[\"1\", \"3\", \"*\"], [\"*\", \"1\", \"7\"], [\"0\", \"*\", \"3\"]]}\n"},
+    {"JsonOrderZero", "--json --grid", "", "{\"order\": 0, \"problem\": \"min\", \"total\": 0, \"columns\": [], \"grid\": []}\n"},
+    {"DashIsStandardInput", "-", "1 2\n2 1\n", "Результат: 2\n1\t1\t1\n2\t2\t1\n"},
+    {"FileAfterDoubleDashMayLookLikeOption", "--grid --", "0\n", "Результат: 0\n1\t1\t0\n*\n"},
+};
+
+class SolveCliTable : public SolveCli, public ::testing::WithParamInterface<SolveCase> {};
+
+TEST_P(SolveCliTable, PrintsTotalAndChosenCells) {
+  const SolveCase& c = GetParam();
+  const RunResult r = Run(c.args, c.input);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SolveCli, SolveCliTable, ::testing::ValuesIn(kSolveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SolveCli, ReadsTheNamedFileAsStandardInputWouldBe) {
+  const fs::path file = Write("m.txt", "1;2;3\n2;4;6\n3;6;9\n");
+  std::string args = "--grid '";
+  args += file.string();
+  args += "'";
+  const RunResult fromFile = Run(args);
+  const RunResult fromStdin = Run("--grid", "1;2;3\n2;4;6\n3;6;9\n");
+  EXPECT_EQ(fromFile.status, 0);
+  EXPECT_EQ(fromFile.out, fromStdin.out);
+}
+
+TEST_F(SolveCli, HelpPrintsUsageAndTheFormRule) {
+  const RunResult r = Run("--help", "garbage that is not read");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("Usage: hungarian-solve [--min | --max] [--grid] [--trace] [--json] [--time K] [FILE]", 0), 0u);
+  EXPECT_NE(r.out.find("\"5\" alone is\n  the matrix (5)"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(SolveCli, TimeReportsMedianOnStandardErrorAndLeavesTheResult) {
+  const RunResult timed = Run("--time 5 --grid", "1 2 3\n2 4 6\n3 6 9\n");
+  const RunResult plain = Run("--grid", "1 2 3\n2 4 6\n3 6 9\n");
+  EXPECT_EQ(timed.status, 0);
+  EXPECT_EQ(timed.out, plain.out);
+  EXPECT_EQ(timed.err.rfind("hungarian-solve: median of 5 runs: ", 0), 0u) << timed.err;
+  EXPECT_NE(timed.err.find(" microseconds per calculation\n"), std::string::npos) << timed.err;
+}
+
+// --- The trace ----------------------------------------------------------------------------
+
+TEST_F(SolveCli, TraceShowsEachIterationBeforeTheResult) {
+  const RunResult r = Run("--trace", "1 2 3\n2 4 6\n3 6 9\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The matrix after the adjustment by 1: column 1 and rows 2 and 3 marked, and the stars
+  // and crossed zeros of the first iteration still on their zeros.
+  const std::string adjusted =
+      "Сдвиг на 1: вычтено из отмеченных строк вне отмеченных столбцов, прибавлено на "
+      "пересечениях неотмеченных строк с отмеченными столбцами.\n"
+      "    1+ 2  3\n"
+      "1   1  0* 0|\n"
+      "2+  0* 0  1\n"
+      "3+  0| 1  3\n";
+  EXPECT_NE(r.out.find(adjusted), std::string::npos) << r.out;
+  const std::string done =
+      "Готово, итераций: 2. Назначено 3: по одному * в каждой строке и каждом столбце.\n"
+      "    1  2  3\n"
+      "1   1  0| 0*\n"
+      "2   0| 0* 1\n"
+      "3   0* 1  3\n\n"
+      "Результат: 10\n1\t3\t3\n2\t2\t4\n3\t1\t3\n";
+  ASSERT_GE(r.out.size(), done.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - done.size()), done);
+  EXPECT_LT(r.out.find("Итерация 1:"), r.out.find("Итерация 2:"));
+}
+
+TEST_F(SolveCli, TraceNamesEachKindOfStall) {
+  // Free zeros in a 2 x 2 block with no single one; and an adjustment amount of 0.
+  const RunResult competing = Run("--trace --min", "1 1 5\n1 1 5\n5 5 1\n");
+  EXPECT_EQ(competing.status, 0);
+  EXPECT_NE(competing.out.find("застой — свободные нули остались"), std::string::npos) << competing.out;
+  EXPECT_NE(competing.out.find("Результат: 3\n"), std::string::npos);
+
+  const RunResult zeroAmount = Run("--trace --min", "0 1 1 1\n0 0 1 5\n4 3 4 5\n5 4 3 3\n");
+  EXPECT_EQ(zeroAmount.status, 0);
+  EXPECT_NE(zeroAmount.out.find("застой — сдвиг оказался бы равен 0"), std::string::npos) << zeroAmount.out;
+  EXPECT_NE(zeroAmount.out.find("Застой разрешён"), std::string::npos);
+}
+
+TEST_F(SolveCli, TraceWithJsonGoesToStandardError) {
+  const RunResult r = Run("--trace --json", "2 5 1\n0 2 7\n3 4 6\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "{\"order\": 3, \"problem\": \"min\", \"total\": 5, \"columns\": [3, 1, 2]}\n");
+  EXPECT_NE(r.err.find("Итерация 1:"), std::string::npos);
+}
+
+// --- --grid writes what "Заценить" writes ---------------------------------------------
+
+TEST_F(SolveCli, GridLinesAreTheResultDisplayTexts) {
+  // Each matrix takes a different road: adjustments, a capped repeated adjustment, a stall.
+  const std::vector<std::string> inputs = {
+      "1 2 3\n2 4 6\n3 6 9\n",
+      "0 2000000000 7\n2000000000 0 1\n5 -2000000000 0\n",
+      "1 1 5\n1 1 5\n5 5 1\n",
+  };
+  for (const std::string& input : inputs) {
+    for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
+      const RunResult r = Run(type == TProblemType::Maximum ? "--max --grid" : "--grid", input);
+      ASSERT_EQ(r.status, 0) << r.err;
+
+      const TReadMatrix m = ReadMatrix(input, "m");
+      MatrixBound = m.Order + 1;
+      for (int c = 1; c <= m.Order; ++c) {
+        for (int r2 = 1; r2 <= m.Order; ++r2) {
+          WorkMatrix[c][r2].Value = CostMatrix[c][r2] = m.At(r2 - 1, c - 1);
+        }
+      }
+      Calculate(type);
+      std::string display;
+      for (int row = 1; row <= m.Order; ++row) {
+        for (int c = 1; c <= m.Order; ++c) {
+          if (c > 1) display += '\t';
+          display += ResultText(c, row);
+        }
+        display += '\n';
+      }
+      ASSERT_GE(r.out.size(), display.size());
+      EXPECT_EQ(r.out.substr(r.out.size() - display.size()), display) << input;
+    }
+  }
+}
+
+// --- The OR-Library instances ---------------------------------------------------------
+
+struct OrLibCase {
+  const char* file;
+  const char* args;
+  std::int64_t total;
+};
+
+void PrintTo(const OrLibCase& c, std::ostream* os) { *os << c.file << ' ' << c.args; }
+
+class OrLibrary : public SolveCli, public ::testing::WithParamInterface<OrLibCase> {};
+
+// The published totals, and an assignment that really is one: each row once, each column
+// once, the numbers those of the file, adding up to the total.
+TEST_P(OrLibrary, KnownTotalAndAConsistentAssignment) {
+  const fs::path path = fs::path(ORLIB_DIR) / GetParam().file;
+  if (!fs::exists(path)) GTEST_SKIP() << path << " is not there";
+  std::string args = GetParam().args;
+  args += " '";
+  args += path.string();
+  args += "'";
+  const RunResult r = Run(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const TReadMatrix m = ReadMatrix(ReadFile(path), path.string());
+
+  std::istringstream out(r.out);
+  std::string line;
+  std::getline(out, line);
+  std::string expected = "Результат: ";
+  expected += std::to_string(GetParam().total);
+  EXPECT_EQ(line, expected);
+  std::int64_t sum = 0;
+  std::set<int> columns;
+  int expectedRow = 1;
+  while (std::getline(out, line)) {
+    std::istringstream fields(line);
+    int row = 0, column = 0;
+    std::int64_t number = 0;
+    fields >> row >> column >> number;
+    EXPECT_EQ(row, expectedRow++);
+    ASSERT_TRUE(column >= 1 && column <= m.Order) << line;
+    EXPECT_EQ(number, m.At(row - 1, column - 1)) << line;
+    columns.insert(column);
+    sum += number;
+  }
+  EXPECT_EQ(expectedRow - 1, m.Order);
+  EXPECT_EQ(columns.size(), static_cast<std::size_t>(m.Order));
+  EXPECT_EQ(sum, GetParam().total);
+}
+
+INSTANTIATE_TEST_SUITE_P(SolveCli, OrLibrary,
+                         ::testing::Values(OrLibCase{"assign100.txt", "--min", 305},
+                                           OrLibCase{"assign100.txt", "--max", 9900},
+                                           OrLibCase{"assign200.txt", "--min", 475},
+                                           OrLibCase{"assign200.txt", "--max", 19939}),
+                         [](const auto& info) {
+                           return std::string(info.param.file).substr(6, 3) +
+                                  (std::string(info.param.args) == "--max" ? "Max" : "Min");
+                         });
+
+// --- Bad input ------------------------------------------------------------------------
+
+struct BadCase {
+  const char* name;
+  std::string args;  // "@" stands for the scratch folder
+  std::string input;
+  std::string err;   // the whole of standard error
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+const BadCase kBadCases[] = {
+    {"CellNotANumber", "", "1 2\n3 abc\n", "hungarian-solve: <stdin>:2: 'abc' is not a valid integer value\n"},
+    {"CellInNamedFile", "@/m.txt", "", "hungarian-solve: @/m.txt:1: '2x' is not a valid integer value\n"},
+    {"Ragged", "", "1;2;3\n4;5\n", "hungarian-solve: <stdin>:2: \"4;5\": this row has 2 cells, the first row has 3\n"},
+    {"NotSquare", "", "1\t2\t3\n4\t5\t6\n",
+     "hungarian-solve: <stdin>:2: \"4\t5\t6\": the matrix is not square: the input ends after 2 rows of 3 cells\n"},
+    {"OrderAbove200", "", "201\n1\n", "hungarian-solve: <stdin>:1: order '201' is outside 0..200\n"},
+    {"OrLibraryShort", "", "2\n1 2 3\n", "hungarian-solve: <stdin>:2: \"1 2 3\": the input ends after 3 numbers; order 2 takes 4\n"},
+    {"Unreadable", "@/missing.txt", "", "hungarian-solve: @/missing.txt: cannot read: No such file or directory\n"},
+    {"Folder", "@", "", "hungarian-solve: @: cannot read: Is a directory\n"},
+    {"UnknownOption", "--maximum", "1", "hungarian-solve: unknown option '--maximum'\nTry 'hungarian-solve --help'.\n"},
+    {"TimeWithoutCount", "--time", "1", "hungarian-solve: --time needs a number of runs\nTry 'hungarian-solve --help'.\n"},
+    {"TimeZero", "--time 0", "1", "hungarian-solve: --time needs a number of runs from 1 up, not '0'\nTry 'hungarian-solve --help'.\n"},
+    {"TwoFiles", "a b", "1", "hungarian-solve: only one FILE may be given, 'b' is a second one\nTry 'hungarian-solve --help'.\n"},
+};
+
+class SolveCliBadInput : public SolveCli, public ::testing::WithParamInterface<BadCase> {};
+
+std::string Substitute(std::string text, const std::string& dir) {
+  for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + dir.size()))
+    text.replace(at, 1, dir);
+  return text;
+}
+
+TEST_P(SolveCliBadInput, MessageOnStandardErrorExitTwoNothingOnStandardOutput) {
+  const BadCase& c = GetParam();
+  Write("m.txt", "1 2x\n3 4\n");
+  const RunResult r = Run(Substitute(c.args, dir_.string()), c.input);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, Substitute(c.err, dir_.string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(SolveCli, SolveCliBadInput, ::testing::ValuesIn(kBadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
