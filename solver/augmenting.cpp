@@ -29,59 +29,95 @@ constexpr TValue Unreached = std::numeric_limits<TValue>::max() / 4;
 
 // Fixed-size bookkeeping, kept for the program's life like the matrices themselves.
 TValue ColumnPotential[MatrixSize];
-TValue RowPotential[MatrixSize];  // index 0: the start of the search
-TValue Slack[MatrixSize];         // least reduced cost found so far to reach each row
-int ReachedFrom[MatrixSize];      // the row before each row on its cheapest path
-bool Settled[MatrixSize];
+TValue RowPotential[MatrixSize];
+TValue Distance[MatrixSize];     // least reduced cost of a path from the start to each row
+int ReachedFrom[MatrixSize];     // the column before each row on its cheapest path
+int Unsettled[MatrixSize];       // rows not settled yet, in no particular order
+int VisitedColumns[MatrixSize];  // the start and the columns of the settled rows' stars
+int SettledRows[MatrixSize];
 
-// Joins column `start` to the assignment. Row 0 stands for the start of the search:
-// ColumnOfRow[0] is the column being joined. On return every star has reduced cost 0
-// and every reduced cost is 0 or more.
-void JoinColumn(int start, int* columnOfRow, int bound) {
-  columnOfRow[0] = start;
-  for (int r = 0; r < bound; ++r) {
-    Slack[r] = Unreached;
-    Settled[r] = false;
+// Stars every zero whose row and column hold no star yet, column by column. Zeros have
+// reduced cost 0 under zero potentials, so this is the cheap part of the search done
+// first; on a matrix full of zeros it leaves nothing for the searches.
+void StarFreeZeros(TStars& stars, int bound) {
+  for (int c = 1; c < bound; ++c) {
+    if (stars.StarRowOfColumn[c] != 0) continue;
+    const TCell* cells = WorkMatrix[c];
+    for (int r = 1; r < bound; ++r)
+      if (cells[r].Value == 0 && stars.StarColumnOfRow[r] == 0) {
+        stars.StarRowOfColumn[c] = r;
+        stars.StarColumnOfRow[r] = c;
+        break;
+      }
   }
-  int row = 0;
-  do {
-    Settled[row] = true;
-    const int column = columnOfRow[row];
+}
+
+// Joins column `start` to the assignment along a cheapest alternating path: Dijkstra's
+// algorithm over the rows, where settling a starred row continues the search from its
+// star's column. Among rows at the same least distance a starless one is taken at once,
+// which ends the search early on matrices with many equal costs. The potentials are
+// brought up to date once at the end (distances are kept relative to the search start),
+// so every step costs one scan of the unsettled rows.
+void JoinColumn(int start, TStars& stars, int bound) {
+  int unsettled = 0;
+  for (int r = 1; r < bound; ++r) {
+    Distance[r] = Unreached;
+    Unsettled[unsettled++] = r;
+  }
+  int visited = 0;
+  int settled = 0;
+  VisitedColumns[visited++] = start;
+  TValue reach = 0;  // the distance of the row settled last
+  int column = start;
+  int sink = 0;
+  while (sink == 0) {
     const TCell* cells = WorkMatrix[column];
-    const TValue columnPotential = ColumnPotential[column];
-    TValue delta = Unreached;
-    int next = 0;
-    // Ties go to the lowest row.
-    for (int r = 1; r < bound; ++r) {
-      if (Settled[r]) continue;
-      const TValue reduced = cells[r].Value - columnPotential - RowPotential[r];
-      if (reduced < Slack[r]) {
-        Slack[r] = reduced;
-        ReachedFrom[r] = row;
+    const TValue base = reach - ColumnPotential[column];
+    TValue lowest = Unreached;
+    int chosen = 0;
+    for (int k = 0; k < unsettled; ++k) {
+      const int r = Unsettled[k];
+      const TValue distance = base + cells[r].Value - RowPotential[r];
+      if (distance < Distance[r]) {
+        Distance[r] = distance;
+        ReachedFrom[r] = column;
       }
-      if (Slack[r] < delta) {
-        delta = Slack[r];
-        next = r;
-      }
-    }
-    // Raise the settled part by delta: the star edges inside it stay at reduced cost 0,
-    // and the cheapest edge leaving it comes down to 0.
-    for (int r = 0; r < bound; ++r) {
-      if (Settled[r]) {
-        ColumnPotential[columnOfRow[r]] += delta;
-        RowPotential[r] -= delta;
-      } else {
-        Slack[r] -= delta;
+      if (Distance[r] < lowest || (Distance[r] == lowest && stars.StarColumnOfRow[r] == 0)) {
+        lowest = Distance[r];
+        chosen = k;
       }
     }
-    row = next;
-  } while (columnOfRow[row] != 0);
-  // Swap stars along the path back to the start.
-  do {
-    const int previous = ReachedFrom[row];
-    columnOfRow[row] = columnOfRow[previous];
+    reach = lowest;
+    const int row = Unsettled[chosen];
+    Unsettled[chosen] = Unsettled[--unsettled];
+    SettledRows[settled++] = row;
+    if (stars.StarColumnOfRow[row] == 0) {
+      sink = row;
+    } else {
+      column = stars.StarColumnOfRow[row];
+      VisitedColumns[visited++] = column;
+    }
+  }
+  // New potentials keep every reduced cost at 0 or more and bring the path to 0.
+  ColumnPotential[start] += reach;
+  for (int k = 1; k < visited; ++k) {
+    const int c = VisitedColumns[k];
+    ColumnPotential[c] += reach - Distance[stars.StarRowOfColumn[c]];
+  }
+  for (int k = 0; k < settled; ++k) {
+    const int r = SettledRows[k];
+    RowPotential[r] -= reach - Distance[r];
+  }
+  // Move the stars along the path: each column on it takes the row it reached.
+  int row = sink;
+  for (;;) {
+    const int c = ReachedFrom[row];
+    const int previous = stars.StarRowOfColumn[c];
+    stars.StarRowOfColumn[c] = row;
+    stars.StarColumnOfRow[row] = c;
+    if (c == start) break;
     row = previous;
-  } while (row != 0);
+  }
 }
 
 }  // namespace
@@ -92,16 +128,19 @@ void FinishByShortestPaths(TStars& stars) {
     ColumnPotential[i] = 0;
     RowPotential[i] = 0;
   }
-  int* columnOfRow = stars.StarColumnOfRow;
+  StarFreeZeros(stars, bound);
+  bool shifted = false;
   for (int c = 1; c < bound; ++c)
-    if (stars.StarRowOfColumn[c] == 0) JoinColumn(c, columnOfRow, bound);
-  for (int r = 1; r < bound; ++r) stars.StarRowOfColumn[columnOfRow[r]] = r;
-  columnOfRow[0] = 0;
-  for (int c = 1; c < bound; ++c) {
-    TCell* cells = WorkMatrix[c];
-    const TValue columnPotential = ColumnPotential[c];
-    for (int r = 1; r < bound; ++r) cells[r].Value -= columnPotential + RowPotential[r];
-  }
+    if (stars.StarRowOfColumn[c] == 0) {
+      JoinColumn(c, stars, bound);
+      shifted = true;
+    }
+  if (shifted)
+    for (int c = 1; c < bound; ++c) {
+      TCell* cells = WorkMatrix[c];
+      const TValue columnPotential = ColumnPotential[c];
+      for (int r = 1; r < bound; ++r) cells[r].Value -= columnPotential + RowPotential[r];
+    }
   WriteFinalMarks(stars);
 }
 

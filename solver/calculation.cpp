@@ -8,8 +8,6 @@ namespace {
 
 using namespace solver_detail;
 
-TCalculationObserver SilentObserver;
-
 // The stars as WorkMatrix's marks hold them.
 TStars Stars;
 
@@ -107,13 +105,16 @@ int RunRoutineLoop(TCalculationObserver& observer) {
 
 std::int64_t Calculate(TProblemType type, TCalculationObserver* observer) {
   if (MatrixBound < 1 || MatrixBound > MatrixSize) return 0;
-  TCalculationObserver& watcher = observer != nullptr ? *observer : SilentObserver;
   if (type == TProblemType::Maximum) MaxToMin();
   ReduceMatrix();
-  ClearMarks();
-  watcher.Prepared();
-  const int iterations = RunRoutineLoop(watcher);
-  watcher.Completed(iterations);
+  if (observer == nullptr) {
+    RunLoopOnZeroSets();
+  } else {
+    ClearMarks();
+    observer->Prepared();
+    const int iterations = RunRoutineLoop(*observer);
+    observer->Completed(iterations);
+  }
 
   std::int64_t total = 0;
   for (int c = 1; c < MatrixBound; ++c)

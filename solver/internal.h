@@ -37,4 +37,8 @@ void FinishByShortestPaths(TStars& stars);
 // single-zero calls leaves when they complete an assignment.
 void WriteFinalMarks(const TStars& stars);
 
+// The calculation loop from a prepared matrix to a finished one, without an observer: the
+// same decisions as the routine loop, on bit sets of the zeros. See fast_loop.cpp.
+void RunLoopOnZeroSets();
+
 }  // namespace solver_detail

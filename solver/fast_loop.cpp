@@ -1,0 +1,208 @@
+// The calculation loop over bit sets of the zeros, for calculations nobody watches.
+//
+// It takes exactly the decisions of the routine loop in calculation.cpp, in the same
+// order, and leaves WorkMatrix exactly as that loop does; only the bookkeeping differs.
+// The routines find free zeros by scanning all N x N marks in every call; here the zeros
+// of each row and each column are kept as bit sets, updated where an adjustment creates
+// or removes a zero, and the marks are written once at the end. This works because,
+// from blank marks, a zero is free exactly while neither its row nor its column holds a
+// star (every cross is made along a star's row or column), so the stars alone decide
+// every count the single-zero rule makes; and the line marks are a function of the stars
+// and the zeros of the first starless row.
+#include <bit>
+#include <cstdint>
+
+#include "internal.h"
+#include "method.h"
+
+namespace solver_detail {
+
+namespace {
+
+constexpr int Words = (MatrixSize + 63) / 64;
+using TBits = std::uint64_t[Words];
+
+TBits ZerosOfRow[MatrixSize];     // bit c: WorkMatrix[c][r].Value is 0
+TBits ZerosOfColumn[MatrixSize];  // bit r: WorkMatrix[c][r].Value is 0
+TBits StarredRows;
+TBits StarredColumns;
+TBits MarkedRows;
+TBits MarkedColumns;
+TStars Stars;
+int StarCount;
+
+bool Has(const TBits& bits, int i) { return (bits[i >> 6] >> (i & 63)) & 1U; }
+void Set(TBits& bits, int i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
+void Reset(TBits& bits, int i) { bits[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
+void Clear(TBits& bits) {
+  for (auto& word : bits) word = 0;
+}
+
+void SetZero(int column, int row) {
+  Set(ZerosOfRow[row], column);
+  Set(ZerosOfColumn[column], row);
+}
+void ResetZero(int column, int row) {
+  Reset(ZerosOfRow[row], column);
+  Reset(ZerosOfColumn[column], row);
+}
+
+void BuildZeroSets(int bound) {
+  for (int i = 0; i < bound; ++i) {
+    Clear(ZerosOfRow[i]);
+    Clear(ZerosOfColumn[i]);
+  }
+  for (int c = 1; c < bound; ++c) {
+    const TCell* cells = WorkMatrix[c];
+    for (int r = 1; r < bound; ++r)
+      if (cells[r].Value == 0) SetZero(c, r);
+  }
+}
+
+// The single free zero among `zeros` outside the starred lines `taken`: its index, or 0
+// when there are none or two or more.
+int SingleFreeZero(const TBits& zeros, const TBits& taken) {
+  int found = 0;
+  for (int w = 0; w < Words; ++w) {
+    const std::uint64_t free = zeros[w] & ~taken[w];
+    if (free == 0) continue;
+    if (found != 0 || (free & (free - 1)) != 0) return 0;
+    found = w * 64 + std::countr_zero(free);
+  }
+  return found;
+}
+
+bool AnyFreeZero(const TBits& zeros, const TBits& taken) {
+  for (int w = 0; w < Words; ++w)
+    if ((zeros[w] & ~taken[w]) != 0) return true;
+  return false;
+}
+
+void Star(int column, int row) {
+  Stars.StarRowOfColumn[column] = row;
+  Stars.StarColumnOfRow[row] = column;
+  Set(StarredColumns, column);
+  Set(StarredRows, row);
+  ++StarCount;
+}
+
+void ClearStars(int bound) {
+  for (int i = 0; i < bound; ++i) {
+    Stars.StarRowOfColumn[i] = 0;
+    Stars.StarColumnOfRow[i] = 0;
+  }
+  Clear(StarredRows);
+  Clear(StarredColumns);
+  StarCount = 0;
+}
+
+// HasFreeZero: a free zero lies in a starless row, outside the starred columns.
+bool HasFreeZeroInSets(int bound) {
+  for (int r = 1; r < bound; ++r)
+    if (Stars.StarColumnOfRow[r] == 0 && AnyFreeZero(ZerosOfRow[r], StarredColumns)) return true;
+  return false;
+}
+
+// AssignSingleZeros: the row pass, then the column pass, each line counted with the
+// stars as they stand at its turn. Returns how many zeros it starred.
+int AssignSingleZerosInSets(int bound) {
+  const int before = StarCount;
+  for (int r = 1; r < bound; ++r) {
+    if (Stars.StarColumnOfRow[r] != 0) continue;
+    const int c = SingleFreeZero(ZerosOfRow[r], StarredColumns);
+    if (c != 0) Star(c, r);
+  }
+  for (int c = 1; c < bound; ++c) {
+    if (Stars.StarRowOfColumn[c] != 0) continue;
+    const int r = SingleFreeZero(ZerosOfColumn[c], StarredRows);
+    if (r != 0) Star(c, r);
+  }
+  return StarCount - before;
+}
+
+// MarkLines: the first starless row, the columns of its zeros (all crossed once no free
+// zero is left), and the rows of those columns' stars.
+void MarkLinesInSets(int bound) {
+  Clear(MarkedRows);
+  Clear(MarkedColumns);
+  int first = 1;
+  while (first < bound && Stars.StarColumnOfRow[first] != 0) ++first;
+  Set(MarkedRows, first);
+  for (int w = 0; w < Words; ++w) MarkedColumns[w] = ZerosOfRow[first][w];
+  for (int c = 1; c < bound; ++c)
+    if (Has(MarkedColumns, c)) Set(MarkedRows, Stars.StarRowOfColumn[c]);
+}
+
+// The least Value of the marked rows in the unmarked columns.
+TValue LeastShiftedValue(int bound) {
+  TValue least = -1;
+  for (int r = 1; r < bound; ++r) {
+    if (!Has(MarkedRows, r)) continue;
+    for (int c = 1; c < bound; ++c)
+      if (!Has(MarkedColumns, c) && (least < 0 || WorkMatrix[c][r].Value < least))
+        least = WorkMatrix[c][r].Value;
+  }
+  return least;
+}
+
+bool AdjustmentRemovesZero(int bound) {
+  for (int c = 1; c < bound; ++c)
+    if (Has(MarkedColumns, c))
+      for (int w = 0; w < Words; ++w)
+        if ((ZerosOfColumn[c][w] & ~MarkedRows[w]) != 0) return true;
+  return false;
+}
+
+// The shift of AdjustMatrix, keeping the zero sets in step.
+void ShiftInSets(TValue amount, int bound) {
+  for (int c = 1; c < bound; ++c) {
+    TCell* cells = WorkMatrix[c];
+    if (Has(MarkedColumns, c)) {
+      for (int r = 1; r < bound; ++r) {
+        if (Has(MarkedRows, r)) continue;
+        if (cells[r].Value == 0) ResetZero(c, r);
+        cells[r].Value += amount;
+      }
+    } else {
+      for (int r = 1; r < bound; ++r) {
+        if (!Has(MarkedRows, r)) continue;
+        cells[r].Value -= amount;
+        if (cells[r].Value == 0) SetZero(c, r);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void RunLoopOnZeroSets() {
+  const int bound = MatrixBound;
+  BuildZeroSets(bound);
+  for (;;) {
+    ClearStars(bound);
+    while (HasFreeZeroInSets(bound))
+      if (AssignSingleZerosInSets(bound) == 0) {
+        FinishByShortestPaths(Stars);
+        return;
+      }
+    if (StarCount == bound - 1) break;
+    MarkLinesInSets(bound);
+    const TValue least = LeastShiftedValue(bound);
+    if (least == 0) {
+      FinishByShortestPaths(Stars);
+      return;
+    }
+    const TValue amount = least < AdjustmentCap ? least : AdjustmentCap;
+    const bool removesZero = AdjustmentRemovesZero(bound);
+    ShiftInSets(amount, bound);
+    // As in the routine loop: a capped adjustment that created and removed no zero
+    // repeats identically while the least shifted Value stays at the cap or above.
+    if (amount == AdjustmentCap && !removesZero) {
+      const TValue repeats = (least - AdjustmentCap) / AdjustmentCap;
+      if (repeats > 0) ShiftInSets(AdjustmentCap * repeats, bound);
+    }
+  }
+  WriteFinalMarks(Stars);
+}
+
+}  // namespace solver_detail
