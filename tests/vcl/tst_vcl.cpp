@@ -1,0 +1,349 @@
+// The component layer on real widgets: the grid's cell store and counts, editing in
+// place, the edit box's OnKeyPress, buttons, the message box, the error box and the
+// application's title.
+#include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+#include "Dialogs.h"
+#include "Forms.h"
+#include "Grids.h"
+#include "ModalBoxes.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+
+using Ops = QList<QPair<char, int>>;  // 'c' ColCount :=, 'r' RowCount :=
+using Ints = QList<int>;
+
+class TVclTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void titleRule_data();
+  void titleRule();
+  void errorBoxText_data();
+  void errorBoxText();
+
+  void gridCounts_data();
+  void gridCounts();
+  void gridKeepsHiddenTexts();
+  void gridModelPassesTester();
+  void gridHeaderShowsFixedCells();
+  void gridStoresEveryKeystroke();
+  void gridTabLeavesTheGrid();
+
+  void editKeyPress_data();
+  void editKeyPress();
+  void disabledButtonRaisesNoClick();
+  void messageBox();
+  void handlerExceptionShowsErrorBox();
+  void buildRefusesUnpublishedHandler();
+};
+
+void TVclTest::titleRule_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QString>("title");
+  QTest::newRow("plain name keeps its first letter") << "/usr/bin/hungarian" << "hungarian";
+  QTest::newRow("upper case after the first letter lowered") << "/opt/HUNGARIAN" << "Hungarian";
+  QTest::newRow("extension dropped") << "C:/Tools/Project1.EXE" << "Project1";
+  QTest::newRow("everything from the first full stop dropped") << "/x/My.Tool.exe" << "My";
+  QTest::newRow("full stop in a folder ignored") << "/a.b/prog" << "prog";
+  QTest::newRow("cyrillic lowered too") << "/x/ВЕНГЕРСКИЙ" << "Венгерский";
+  QTest::newRow("one character") << "/x/A.out" << "A";
+}
+
+void TVclTest::titleRule() {
+  QFETCH(QString, path);
+  QFETCH(QString, title);
+  QCOMPARE(TApplication::TitleFromPath(path), title);
+}
+
+void TVclTest::errorBoxText_data() {
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("letter: full stop added") << "'' is not a valid integer value"
+                                           << "'' is not a valid integer value.";
+  QTest::newRow("full stop (46) kept as is") << "Done." << "Done.";
+  QTest::newRow("minus (45) below the full stop") << "range -" << "range -";
+  QTest::newRow("apostrophe (39) below the full stop") << "'abc'" << "'abc'";
+  QTest::newRow("slash (47) above the full stop") << "path/" << "path/.";
+  QTest::newRow("digit above the full stop") << "code 7" << "code 7.";
+  QTest::newRow("cyrillic above the full stop") << "ошибка" << "ошибка.";
+  QTest::newRow("empty message stays empty") << "" << "";
+}
+
+void TVclTest::errorBoxText() {
+  QFETCH(QString, message);
+  QFETCH(QString, shown);
+  QCOMPARE(TApplication::ErrorBoxText(message), shown);
+}
+
+void TVclTest::gridCounts_data() {
+  QTest::addColumn<Ops>("ops");
+  QTest::addColumn<int>("cols");
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<int>("fixedCols");
+  QTest::addColumn<int>("fixedRows");
+  QTest::addColumn<Ints>("widths");
+  // Start: 5 x 5 with column 1 set to 70 wide.
+  QTest::newRow("grow: new columns 64, column 1 keeps 70")
+      << Ops{{'r', 7}, {'c', 7}} << 7 << 7 << 1 << 1 << Ints{64, 70, 64, 64, 64, 64, 64};
+  QTest::newRow("shrink then grow: the cut-off width is dropped")
+      << Ops{{'c', 1 + 1}, {'c', 5}} << 5 << 5 << 1 << 1 << Ints{64, 70, 64, 64, 64};
+  QTest::newRow("below 1 taken as 1, fixed count lowered to 0")
+      << Ops{{'r', -3}, {'c', 0}} << 1 << 1 << 0 << 0 << Ints{64};
+  QTest::newRow("fixed count never raised again")
+      << Ops{{'r', 1}, {'c', 1}, {'r', 4}, {'c', 4}} << 4 << 4 << 0 << 0 << Ints{64, 64, 64, 64};
+  QTest::newRow("rows alone fall to 1: only the fixed rows go")
+      << Ops{{'r', 1}, {'r', 3}} << 5 << 3 << 1 << 0 << Ints{64, 70, 64, 64, 64};
+  QTest::newRow("two columns keep the header column")
+      << Ops{{'c', 2}} << 2 << 5 << 1 << 1 << Ints{64, 70};
+  QTest::newRow("setting the current count changes nothing")
+      << Ops{{'c', 5}, {'r', 5}} << 5 << 5 << 1 << 1 << Ints{64, 70, 64, 64, 64};
+}
+
+void TVclTest::gridCounts() {
+  QFETCH(Ops, ops);
+  QFETCH(int, cols);
+  QFETCH(int, rows);
+  QFETCH(int, fixedCols);
+  QFETCH(int, fixedRows);
+  QFETCH(Ints, widths);
+  TStringGrid grid(nullptr);
+  grid.SetColWidths(1, 70);
+  for (const auto& [what, count] : ops) {
+    if (what == 'c') grid.SetColCount(count);
+    else grid.SetRowCount(count);
+  }
+  QCOMPARE(grid.ColCount(), cols);
+  QCOMPARE(grid.RowCount(), rows);
+  QCOMPARE(grid.FixedCols(), fixedCols);
+  QCOMPARE(grid.FixedRows(), fixedRows);
+  Ints actual;
+  for (int c = 0; c < cols; ++c) actual << grid.ColWidths(c);
+  QCOMPARE(actual, widths);
+  // What the view shows agrees: the model holds the non-fixed cells, headers the fixed.
+  QCOMPARE(grid.Model().columnCount(), cols - fixedCols);
+  QCOMPARE(grid.Model().rowCount(), rows - fixedRows);
+  QCOMPARE(grid.horizontalHeader()->isVisibleTo(&grid), fixedRows == 1);
+  QCOMPARE(grid.verticalHeader()->isVisibleTo(&grid), fixedCols == 1);
+  for (int c = fixedCols; c < cols; ++c) QCOMPARE(grid.columnWidth(c - fixedCols), widths[c]);
+  // The current cell stays inside the non-fixed cells.
+  QVERIFY(grid.Col() >= fixedCols && grid.Col() < cols);
+  QVERIFY(grid.Row() >= fixedRows && grid.Row() < rows);
+  QVERIFY(grid.currentIndex().isValid());
+}
+
+void TVclTest::gridKeepsHiddenTexts() {
+  TStringGrid grid(nullptr);
+  grid.SetCells(4, 4, "corner");
+  grid.SetCells(1, 1, "kept");
+  grid.SetColCount(3);
+  grid.SetRowCount(3);
+  QCOMPARE(grid.Model().index(0, 0).data().toString(), QString("kept"));
+  grid.SetCells(4, 2, "written while hidden");
+  grid.SetColCount(5);
+  grid.SetRowCount(5);
+  QCOMPARE(grid.Model().index(3, 3).data().toString(), QString("corner"));
+  QCOMPARE(grid.Model().index(1, 3).data().toString(), QString("written while hidden"));
+  QCOMPARE(QString::fromStdString(grid.Cells(2, 2)), QString());
+}
+
+void TVclTest::gridModelPassesTester() {
+  TStringGrid grid(nullptr);
+  QAbstractItemModelTester tester(&grid.Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+  grid.SetCells(1, 1, "a");
+  grid.SetColCount(8);
+  grid.SetRowCount(9);
+  grid.Model().setData(grid.Model().index(2, 3), "typed");
+  QCOMPARE(QString::fromStdString(grid.Cells(4, 3)), QString("typed"));
+  grid.SetRowCount(2);
+  grid.SetColCount(3);
+  grid.SetRowCount(1);
+  grid.SetColCount(1);
+  grid.SetColCount(6);
+  grid.SetRowCount(6);
+  grid.SetCells(0, 0, "now an ordinary cell");
+  QCOMPARE(grid.Model().index(0, 0).data().toString(), QString("now an ordinary cell"));
+  QVERIFY(grid.Model().flags(grid.Model().index(0, 0)) & Qt::ItemIsEditable);
+}
+
+void TVclTest::gridHeaderShowsFixedCells() {
+  TStringGrid grid(nullptr);
+  QSignalSpy spy(&grid.Model(), &QAbstractItemModel::headerDataChanged);
+  grid.SetCells(2, 0, "top");
+  grid.SetCells(0, 3, "left");
+  QCOMPARE(spy.count(), 2);
+  QCOMPARE(grid.Model().headerData(1, Qt::Horizontal).toString(), QString("top"));
+  QCOMPARE(grid.Model().headerData(2, Qt::Vertical).toString(), QString("left"));
+  QCOMPARE(grid.Model().headerData(0, Qt::Horizontal).toString(), QString());
+}
+
+// The text typed into a cell is in the grid before the editor closes, and the editor
+// keeps its cursor while the grid reflects each keystroke back.
+void TVclTest::gridStoresEveryKeystroke() {
+  QWidget window;
+  auto* grid = new TStringGrid(&window);
+  grid->setGeometry(0, 0, 400, 200);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  grid->setFocus();
+  grid->SetCurrentCell(2, 1);
+  QTest::keyClick(grid, Qt::Key_1);  // opens the editor with the typed character
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QVERIFY(editor);
+  QCOMPARE(QString::fromStdString(grid->Cells(2, 1)), QString("1"));
+  QTestEventList keys;
+  keys.addKeyClicks("23");
+  keys.addKeyClick(Qt::Key_Left);
+  keys.addKeyClick(Qt::Key_Left);
+  keys.addKeyClick(Qt::Key_Minus);
+  keys.simulate(editor);
+  QCOMPARE(QString::fromStdString(grid->Cells(2, 1)), QString("1-23"));
+  QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QStringLiteral("ж"), Qt::NoModifier);
+  QCOMPARE(QString::fromStdString(grid->Cells(2, 1)), QString("1-ж23"));
+  QVERIFY(QApplication::focusWidget() == editor);  // still editing
+  // A write from a command shows in the open editor.
+  grid->SetCells(2, 1, "99");
+  QCOMPARE(editor->text(), QString("99"));
+}
+
+void TVclTest::gridTabLeavesTheGrid() {
+  QWidget window;
+  auto* grid = new TStringGrid(&window);
+  grid->setGeometry(0, 0, 400, 200);
+  auto* next = new QLineEdit(&window);
+  next->setGeometry(0, 210, 100, 20);
+  QWidget::setTabOrder(grid, next);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), next);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_7);  // an open cell editor
+  QVERIFY(QApplication::focusWidget() != grid);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), next);
+  QCOMPARE(QString::fromStdString(grid->Cells(1, 1)), QString("7"));
+  QCOMPARE(grid->Col(), 1);  // the current cell did not move along
+}
+
+// What reaches OnKeyPress for each key, and what the box holds afterwards.
+void TVclTest::editKeyPress_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<int>("reaches");  // the character code seen, -1 for none
+  QTest::addColumn<QString>("after");  // box "ab", cursor at the end, handler passes all
+  QTest::newRow("digit") << int(Qt::Key_5) << "5" << 0 << int('5') << "ab5";
+  QTest::newRow("letter") << int(Qt::Key_Z) << "z" << 0 << int('z') << "abz";
+  QTest::newRow("cyrillic in Windows-1251") << int(Qt::Key_unknown) << "я" << 0 << 0xFF << "abя";
+  QTest::newRow("Backspace as 8") << int(Qt::Key_Backspace) << "\b" << 0 << 8 << "a";
+  QTest::newRow("Enter as 13") << int(Qt::Key_Return) << "\r" << 0 << 13 << "ab";
+  QTest::newRow("Escape as 27") << int(Qt::Key_Escape) << "\x1b" << 0 << 27 << "ab";
+  QTest::newRow("Delete never reaches it") << int(Qt::Key_Delete) << "\x7f" << 0 << -1 << "ab";
+  QTest::newRow("Left never reaches it") << int(Qt::Key_Left) << "" << 0 << -1 << "ab";
+  QTest::newRow("Home never reaches it") << int(Qt::Key_Home) << "" << 0 << -1 << "ab";
+  QTest::newRow("Ctrl+V pastes unfiltered") << int(Qt::Key_V) << "\x16" << int(Qt::ControlModifier)
+                                            << -1 << "ab-1x";
+}
+
+void TVclTest::editKeyPress() {
+  QFETCH(int, key);
+  QFETCH(QString, text);
+  QFETCH(int, modifiers);
+  QFETCH(int, reaches);
+  QFETCH(QString, after);
+  QApplication::clipboard()->setText("-1x");
+  TEdit edit(nullptr);
+  edit.SetText("ab");
+  int seen = -1;
+  edit.OnKeyPress = [&](TObject* sender, char& k) {
+    QCOMPARE(sender, &edit);
+    seen = static_cast<unsigned char>(k);
+  };
+  QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(seen, reaches);
+  QCOMPARE(edit.text(), after);
+}
+
+void TVclTest::disabledButtonRaisesNoClick() {
+  TButton button(nullptr);
+  button.resize(60, 20);
+  int clicks = 0;
+  button.OnClick = [&](TObject*) { ++clicks; };
+  button.SetEnabled(false);
+  QTest::mouseClick(&button, Qt::LeftButton);
+  QCOMPARE(clicks, 0);
+  button.SetEnabled(true);
+  QTest::mouseClick(&button, Qt::LeftButton);
+  QCOMPARE(clicks, 1);
+}
+
+void TVclTest::messageBox() {
+  TModalBoxes boxes;
+  ShowMessage("Не заполнена размерность матрицы");
+  QCOMPARE(boxes.Seen.size(), 1);
+  QCOMPARE(boxes.Seen[0].Text, QString("Не заполнена размерность матрицы"));
+  QCOMPARE(boxes.Seen[0].Title, Application->Title());
+  QCOMPARE(boxes.Seen[0].Icon, QMessageBox::NoIcon);
+  QCOMPARE(boxes.Seen[0].Buttons.size(), 1);
+  QCOMPARE(boxes.Seen[0].Buttons[0].remove('&'), QString("OK"));
+}
+
+// An exception ends the handler where it was raised and shows in the error box; the
+// next event is served as usual.
+void TVclTest::handlerExceptionShowsErrorBox() {
+  TButton button(nullptr);
+  button.resize(60, 20);
+  int reached = 0;
+  button.OnClick = [&](TObject*) {
+    ++reached;
+    StrToInt("abc");
+    ++reached;
+  };
+  TModalBoxes boxes;
+  QTest::mouseClick(&button, Qt::LeftButton);
+  QTest::mouseClick(&button, Qt::LeftButton);
+  QCOMPARE(reached, 2);
+  QCOMPARE(boxes.Seen.size(), 2);
+  QCOMPARE(boxes.Seen[0].Text, QString("'abc' is not a valid integer value."));
+  QCOMPARE(boxes.Seen[0].Title, Application->Title());
+  QCOMPARE(boxes.Seen[0].Icon, QMessageBox::Critical);
+  QCOMPARE(boxes.Seen[0].Buttons.size(), 1);
+}
+
+class TBadForm : public TForm {
+ public:
+  void Click(TObject*) {}
+};
+
+void TVclTest::buildRefusesUnpublishedHandler() {
+  const TFormDesc layout{.Name = "Bad", .Caption = "Bad", .Left = 0, .Top = 0, .Width = 100,
+                         .Height = 100, .ClientWidth = 100, .ClientHeight = 100, .OnCreate = {},
+                         .Controls = {{.Name = "Button1", .Kind = TControlKind::Button,
+                                       .Width = 10, .Height = 10, .Event = TEventKind::OnClick,
+                                       .Handler = "Clik"}}};
+  TBadForm form;
+  QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                           form.Build(layout, TPublished().Method("Click", &TBadForm::Click)));
+}
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  TApplication application(argv[0]);
+  TVclTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_vcl.moc"

@@ -1,0 +1,266 @@
+#include "Grids.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+
+#include "StdCtrls.h"
+
+// ---- TStringGridModel -----------------------------------------------------------------------
+
+TStringGridModel::TStringGridModel(TStringGrid& grid) : grid_(grid) {}
+
+int TStringGridModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : grid_.rowCount_ - grid_.fixedRows_;
+}
+
+int TStringGridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : grid_.colCount_ - grid_.fixedCols_;
+}
+
+QVariant TStringGridModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+  return ToQString(grid_.Cells(index.column() + grid_.fixedCols_, index.row() + grid_.fixedRows_));
+}
+
+bool TStringGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::EditRole) return false;
+  grid_.SetCells(index.column() + grid_.fixedCols_, index.row() + grid_.fixedRows_,
+                 ToUtf8(value.toString()));
+  return true;
+}
+
+QVariant TStringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || section < 0) return {};
+  if (orientation == Qt::Horizontal) {
+    if (grid_.fixedRows_ == 0 || section >= columnCount()) return {};
+    return ToQString(grid_.Cells(section + grid_.fixedCols_, 0));
+  }
+  if (grid_.fixedCols_ == 0 || section >= rowCount()) return {};
+  return ToQString(grid_.Cells(0, section + grid_.fixedRows_));
+}
+
+Qt::ItemFlags TStringGridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+// ---- TCellEditorDelegate ----------------------------------------------------------------------
+
+QWidget* TCellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                           const QModelIndex& index) const {
+  auto* editor = new QLineEdit(parent);
+  editor->setFrame(false);
+  // Every change goes into the grid at once.
+  auto* model = const_cast<QAbstractItemModel*>(index.model());
+  connect(editor, &QLineEdit::textEdited, editor,
+          [model, cell = QPersistentModelIndex(index)](const QString& text) {
+            if (cell.isValid()) model->setData(cell, text, Qt::EditRole);
+          });
+  return editor;
+}
+
+void TCellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  // The grid tells the editor of every change, its own keystrokes included: leave the
+  // editor (and its cursor) alone unless a command wrote a different text.
+  auto* line = static_cast<QLineEdit*>(editor);
+  const QString text = index.data(Qt::EditRole).toString();
+  if (line->text() != text) line->setText(text);
+}
+
+bool TCellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+      auto* editor = static_cast<QWidget*>(object);
+      const bool forward =
+          key == Qt::Key_Tab && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier);
+      emit commitData(editor);
+      emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+      if (auto* grid = qobject_cast<TStringGrid*>(parent())) grid->focusNextPrevChild(forward);
+      return true;
+    }
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// ---- TStringGrid ---------------------------------------------------------------------------------
+
+TStringGrid::TStringGrid(QWidget* parent)
+    : QTableView(parent),
+      colWidths_(static_cast<std::size_t>(colCount_), DefaultColWidth),
+      model_(*this),
+      delegate_(this) {
+  setModel(&model_);
+  setItemDelegate(&delegate_);
+  setTabKeyNavigation(false);
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setCornerButtonEnabled(false);
+  setWordWrap(false);
+  for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    h->setSectionsClickable(false);
+    h->setHighlightSections(false);
+    h->setSectionsMovable(false);
+    h->setMinimumSectionSize(1);
+  }
+  horizontalHeader()->setFixedHeight(DefaultRowHeight);
+  verticalHeader()->setDefaultSectionSize(DefaultRowHeight);
+  ApplyHeaders();
+  ApplyWidths();
+  SetCurrentCell(fixedCols_, fixedRows_);
+}
+
+std::string TStringGrid::Cells(int col, int row) const {
+  const auto it = cells_.find({col, row});
+  return it == cells_.end() ? std::string() : it->second;
+}
+
+void TStringGrid::SetCells(int col, int row, std::string_view text) {
+  if (col < 0 || row < 0) return;
+  const auto key = std::make_pair(col, row);
+  const auto it = cells_.find(key);
+  if (it == cells_.end() ? text.empty() : it->second == text) return;
+  if (text.empty()) {
+    cells_.erase(it);
+  } else if (it == cells_.end()) {
+    cells_.emplace(key, std::string(text));
+  } else {
+    it->second.assign(text);
+  }
+  if (col >= colCount_ || row >= rowCount_) return;  // hidden until the grid grows back
+  if (row < fixedRows_) {
+    if (col >= fixedCols_)
+      emit model_.headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
+  } else if (col < fixedCols_) {
+    emit model_.headerDataChanged(Qt::Vertical, row - fixedRows_, row - fixedRows_);
+  } else {
+    const QModelIndex index = IndexOf(col, row);
+    emit model_.dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+  }
+}
+
+void TStringGrid::SetRowCount(int count) {
+  count = std::max(count, 1);
+  if (count == rowCount_) return;
+  const int col = Col(), row = Row();
+  if (count <= fixedRows_) {
+    model_.beginResetModel();
+    fixedRows_ = count - 1;
+    rowCount_ = count;
+    model_.endResetModel();
+  } else if (count > rowCount_) {
+    model_.beginInsertRows({}, rowCount_ - fixedRows_, count - fixedRows_ - 1);
+    rowCount_ = count;
+    model_.endInsertRows();
+  } else {
+    model_.beginRemoveRows({}, count - fixedRows_, rowCount_ - fixedRows_ - 1);
+    rowCount_ = count;
+    model_.endRemoveRows();
+  }
+  ApplyHeaders();
+  ApplyWidths();
+  SetCurrentCell(std::clamp(col, fixedCols_, colCount_ - 1), std::clamp(row, fixedRows_, rowCount_ - 1));
+}
+
+void TStringGrid::SetColCount(int count) {
+  count = std::max(count, 1);
+  if (count == colCount_) return;
+  const int col = Col(), row = Row();
+  // Columns cut off lose their widths; new columns take the default.
+  colWidths_.resize(static_cast<std::size_t>(count), DefaultColWidth);
+  if (count <= fixedCols_) {
+    model_.beginResetModel();
+    fixedCols_ = count - 1;
+    colCount_ = count;
+    model_.endResetModel();
+  } else if (count > colCount_) {
+    model_.beginInsertColumns({}, colCount_ - fixedCols_, count - fixedCols_ - 1);
+    colCount_ = count;
+    model_.endInsertColumns();
+  } else {
+    model_.beginRemoveColumns({}, count - fixedCols_, colCount_ - fixedCols_ - 1);
+    colCount_ = count;
+    model_.endRemoveColumns();
+  }
+  ApplyHeaders();
+  ApplyWidths();
+  SetCurrentCell(std::clamp(col, fixedCols_, colCount_ - 1), std::clamp(row, fixedRows_, rowCount_ - 1));
+}
+
+void TStringGrid::SetColWidths(int col, int width) {
+  if (col < 0 || col >= colCount_) return;
+  colWidths_[static_cast<std::size_t>(col)] = width;
+  ApplyHeaders();
+  ApplyWidths();
+}
+
+int TStringGrid::Col() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.column() + fixedCols_ : fixedCols_;
+}
+
+int TStringGrid::Row() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.row() + fixedRows_ : fixedRows_;
+}
+
+void TStringGrid::SetCurrentCell(int col, int row) {
+  const QModelIndex index = IndexOf(col, row);
+  if (index.isValid() && index != currentIndex()) setCurrentIndex(index);
+}
+
+TGridRect TStringGrid::Selection() const {
+  const QItemSelection selection = selectionModel()->selection();
+  if (selection.isEmpty()) return {Col(), Row(), Col(), Row()};
+  int left = colCount_, top = rowCount_, right = -1, bottom = -1;
+  for (const QItemSelectionRange& r : selection) {
+    left = std::min(left, r.left() + fixedCols_);
+    top = std::min(top, r.top() + fixedRows_);
+    right = std::max(right, r.right() + fixedCols_);
+    bottom = std::max(bottom, r.bottom() + fixedRows_);
+  }
+  return {left, top, right, bottom};
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+  if (OnKeyDown) {
+    int key = event->key();
+    TShiftState shift = TShiftState::None;
+    if (event->modifiers() & Qt::ShiftModifier) shift = shift | TShiftState::Shift;
+    if (event->modifiers() & Qt::ControlModifier) shift = shift | TShiftState::Ctrl;
+    if (event->modifiers() & Qt::AltModifier) shift = shift | TShiftState::Alt;
+    DispatchEvent([&] { OnKeyDown(this, key, shift); });
+    if (key == 0) {
+      event->accept();
+      return;
+    }
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void TStringGrid::ApplyHeaders() {
+  horizontalHeader()->setVisible(fixedRows_ > 0);
+  verticalHeader()->setVisible(fixedCols_ > 0);
+  if (fixedCols_ > 0) verticalHeader()->setFixedWidth(colWidths_[0]);
+}
+
+void TStringGrid::ApplyWidths() {
+  for (int c = fixedCols_; c < colCount_; ++c)
+    setColumnWidth(c - fixedCols_, colWidths_[static_cast<std::size_t>(c)]);
+}
+
+QModelIndex TStringGrid::IndexOf(int col, int row) const {
+  if (col < fixedCols_ || row < fixedRows_ || col >= colCount_ || row >= rowCount_) return {};
+  return model_.index(row - fixedRows_, col - fixedCols_);
+}

@@ -1,0 +1,105 @@
+#include "StdCtrls.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+QString ToQString(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string ToUtf8(const QString& text) { return text.toStdString(); }
+
+char ToAnsiChar(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return static_cast<char>(u);
+  if (u >= 0x0410 && u <= 0x044F) return static_cast<char>(0xC0 + (u - 0x0410));  // А..я
+  if (u == 0x0401) return static_cast<char>(0xA8);                                 // Ё
+  if (u == 0x0451) return static_cast<char>(0xB8);                                 // ё
+  return '?';
+}
+
+QChar FromAnsiChar(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if (b < 0x80) return QChar(b);
+  if (b >= 0xC0) return QChar(static_cast<char16_t>(0x0410 + (b - 0xC0)));
+  if (b == 0xA8) return QChar(char16_t{0x0401});
+  if (b == 0xB8) return QChar(char16_t{0x0451});
+  return QChar(u'?');
+}
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+  // The character the key types, if any.
+  char key = 0;
+  bool types = true;
+  switch (event->key()) {
+    case Qt::Key_Backspace:
+      key = 8;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      key = 13;
+      break;
+    case Qt::Key_Escape:
+      key = 27;
+      break;
+    default: {
+      const QString text = event->text();
+      const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+      types = !shortcut && !text.isEmpty() && text.front().isPrint();
+      if (types) key = ToAnsiChar(text.front());
+    }
+  }
+  if (!types || !OnKeyPress) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  const char typed = key;
+  DispatchEvent([&] { OnKeyPress(this, key); });
+  if (key == 0) {
+    event->accept();  // discarded
+  } else if (key == typed) {
+    QLineEdit::keyPressEvent(event);
+  } else if (key == 8) {
+    backspace();
+  } else if (static_cast<unsigned char>(key) >= 32) {
+    insert(QString(FromAnsiChar(key)));
+  }
+}
+
+TButton::TButton(QWidget* parent) : QPushButton(parent) {
+  setAutoDefault(false);
+  connect(this, &QPushButton::clicked, this, [this] {
+    if (OnClick) DispatchEvent([this] { OnClick(this); });
+  });
+}
+
+TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {}
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 2, 4, 2);
+  layout->setSpacing(0);
+}
+
+void TRadioGroup::SetItems(const std::vector<std::string_view>& items) {
+  for (TRadioButton* b : buttons_) delete b;
+  buttons_.clear();
+  for (std::string_view item : items) {
+    auto* b = new TRadioButton(this);
+    b->setText(ToQString(item));
+    layout()->addWidget(b);
+    buttons_.push_back(b);
+  }
+}
+
+int TRadioGroup::ItemIndex() const {
+  for (std::size_t i = 0; i < buttons_.size(); ++i)
+    if (buttons_[i]->isChecked()) return static_cast<int>(i);
+  return -1;
+}
