@@ -1,0 +1,136 @@
+// The whole calculation on small matrices built from the fuzzer's bytes, both problem
+// types: the marks it leaves and its total, checked against every permutation.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+
+#include "FuzzCheck.h"
+#include "matrices.h"
+#include "method.h"
+
+namespace {
+
+constexpr int kMaxFuzzOrder = 7;
+
+class ByteReader {
+ public:
+  ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  std::uint32_t Word() {
+    std::uint32_t w = 0;
+    for (int i = 0; i < 4; ++i) w = w << 8 | Byte();
+    return w;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
+// Entries drawn from a range chosen by the input: small ranges give many equal numbers
+// and so the stalled states; the full range and the extremes test the exact arithmetic.
+std::int32_t Entry(ByteReader& in, int range) {
+  switch (range) {
+    case 0: return in.Byte() % 3;
+    case 1: return in.Byte() % 10;
+    case 2: return static_cast<std::int32_t>(in.Byte() % 201) - 100;
+    case 3: {
+      const std::uint8_t b = in.Byte();
+      return b % 3 == 0 ? std::numeric_limits<std::int32_t>::min()
+           : b % 3 == 1 ? std::numeric_limits<std::int32_t>::max()
+                        : static_cast<std::int32_t>(b) - 128;
+    }
+    case 4: return static_cast<std::int32_t>(in.Word() % 2000001) * 1000;  // beyond the adjustment cap
+    default: return static_cast<std::int32_t>(in.Word());
+  }
+}
+
+// Least or greatest total over every permutation.
+std::int64_t BruteForce(int n, TProblemType type) {
+  std::array<int, kMaxFuzzOrder> column{};
+  std::iota(column.begin(), column.begin() + n, 1);
+  std::int64_t best = 0;
+  bool first = true;
+  do {
+    std::int64_t total = 0;
+    for (int r = 1; r <= n; ++r) total += CostMatrix[column[static_cast<std::size_t>(r - 1)]][r];
+    if (first || (type == TProblemType::Minimum ? total < best : total > best)) best = total;
+    first = false;
+  } while (std::next_permutation(column.begin(), column.begin() + n));
+  return n == 0 ? 0 : best;
+}
+
+struct CountingObserver : TCalculationObserver {
+  int prepared = 0;
+  int completed = 0;
+  int lastIteration = 0;
+  void Prepared() override { ++prepared; }
+  void ZerosAssigned(int iteration) override {
+    FUZZ_CHECK(iteration >= lastIteration, "iteration %d after %d", iteration, lastIteration);
+    lastIteration = iteration;
+  }
+  void Completed(int iterations) override {
+    ++completed;
+    FUZZ_CHECK(iterations >= lastIteration, "%d iterations, the last one seen %d", iterations, lastIteration);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ByteReader in(data, size);
+  const std::uint8_t head = in.Byte();
+  const int n = head % (kMaxFuzzOrder + 1);
+  const TProblemType type = (head & 0x08) != 0 ? TProblemType::Maximum : TProblemType::Minimum;
+  const int range = (head >> 4) % 6;
+
+  MatrixBound = n + 1;
+  for (int c = 1; c <= n; ++c) {
+    for (int r = 1; r <= n; ++r) {
+      const std::int32_t value = Entry(in, range);
+      WorkMatrix[c][r].Value = value;
+      CostMatrix[c][r] = value;
+    }
+  }
+
+  CountingObserver observer;
+  const std::int64_t total = Calculate(type, (head & 0x80) != 0 ? &observer : nullptr);
+  if ((head & 0x80) != 0) FUZZ_CHECK(observer.prepared == 1 && observer.completed == 1, "hooks");
+
+  std::array<int, kMaxFuzzOrder + 1> starsInRow{}, starsInColumn{};
+  std::int64_t starred = 0;
+  for (int c = 1; c <= n; ++c) {
+    for (int r = 1; r <= n; ++r) {
+      const TCell& cell = WorkMatrix[c][r];
+      FUZZ_CHECK(cell.Value >= 0, "Value %lld at column %d, row %d", static_cast<long long>(cell.Value), c, r);
+      if (cell.Mark == StarMark) {
+        FUZZ_CHECK(cell.Value == 0, "star on %lld at column %d, row %d", static_cast<long long>(cell.Value), c, r);
+        ++starsInRow[static_cast<std::size_t>(r)];
+        ++starsInColumn[static_cast<std::size_t>(c)];
+        starred += CostMatrix[c][r];
+      } else if (cell.Value == 0) {
+        FUZZ_CHECK(cell.Mark == CrossMark, "zero at column %d, row %d neither starred nor crossed", c, r);
+      }
+    }
+  }
+  for (int i = 1; i <= n; ++i) {
+    FUZZ_CHECK(starsInRow[static_cast<std::size_t>(i)] == 1, "row %d has %d stars", i, starsInRow[static_cast<std::size_t>(i)]);
+    FUZZ_CHECK(starsInColumn[static_cast<std::size_t>(i)] == 1, "column %d has %d stars", i,
+               starsInColumn[static_cast<std::size_t>(i)]);
+  }
+  for (int i = 0; i <= n; ++i) {
+    const char rowMark = WorkMatrix[0][i].Mark, columnMark = WorkMatrix[i][0].Mark;
+    FUZZ_CHECK((rowMark == BlankMark || rowMark == 0) && (columnMark == BlankMark || columnMark == 0),
+               "line mark left at %d", i);
+  }
+  FUZZ_CHECK(total == starred, "total %lld, the stars add up to %lld", static_cast<long long>(total),
+             static_cast<long long>(starred));
+  const std::int64_t best = BruteForce(n, type);
+  FUZZ_CHECK(total == best, "total %lld, the best over all permutations %lld (order %d, %s)",
+             static_cast<long long>(total), static_cast<long long>(best), n,
+             type == TProblemType::Maximum ? "max" : "min");
+  return 0;
+}
