@@ -23,7 +23,6 @@
 #include "StdCtrls.h"
 
 class TForm1 : public TForm {
-  Q_OBJECT
  public:  // the controls, bound by name from the stored layout
   TStringGrid* StringGrid1 = nullptr;
   TBitBtn* BitBtn1 = nullptr;

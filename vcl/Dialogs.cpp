@@ -2,6 +2,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPushButton>
 #include <QMessageBox>
 
 #include "Forms.h"
@@ -10,6 +12,7 @@
 void ShowMessage(std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, Application ? Application->Title() : QString(),
                   ToQString(text), QMessageBox::Ok);
+  box.button(QMessageBox::Ok)->setIcon(QIcon());
   box.exec();
 }
 

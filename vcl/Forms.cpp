@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <algorithm>
 #include <stdexcept>
@@ -212,6 +213,7 @@ void TApplication::Run() {
 void TApplication::ShowException(const std::exception& e) {
   QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(QString::fromUtf8(e.what())),
                   QMessageBox::Ok);
+  box.button(QMessageBox::Ok)->setIcon(QIcon());
   box.exec();
 }
 

@@ -240,6 +240,15 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
     if (event->modifiers() & Qt::ShiftModifier) shift = shift | TShiftState::Shift;
     if (event->modifiers() & Qt::ControlModifier) shift = shift | TShiftState::Ctrl;
     if (event->modifiers() & Qt::AltModifier) shift = shift | TShiftState::Alt;
+    // The platform's paste and copy keys arrive as Ctrl+V and Ctrl+C, whatever the
+    // keyboard layout (with a Cyrillic layout the key itself is not Qt::Key_V).
+    if (event->matches(QKeySequence::Paste)) {
+      key = 'V';
+      shift = TShiftState::Ctrl;
+    } else if (event->matches(QKeySequence::Copy)) {
+      key = 'C';
+      shift = TShiftState::Ctrl;
+    }
     DispatchEvent([&] { OnKeyDown(this, key, shift); });
     if (key == 0) {
       event->accept();
