@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -71,6 +72,17 @@ void TCellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& inde
   if (line->text() != text) line->setText(text);
 }
 
+void TCellEditorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+  QStyleOptionViewItem o(option);
+  const auto* grid = qobject_cast<const TStringGrid*>(parent());
+  if (grid && index == grid->currentIndex() && (o.state & QStyle::State_Selected)) {
+    o.state &= ~QStyle::State_Selected;
+    painter->fillRect(o.rect, o.palette.brush(QPalette::Base));  // over the view's highlight
+  }
+  QStyledItemDelegate::paint(painter, o, index);
+}
+
 bool TCellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -113,6 +125,12 @@ TStringGrid::TStringGrid(QWidget* parent)
     h->setHighlightSections(false);
     h->setSectionsMovable(false);
     h->setMinimumSectionSize(1);
+    // Beyond the last cell the grid shows its own background, not the header's.
+    QPalette p = h->palette();
+    p.setColor(QPalette::Window, p.color(QPalette::Base));
+    h->setPalette(p);
+    h->viewport()->setAutoFillBackground(true);
+    h->viewport()->setBackgroundRole(QPalette::Window);
   }
   horizontalHeader()->setFixedHeight(DefaultRowHeight);
   verticalHeader()->setDefaultSectionSize(DefaultRowHeight);
