@@ -1,0 +1,230 @@
+// Whole calculations: the worked examples with their totals, stars and final matrices,
+// the stalls, what the observer is told, and that nothing outside the N x N area moves.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+
+#include "SolverTestSupport.h"
+
+namespace {
+
+using namespace solver_test;
+
+constexpr std::int64_t M = 1'000'000;
+
+// Records the hooks as text, with the marks each one sees.
+class TRecorder : public TCalculationObserver {
+ public:
+  std::vector<std::string> Events;
+  std::vector<TValue> Amounts;  // every adjustment, repeated ones spelled out
+  std::optional<TStall> Stall;
+
+  void Prepared() override { Events.push_back("prepared"); }
+  void ZerosAssigned(int iteration) override {
+    Events.push_back("assigned " + std::to_string(iteration) + " " + Joined(Marks()));
+  }
+  void MatrixAdjusted(int iteration, TValue amount) override {
+    Events.push_back("adjusted " + std::to_string(iteration) + " by " + std::to_string(amount) +
+                     " rows " + RowMarks() + " columns " + ColumnMarks());
+    Amounts.push_back(amount);
+  }
+  void AdjustmentsRepeated(int iteration, std::int64_t count, TValue amount) override {
+    Events.push_back("repeated up to " + std::to_string(iteration) + ": " + std::to_string(count) +
+                     " x " + std::to_string(amount) + " rows " + RowMarks() + " columns " + ColumnMarks());
+    for (std::int64_t i = 0; i < count; ++i) Amounts.push_back(amount);
+  }
+  void StallResolved(TStall kind, int iteration) override {
+    Events.push_back(std::string(kind == TStall::CompetingZeros ? "competing zeros" : "zero amount") +
+                     " in " + std::to_string(iteration) + " resolved " + Joined(Marks()));
+    Stall = kind;
+  }
+  void Completed(int iterations) override { Events.push_back("completed " + std::to_string(iterations)); }
+
+ private:
+  static std::string Joined(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const auto& row : rows) text += (text.empty() ? "" : "/") + row;
+    return text;
+  }
+};
+
+using TDisplay = std::vector<std::vector<std::string>>;
+
+struct TCalculationCase {
+  const char* Name;
+  TRows Entered;
+  TProblemType Type;
+  std::int64_t Total;
+  std::optional<TDisplay> Shown;           // what the result display writes
+  std::optional<std::vector<TValue>> Amounts;  // the adjustments, in order
+  std::optional<TStall> Stall;
+};
+
+class Calculation : public testing::TestWithParam<TCalculationCase> {};
+
+TEST_P(Calculation, EndsWithTheOptimumAndTheExpectedMatrix) {
+  const auto& test = GetParam();
+  Load(test.Entered);
+  TRecorder recorder;
+  const std::int64_t total = Calculate(test.Type, &recorder);
+  EXPECT_EQ(total, test.Total);
+  ExpectFinished(test.Entered, test.Type, total);
+  if (Order(test.Entered) <= 7) {
+    EXPECT_EQ(total, BruteForce(test.Entered, test.Type));
+  }
+  if (test.Shown) {
+    EXPECT_EQ(Display(), *test.Shown);
+  }
+  if (test.Amounts) {
+    EXPECT_EQ(recorder.Amounts, *test.Amounts);
+  }
+  EXPECT_EQ(recorder.Stall, test.Stall);
+
+  // Without an observer the calculation takes another road to the same state.
+  TCell observed[MatrixSize][MatrixSize];
+  std::memcpy(observed, WorkMatrix, sizeof observed);
+  Load(test.Entered);
+  EXPECT_EQ(Calculate(test.Type), total);
+  EXPECT_EQ(std::memcmp(observed, WorkMatrix, sizeof observed), 0);
+}
+
+const auto Min = TProblemType::Minimum;
+const auto Max = TProblemType::Maximum;
+
+INSTANTIATE_TEST_SUITE_P(
+    Solver, Calculation,
+    testing::Values(
+        // All three stars come from the first call of the single-zero rule.
+        TCalculationCase{"StarredAtOnce", {{2, 5, 1}, {0, 2, 7}, {3, 4, 6}}, Min, 5,
+                         TDisplay{{"1", "3", "*"}, {"*", "1", "7"}, {"0", "*", "3"}}, std::vector<TValue>{}, {}},
+        TCalculationCase{"OneAdjustment", {{1, 2, 3}, {2, 4, 6}, {3, 6, 9}}, Min, 10,
+                         TDisplay{{"1", "0", "*"}, {"0", "*", "1"}, {"*", "1", "3"}}, std::vector<TValue>{1}, {}},
+        TCalculationCase{"Maximum", {{4, 1, 3}, {2, 0, 5}, {3, 2, 2}}, Max, 11,
+                         TDisplay{{"*", "2", "1"}, {"3", "4", "*"}, {"0", "*", "1"}}, {}, {}},
+        TCalculationCase{"MinimumOfTheSameMatrix", {{4, 1, 3}, {2, 0, 5}, {3, 2, 2}}, Min, 5, {},
+                         std::vector<TValue>{1}, {}},
+        TCalculationCase{"WorkedExample", {{3, 2, 8}, {9, 2, 1}, {8, 4, 0}}, Min, 5,
+                         TDisplay{{"*", "0", "7"}, {"6", "*", "0"}, {"6", "3", "*"}}, std::vector<TValue>{1}, {}},
+        // Twice the cap: two adjustments of 1 000 000 create the zero the first one could not.
+        TCalculationCase{"AmountStartsAtOneMillion",
+                         {{6 * M, 4 * M, 16 * M}, {18 * M, 4 * M, 2 * M}, {16 * M, 8 * M, 0}}, Min, 10 * M,
+                         TDisplay{{"*", "0", "14000000"}, {"12000000", "*", "0"}, {"12000000", "6000000", "*"}},
+                         std::vector<TValue>{M, M}, {}},
+        TCalculationCase{"NegativesMinimum", {{-1, 3}, {2, -5}}, Min, -6, {}, {}, {}},
+        TCalculationCase{"NegativesMaximum", {{-1, 3}, {2, -5}}, Max, 5, {}, {}, {}},
+        TCalculationCase{"OrderOneMinimum", {{5}}, Min, 5, TDisplay{{"*"}}, std::vector<TValue>{}, {}},
+        TCalculationCase{"OrderOneMaximum", {{-5}}, Max, -5, TDisplay{{"*"}}, std::vector<TValue>{}, {}},
+        TCalculationCase{"OrderZero", {}, Min, 0, TDisplay{}, std::vector<TValue>{}, {}},
+        // Stalls: the routines alone would loop for ever on these.
+        TCalculationCase{"CompetingZeros", {{1, 1, 5}, {1, 1, 5}, {5, 5, 1}}, Min, 3, {}, std::vector<TValue>{},
+                         TStall::CompetingZeros},
+        TCalculationCase{"AllEqual", TRows(5, {7, 7, 7, 7, 7}), Max, 35, {}, std::vector<TValue>{},
+                         TStall::CompetingZeros},
+        TCalculationCase{"AllEqualNegative", TRows(4, {-9, -9, -9, -9}), Min, -36, {}, {}, TStall::CompetingZeros},
+        TCalculationCase{"ZeroAmount", {{0, 1, 1, 1}, {0, 0, 1, 5}, {4, 3, 4, 5}, {5, 4, 3, 3}}, Min, 7, {},
+                         std::vector<TValue>{0}, TStall::ZeroAmount},
+        TCalculationCase{"ZeroAmountAfterReduction", {{3, 6, 0, 8}, {1, 9, 1, 6}, {2, 0, 5, 1}, {0, 1, 7, 4}}, Min,
+                         3, {}, std::vector<TValue>{0}, TStall::ZeroAmount},
+        // Totals beyond 32 bits, entries further apart than 2 147 483 647.
+        TCalculationCase{"TotalBeyond32Bits", TRows(3, {INT32_MAX, INT32_MAX, INT32_MAX}), Max,
+                         3LL * INT32_MAX, {}, {}, TStall::CompetingZeros},
+        TCalculationCase{"ExtremesMaximum", {{INT32_MIN, INT32_MAX}, {INT32_MAX, 0}}, Max,
+                         2LL * INT32_MAX, {}, {}, {}},
+        TCalculationCase{"ExtremesMinimum", {{INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}}, Min,
+                         2LL * INT32_MIN, {}, {}, {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- What the observer sees ----
+
+struct TTraceCase {
+  const char* Name;
+  TRows Entered;
+  std::vector<std::string> Events;
+};
+
+class Trace : public testing::TestWithParam<TTraceCase> {};
+
+TEST_P(Trace, HooksSeeTheMarksAsTheyStand) {
+  const auto& test = GetParam();
+  Load(test.Entered);
+  TRecorder recorder;
+  Calculate(Min, &recorder);
+  EXPECT_EQ(recorder.Events, test.Events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Solver, Trace,
+    testing::Values(
+        TTraceCase{"WorkedExample",
+                   {{3, 2, 8}, {9, 2, 1}, {8, 4, 0}},
+                   {"prepared", "assigned 1 *|./..*/..|", "adjusted 1 by 1 rows .++ columns ..+",
+                    "assigned 2 *|./.*|/..*", "completed 2"}},
+        // The second adjustment would mark the same lines with the same amount: it is
+        // applied at once and reported as a repeat, and its iteration is counted.
+        TTraceCase{"RepeatedCappedAdjustment",
+                   {{6 * M, 4 * M, 16 * M}, {18 * M, 4 * M, 2 * M}, {16 * M, 8 * M, 0}},
+                   {"prepared", "assigned 1 *|./..*/..|", "adjusted 1 by 1000000 rows .++ columns ..+",
+                    "repeated up to 2: 1 x 1000000 rows .++ columns ..+", "assigned 3 *|./.*|/..*",
+                    "completed 3"}},
+        TTraceCase{"CompetingZeros",
+                   {{1, 1, 5}, {1, 1, 5}, {5, 5, 1}},
+                   {"prepared", "assigned 1 .../.../..*", "competing zeros in 1 resolved *|./|*./..*",
+                    "completed 1"}},
+        TTraceCase{"ZeroAmount",
+                   {{3, 6, 0, 8}, {1, 9, 1, 6}, {2, 0, 5, 1}, {0, 1, 7, 4}},
+                   {"prepared", "assigned 1 ..*./*.|./.*.|/|...", "adjusted 1 by 0 rows .+.+ columns +...",
+                    "zero amount in 1 resolved ..*./*.|./.|.*/|*..",
+                    "completed 1"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Boundaries ----
+
+TEST(SolverCalculation, TouchesNothingOutsideTheArea) {
+  for (int c = 0; c < MatrixSize; ++c)
+    for (int r = 0; r < MatrixSize; ++r) {
+      WorkMatrix[c][r] = {-(c * 1000 + r), LineMark};
+      CostMatrix[c][r] = c * 1000 + r;
+    }
+  const TRows entered = {{1, 1, 5}, {1, 1, 5}, {5, 5, 1}};
+  TRecorder recorder;
+  for (TCalculationObserver* observer : {static_cast<TCalculationObserver*>(nullptr),
+                                         static_cast<TCalculationObserver*>(&recorder)}) {
+    Load(entered);
+    EXPECT_EQ(Calculate(Max, observer), 11);
+    for (int c = 0; c < MatrixSize; ++c)
+      for (int r = 0; r < MatrixSize; ++r) {
+        if (c < 4 && r < 4) continue;
+        ASSERT_EQ(WorkMatrix[c][r].Value, -(c * 1000 + r)) << c << ", " << r;
+        ASSERT_EQ(WorkMatrix[c][r].Mark, LineMark) << c << ", " << r;
+      }
+    for (int c = 1; c < 4; ++c)
+      for (int r = 1; r < 4; ++r) ASSERT_EQ(CostMatrix[c][r], entered[r - 1][c - 1]);
+  }
+}
+
+TEST(SolverCalculation, MarksLeftByAnEarlierCalculationDoNotMatter) {
+  const TRows entered = {{3, 2, 8}, {9, 2, 1}, {8, 4, 0}};
+  Load(entered);
+  const std::int64_t first = Calculate(Min);
+  const auto firstMarks = Marks();
+  const auto firstValues = Values();
+  for (const char mark : {StarMark, CrossMark, LineMark, '\0'}) {
+    for (int c = 0; c < MatrixSize; ++c)
+      for (int r = 0; r < MatrixSize; ++r) WorkMatrix[c][r].Mark = mark;
+    Load(entered);
+    EXPECT_EQ(Calculate(Min), first);
+    EXPECT_EQ(Marks(), firstMarks);
+    EXPECT_EQ(Values(), firstValues);
+  }
+}
+
+TEST(SolverCalculation, ResultTextShowsStarsAndValues) {
+  Load({{-1, 3}, {2, -5}});
+  Calculate(Min);
+  WorkMatrix[2][1].Value = 3000000000LL;
+  WorkMatrix[1][2].Value = -7;
+  EXPECT_EQ(Display(), (TDisplay{{"*", "3000000000"}, {"-7", "*"}}));
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// Random and published matrices: the optimal total against a brute force and against an
+// independent reference, the properties of every finished calculation, and the same final
+// state as the routines called one by one wherever they reach the end by themselves.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+#include "SolverTestSupport.h"
+
+namespace {
+
+using namespace solver_test;
+
+enum class TRange { Ties, Digits, Negatives, AroundTheCap, Extremes, Whole32Bits };
+
+struct TRangeCase {
+  const char* Name;
+  TRange Range;
+};
+
+std::int64_t Draw(TRange range, std::mt19937_64& random) {
+  switch (range) {
+    case TRange::Ties: return static_cast<std::int64_t>(random() % 3);
+    case TRange::Digits: return static_cast<std::int64_t>(random() % 10);
+    case TRange::Negatives: return static_cast<std::int64_t>(random() % 101) - 50;
+    case TRange::AroundTheCap: return static_cast<std::int64_t>(random() % 3'000'001);
+    case TRange::Extremes: {
+      static constexpr std::int64_t values[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX};
+      return values[random() % 7];
+    }
+    case TRange::Whole32Bits: return static_cast<std::int32_t>(static_cast<std::uint32_t>(random()));
+  }
+  return 0;
+}
+
+TRows RandomRows(int order, TRange range, std::mt19937_64& random) {
+  TRows rows(order, std::vector<std::int64_t>(order));
+  for (auto& row : rows)
+    for (auto& value : row) value = Draw(range, random);
+  return rows;
+}
+
+// The calculation as the routines alone run it: no stall handling and no repeated
+// adjustments taken at once. Returns false when it stalls (a call or an adjustment that
+// changes nothing, after which it would repeat for ever).
+bool RunRoutinesOneByOne(TProblemType type) {
+  if (type == TProblemType::Maximum) MaxToMin();
+  ReduceMatrix();
+  ClearMarks();
+  for (;;) {
+    while (HasFreeZero() == 1) {
+      const auto before = Marks();
+      AssignSingleZeros();
+      if (Marks() == before) return false;
+    }
+    if (IsAssignmentComplete() == 1) return true;
+    MarkLines();
+    const auto before = Values();
+    AdjustMatrix();
+    if (Values() == before) return false;
+    ClearMarks();
+  }
+}
+
+using TSnapshot = std::vector<TCell>;
+TSnapshot Snapshot() {
+  TSnapshot cells;
+  for (int c = 0; c < MatrixBound; ++c)
+    for (int r = 0; r < MatrixBound; ++r) cells.push_back(WorkMatrix[c][r]);
+  return cells;
+}
+bool Same(const TSnapshot& a, const TSnapshot& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].Value != b[i].Value || a[i].Mark != b[i].Mark) return false;
+  return true;
+}
+
+class RandomSmall : public testing::TestWithParam<TRangeCase> {};
+
+TEST_P(RandomSmall, OptimalSoundAndAsTheRoutinesWhereTheyFinish) {
+  std::mt19937_64 random(1000 + static_cast<int>(GetParam().Range));
+  TCalculationObserver silent;
+  int finishedByRoutines = 0;
+  for (int order = 1; order <= 7; ++order)
+    for (int sample = 0; sample < 40; ++sample)
+      for (const auto type : {TProblemType::Minimum, TProblemType::Maximum}) {
+        const TRows rows = RandomRows(order, GetParam().Range, random);
+        SCOPED_TRACE(testing::PrintToString(rows) + (type == TProblemType::Minimum ? " minimum" : " maximum"));
+        Load(rows);
+        const std::int64_t total = Calculate(type);
+        ASSERT_EQ(total, BruteForce(rows, type));
+        ExpectFinished(rows, type, total);
+        if (HasFatalFailure()) return;
+        const TSnapshot fast = Snapshot();
+
+        Load(rows);
+        ASSERT_EQ(Calculate(type, &silent), total);
+        ASSERT_TRUE(Same(Snapshot(), fast)) << "observed and unobserved calculations differ";
+
+        Load(rows);
+        if (RunRoutinesOneByOne(type)) {
+          ++finishedByRoutines;
+          ASSERT_TRUE(Same(Snapshot(), fast)) << "the routines alone end elsewhere";
+        }
+      }
+  // The comparison with the routines must have had something to compare.
+  EXPECT_GT(finishedByRoutines, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Solver, RandomSmall,
+                         testing::Values(TRangeCase{"Ties", TRange::Ties}, TRangeCase{"Digits", TRange::Digits},
+                                         TRangeCase{"Negatives", TRange::Negatives},
+                                         TRangeCase{"AroundTheCap", TRange::AroundTheCap},
+                                         TRangeCase{"Extremes", TRange::Extremes},
+                                         TRangeCase{"Whole32Bits", TRange::Whole32Bits}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct TLargeCase {
+  const char* Name;
+  TRange Range;
+  int Order;
+  int Samples;
+};
+
+class RandomLarge : public testing::TestWithParam<TLargeCase> {};
+
+TEST_P(RandomLarge, MatchesTheReference) {
+  const auto& test = GetParam();
+  std::mt19937_64 random(2000 + test.Order + static_cast<int>(test.Range));
+  for (int sample = 0; sample < test.Samples; ++sample)
+    for (const auto type : {TProblemType::Minimum, TProblemType::Maximum}) {
+      const TRows rows = RandomRows(test.Order, test.Range, random);
+      Load(rows);
+      const std::int64_t total = Calculate(type);
+      ASSERT_EQ(total, Reference(rows, type)) << "sample " << sample;
+      ExpectFinished(rows, type, total);
+      if (HasFatalFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Solver, RandomLarge,
+    testing::Values(TLargeCase{"Ties12", TRange::Ties, 12, 30}, TLargeCase{"Digits20", TRange::Digits, 20, 20},
+                    TLargeCase{"Negatives40", TRange::Negatives, 40, 10},
+                    TLargeCase{"AroundTheCap60", TRange::AroundTheCap, 60, 5},
+                    TLargeCase{"Extremes30", TRange::Extremes, 30, 10},
+                    TLargeCase{"Whole32Bits100", TRange::Whole32Bits, 100, 2},
+                    TLargeCase{"Digits200", TRange::Digits, 200, 1},
+                    TLargeCase{"Whole32Bits200", TRange::Whole32Bits, 200, 1}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct TPatternCase {
+  const char* Name;
+  int Order;
+  std::int64_t (*Entry)(int column, int row);
+};
+
+class Patterns : public testing::TestWithParam<TPatternCase> {};
+
+TEST_P(Patterns, MatchTheReference) {
+  const auto& test = GetParam();
+  TRows rows(test.Order, std::vector<std::int64_t>(test.Order));
+  for (int r = 1; r <= test.Order; ++r)
+    for (int c = 1; c <= test.Order; ++c) rows[r - 1][c - 1] = test.Entry(c, r);
+  for (const auto type : {TProblemType::Minimum, TProblemType::Maximum}) {
+    Load(rows);
+    const std::int64_t total = Calculate(type);
+    EXPECT_EQ(total, Reference(rows, type));
+    ExpectFinished(rows, type, total);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Solver, Patterns,
+    testing::Values(
+        TPatternCase{"Product", 200, [](int c, int r) -> std::int64_t { return c * r; }},
+        TPatternCase{"AllEqual", 200, [](int, int) -> std::int64_t { return 7; }},
+        // Every assignment has the same total.
+        TPatternCase{"Sum", 120, [](int c, int r) -> std::int64_t { return c + r; }},
+        TPatternCase{"Distance", 100, [](int c, int r) -> std::int64_t { return (c - r) * (c - r); }},
+        TPatternCase{"AlternatingExtremes", 50,
+                     [](int c, int r) -> std::int64_t { return (c + r) % 2 == 0 ? INT32_MAX : INT32_MIN; }},
+        TPatternCase{"LargeStepsApart", 40, [](int c, int r) -> std::int64_t { return (c * 7 + r * 13) % 41 * 50'000'000LL; }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- OR-Library instances ----
+
+struct TLibraryCase {
+  const char* File;
+  std::int64_t Least;
+  std::int64_t Greatest;
+};
+
+class Library : public testing::TestWithParam<TLibraryCase> {};
+
+TEST_P(Library, PublishedOptimaBothWays) {
+  const auto& test = GetParam();
+  std::ifstream in(std::string(ORLIB_DIR) + "/" + test.File);
+  if (!in) GTEST_SKIP() << "no " << ORLIB_DIR << "/" << test.File;
+  int order = 0;
+  ASSERT_TRUE(in >> order);
+  ASSERT_TRUE(order >= 1 && order <= MaxOrder);
+  // The file lists the costs row by row; rows wrap over several lines.
+  TRows rows(order, std::vector<std::int64_t>(order));
+  for (auto& row : rows)
+    for (auto& value : row) ASSERT_TRUE(in >> value);
+  for (const auto& [type, expected] : {std::pair{TProblemType::Minimum, test.Least},
+                                       std::pair{TProblemType::Maximum, test.Greatest}}) {
+    Load(rows);
+    const std::int64_t total = Calculate(type);
+    EXPECT_EQ(total, expected);
+    ExpectFinished(rows, type, total);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Solver, Library,
+                         testing::Values(TLibraryCase{"assign100.txt", 305, 9900},
+                                         TLibraryCase{"assign200.txt", 475, 19939}),
+                         [](const auto& info) { return std::string(info.param.File).substr(0, 9); });
+
+}  // namespace

@@ -1,0 +1,220 @@
+// Helpers shared by the solver's tests: loading matrices written as the grid shows them,
+// reading marks back as text, the properties every finished calculation must have, and
+// two independent ways to find the optimal total.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "matrices.h"
+#include "method.h"
+
+namespace solver_test {
+
+// A matrix as the grid shows it: Rows[r][c] is the number in grid row r + 1, column c + 1.
+using TRows = std::vector<std::vector<std::int64_t>>;
+
+inline int Order(const TRows& rows) { return static_cast<int>(rows.size()); }
+
+// The load of a calculation: WorkMatrix's Values and CostMatrix from the rows, [column][row].
+inline void Load(const TRows& rows) {
+  const int n = Order(rows);
+  MatrixBound = n + 1;
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c) {
+      WorkMatrix[c][r].Value = rows[r - 1][c - 1];
+      CostMatrix[c][r] = static_cast<std::int32_t>(rows[r - 1][c - 1]);
+    }
+}
+
+// Only the Values, for tests of single routines.
+inline void LoadValues(const TRows& rows) {
+  const int n = Order(rows);
+  MatrixBound = n + 1;
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c) WorkMatrix[c][r].Value = rows[r - 1][c - 1];
+}
+
+inline TRows Values() {
+  const int n = MatrixBound - 1;
+  TRows rows(n, std::vector<std::int64_t>(n));
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c) rows[r - 1][c - 1] = WorkMatrix[c][r].Value;
+  return rows;
+}
+
+// The marks of the N x N area, one string per row, one character per column; a blank
+// mark (the character 0 included) shows as '.'.
+inline char Shown(char mark) {
+  return mark == StarMark || mark == CrossMark || mark == LineMark ? mark : '.';
+}
+inline std::vector<std::string> Marks() {
+  const int n = MatrixBound - 1;
+  std::vector<std::string> rows(n, std::string(n, '.'));
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c) rows[r - 1][c - 1] = Shown(WorkMatrix[c][r].Mark);
+  return rows;
+}
+// The row marks (column 0, rows 1..N) and the column marks (row 0, columns 1..N).
+inline std::string RowMarks() {
+  std::string marks;
+  for (int r = 1; r < MatrixBound; ++r) marks += Shown(WorkMatrix[0][r].Mark);
+  return marks;
+}
+inline std::string ColumnMarks() {
+  std::string marks;
+  for (int c = 1; c < MatrixBound; ++c) marks += Shown(WorkMatrix[c][0].Mark);
+  return marks;
+}
+
+// Sets the marks of the N x N area from the same notation ('.' for blank).
+inline void SetMarks(const std::vector<std::string>& rows) {
+  for (int r = 1; r < MatrixBound; ++r)
+    for (int c = 1; c < MatrixBound; ++c) {
+      const char shown = rows[r - 1][c - 1];
+      WorkMatrix[c][r].Mark = shown == '.' ? BlankMark : shown;
+    }
+}
+
+// What the result display writes, row by row: ResultText for every cell.
+inline std::vector<std::vector<std::string>> Display() {
+  const int n = MatrixBound - 1;
+  std::vector<std::vector<std::string>> rows(n, std::vector<std::string>(n));
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c) rows[r - 1][c - 1] = ResultText(c, r);
+  return rows;
+}
+
+// The matrix the calculation loop starts from, before the reduction: the entered numbers,
+// or for a maximisation the largest entry minus each one.
+inline TRows Prepared(const TRows& rows, TProblemType type) {
+  if (type == TProblemType::Minimum || rows.empty()) return rows;
+  std::int64_t largest = rows[0][0];
+  for (const auto& row : rows)
+    for (std::int64_t value : row) largest = std::max(largest, value);
+  TRows prepared = rows;
+  for (auto& row : prepared)
+    for (auto& value : row) value = largest - value;
+  return prepared;
+}
+
+// Every property a finished calculation promises, with `rows` the matrix that was loaded:
+// N stars on zeros, one in each row and column; every other zero crossed and every other
+// cell blank; blank line marks; every Value 0 or more; the final matrix the prepared one
+// minus a constant per row and per column; the total the entered numbers at the stars.
+inline void ExpectFinished(const TRows& rows, TProblemType type, std::int64_t total) {
+  const int n = Order(rows);
+  ASSERT_EQ(MatrixBound, n + 1);
+  std::vector<int> starsInRow(n + 1, 0);
+  std::vector<int> starsInColumn(n + 1, 0);
+  std::int64_t starredTotal = 0;
+  for (int c = 1; c <= n; ++c)
+    for (int r = 1; r <= n; ++r) {
+      const TCell& cell = WorkMatrix[c][r];
+      ASSERT_GE(cell.Value, 0) << "column " << c << ", row " << r;
+      if (cell.Mark == StarMark) {
+        ASSERT_EQ(cell.Value, 0) << "star off a zero at column " << c << ", row " << r;
+        ++starsInRow[r];
+        ++starsInColumn[c];
+        starredTotal += rows[r - 1][c - 1];
+      } else if (cell.Value == 0) {
+        ASSERT_EQ(cell.Mark, CrossMark) << "uncrossed zero at column " << c << ", row " << r;
+      } else {
+        ASSERT_EQ(cell.Mark, BlankMark) << "mark off a zero at column " << c << ", row " << r;
+      }
+    }
+  for (int i = 1; i <= n; ++i) {
+    ASSERT_EQ(starsInRow[i], 1) << "row " << i;
+    ASSERT_EQ(starsInColumn[i], 1) << "column " << i;
+  }
+  for (int i = 0; i <= n; ++i) {
+    ASSERT_EQ(WorkMatrix[0][i].Mark, BlankMark) << "row mark " << i;
+    ASSERT_EQ(WorkMatrix[i][0].Mark, BlankMark) << "column mark " << i;
+  }
+  ASSERT_EQ(total, starredTotal);
+  // prepared - final = rowConstant[r] + columnConstant[c] exactly when every 2 x 2
+  // difference against row 1 and column 1 vanishes.
+  const TRows prepared = Prepared(rows, type);
+  auto shift = [&](int c, int r) { return prepared[r - 1][c - 1] - WorkMatrix[c][r].Value; };
+  for (int c = 2; c <= n; ++c)
+    for (int r = 2; r <= n; ++r)
+      ASSERT_EQ(shift(c, r) - shift(1, r) - shift(c, 1) + shift(1, 1), 0)
+          << "not a shift per row and column at column " << c << ", row " << r;
+}
+
+// The best total over all permutations, for small orders.
+inline std::int64_t BruteForce(const TRows& rows, TProblemType type) {
+  const int n = Order(rows);
+  std::vector<int> columnOfRow(n);
+  std::iota(columnOfRow.begin(), columnOfRow.end(), 0);
+  bool first = true;
+  std::int64_t best = 0;
+  do {
+    std::int64_t total = 0;
+    for (int r = 0; r < n; ++r) total += rows[r][columnOfRow[r]];
+    if (first || (type == TProblemType::Minimum ? total < best : total > best)) best = total;
+    first = false;
+  } while (std::next_permutation(columnOfRow.begin(), columnOfRow.end()));
+  return best;
+}
+
+// An independent O(N^3) reference: the textbook Hungarian method with row and column
+// potentials and one shortest augmenting path per row (dense, 0-based, no early exits),
+// on a 64-bit copy of the costs.
+inline std::int64_t Reference(const TRows& rows, TProblemType type) {
+  const int n = Order(rows);
+  if (n == 0) return 0;
+  const std::int64_t sign = type == TProblemType::Minimum ? 1 : -1;
+  const std::int64_t infinity = INT64_MAX / 4;
+  std::vector<std::int64_t> u(n + 1, 0), v(n + 1, 0), way_min(n + 1);
+  std::vector<int> rowOfColumn(n + 1, 0), way(n + 1, 0);
+  std::vector<char> used(n + 1);
+  for (int i = 1; i <= n; ++i) {
+    rowOfColumn[0] = i;
+    int j0 = 0;
+    std::fill(way_min.begin(), way_min.end(), infinity);
+    std::fill(used.begin(), used.end(), 0);
+    do {
+      used[j0] = 1;
+      const int i0 = rowOfColumn[j0];
+      std::int64_t delta = infinity;
+      int j1 = 0;
+      for (int j = 1; j <= n; ++j) {
+        if (used[j]) continue;
+        const std::int64_t cur = sign * rows[i0 - 1][j - 1] - u[i0] - v[j];
+        if (cur < way_min[j]) {
+          way_min[j] = cur;
+          way[j] = j0;
+        }
+        if (way_min[j] < delta) {
+          delta = way_min[j];
+          j1 = j;
+        }
+      }
+      for (int j = 0; j <= n; ++j) {
+        if (used[j]) {
+          u[rowOfColumn[j]] += delta;
+          v[j] -= delta;
+        } else {
+          way_min[j] -= delta;
+        }
+      }
+      j0 = j1;
+    } while (rowOfColumn[j0] != 0);
+    do {
+      const int j1 = way[j0];
+      rowOfColumn[j0] = rowOfColumn[j1];
+      j0 = j1;
+    } while (j0 != 0);
+  }
+  std::int64_t total = 0;
+  for (int j = 1; j <= n; ++j) total += rows[rowOfColumn[j] - 1][j - 1];
+  return total;
+}
+
+}  // namespace solver_test
