@@ -1,7 +1,17 @@
-// The assignment method over the matrices of matrices.h.
+// The assignment method over the matrices of matrices.h: the solver's contract.
 //
-// Every routine takes its order from MatrixBound (N = MatrixBound - 1) and works on
-// WorkMatrix in place; none touches CostMatrix. The two tests return 1 or 0.
+// Terms. N = MatrixBound - 1; the area is the cells WorkMatrix[c][r] with c, r in 1..N
+// (column first). A free zero is a cell of the area whose Value is 0 and whose Mark is
+// neither StarMark nor CrossMark (BlankMark, the character 0 and anything else count as
+// blank). A row is starless when none of its cells in the area carries StarMark. A row
+// or column is marked when its line mark (WorkMatrix[0][r] or WorkMatrix[c][0]) is
+// LineMark.
+//
+// Every routine requires 1 <= MatrixBound <= MatrixSize (an order from 0 to MaxOrder),
+// takes no argument, works on WorkMatrix in place, touches no cell with an index above
+// N, never touches CostMatrix, and allocates nothing. Loops run from 1 while the index
+// is below MatrixBound, columns in the outer loop; only ClearMarks runs from 0. The two
+// tests return exactly 1 or 0.
 #pragma once
 
 #include <cstdint>
@@ -9,26 +19,72 @@
 
 #include "matrices.h"
 
-// Preparation.
-void MaxToMin();      // every Value becomes the largest Value minus itself
-void ReduceMatrix();  // rows reduced to a least Value of 0, then columns
-void ClearMarks();    // every Mark of rows and columns 0..N becomes BlankMark
+// ---- Preparation ----
 
-// Zero assignment.
-int HasFreeZero();           // 1 when a zero of the N x N area is neither starred nor crossed
-void AssignSingleZeros();    // row pass, then column pass, of the single-free-zero rule
-int IsAssignmentComplete();  // 1 when exactly N cells are starred
+// Ensures: with m the largest Value of the area (found in column-major order, starting
+// from WorkMatrix[1][1]), every Value v of the area becomes m - v. Afterwards every Value
+// is 0 or more, and the cheapest assignment is the dearest one before. Marks untouched.
+// Exact for Values loaded from 32-bit entries (the difference needs 33 bits).
+void MaxToMin();
 
-// Line marking and adjustment.
-void MarkLines();    // the first starless row, its crossed zeros' columns, their stars' rows
-void AdjustMatrix(); // shift by the least Value of marked rows in unmarked columns (at most 1 000 000)
+// Ensures: each row r = 1..N in turn loses its least Value, then each column c = 1..N in
+// turn loses its least Value as the rows left it. Afterwards every Value is 0 or more and
+// every row and column of the area holds a 0; every full assignment's total changed by
+// the same constant. Rows come first: the result differs from columns first. Marks
+// untouched.
+void ReduceMatrix();
+
+// Ensures: the Mark of every cell with both indices in 0..N is BlankMark: the area's
+// marks, the row and column marks and WorkMatrix[0][0]. Values untouched.
+void ClearMarks();
+
+// ---- Zero assignment ----
+
+// Returns 1 when the area holds a free zero, else 0. Changes nothing.
+int HasFreeZero();
+
+// Row pass, then column pass. The row pass takes rows 1..N in order: a row holding
+// exactly one free zero, counted with the marks as they stand at its turn, gets StarMark
+// on it, and every other zero of that star's column that is not starred gets CrossMark.
+// The column pass does the same for columns 1..N, crossing along the star's row. A line
+// with no free zero or with two or more is passed over: there is no tie-break.
+// Requires, for its guarantees: the marks of the area were blank when the iteration began
+// and the Values have not changed since. Ensures then: marks only move from blank to
+// StarMark or CrossMark; stars and crosses stand only on zeros; each row and column holds
+// at most one star; a zero is free exactly while neither its row nor its column holds a
+// star. A call that stars nothing changes no mark (competing free zeros, see TStall).
+void AssignSingleZeros();
+
+// Returns 1 when exactly N cells of the area carry StarMark, else 0. Only the count is
+// compared. Order 0 gives 1. Changes nothing.
+int IsAssignmentComplete();
+
+// ---- Line marking and adjustment ----
+
+// Requires: blank line marks; no free zero left (HasFreeZero returned 0); fewer than N
+// stars. Ensures: the first starless row s gets LineMark; then every column in which s
+// holds CrossMark; then every row holding a star in one of those columns. Nothing more:
+// the marking does not continue from the rows found last. Under the requirements there
+// is exactly one more marked row than marked columns, and some column stays unmarked.
+// With every row starred it marks nothing. Only line marks are written.
+void MarkLines();
+
+// Requires: the line marks of MarkLines. The amount starts at 1 000 000 (the cap, not
+// the largest integer) and becomes any smaller Value of a marked row in an unmarked
+// column; the amount is subtracted from every such cell and added to every cell of an
+// unmarked row in a marked column; other cells keep their Value; no mark changes.
+// Ensures: every Value stays 0 or more; every full assignment's total drops by the
+// amount, so the cheapest stays the cheapest. An amount below the cap creates a zero; an
+// amount of 0 changes nothing (see TStall).
+void AdjustMatrix();
 
 enum class TProblemType { Maximum, Minimum };
 
-// The two states in which the routines above make no further progress.
+// The two states in which the routines above make no further progress; Calculate
+// detects them and finishes by other means.
 enum class TStall {
-  CompetingZeros,  // free zeros are left, but no row and no column holds exactly one
-  ZeroAmount,      // the adjustment amount is 0: the matrix would not change
+  CompetingZeros,  // a call of AssignSingleZeros starred nothing while HasFreeZero was 1
+  ZeroAmount,      // the adjustment amount was 0: AdjustMatrix would change nothing
 };
 
 // What one calculation does, step by step, for a reader who follows the method.
@@ -61,17 +117,30 @@ class TCalculationObserver {
   virtual void Completed(int iterations) { (void)iterations; }
 };
 
-// One whole calculation on a loaded matrix.
+// One whole calculation on a loaded matrix: MaxToMin when maximising, ReduceMatrix,
+// ClearMarks, then the calculation loop (while HasFreeZero, AssignSingleZeros; stop when
+// IsAssignmentComplete; else MarkLines, AdjustMatrix, ClearMarks and again).
 //
-// Requires: 1 <= MatrixBound <= MatrixSize; for every c, r in 1..N,
-//   WorkMatrix[c][r].Value == CostMatrix[c][r] (the load).
+// Requires: 1 <= MatrixBound <= MatrixSize (otherwise it returns 0 and changes nothing);
+//   for every c, r in 1..N, WorkMatrix[c][r].Value == CostMatrix[c][r] (the load). The
+//   marks may hold anything.
 // Guarantees: returns the least (TProblemType::Minimum) or greatest (Maximum) total of
-//   CostMatrix over all ways of choosing one cell in every row and every column, exactly;
-//   WorkMatrix's N x N area holds N stars on zeros, one in each row and column, and a
-//   CrossMark on every other zero; every Value is 0 or more; the line marks are blank.
-//   Always terminates.
+//   CostMatrix over all ways of choosing one cell in every row and every column, exactly
+//   (64-bit, for any 32-bit entries); WorkMatrix's N x N area holds N stars on zeros, one
+//   in each row and column, and a CrossMark on every other zero, every other Mark of rows
+//   and columns 0..N is BlankMark; every Value is 0 or more, and the area is the prepared
+//   matrix (after MaxToMin, if any) minus a constant per row and per column. Nothing with
+//   an index above N is touched, nor CostMatrix.
+//   Wherever the loop above reaches a complete assignment by itself, the stars, the final
+//   Values and the total are exactly the loop's, with or without an observer. Where it
+//   stalls (TStall), the calculation finishes from the stars and the matrix reached with
+//   shortest augmenting paths, in O(N^3) more steps. Always terminates; allocates nothing.
+// With an observer the routines above run one by one on WorkMatrix, so that each hook
+// sees the marks as they stand; without one the same decisions are taken on bit sets of
+// the zeros, which is faster, and the marks are written at the end.
 std::int64_t Calculate(TProblemType type, TCalculationObserver* observer = nullptr);
 
 // The text the result display writes for the cell at column c, row r: "*" on a starred
-// cell, else the decimal Value. Shared by the window and the command-line tool.
+// cell, else the decimal Value (a leading "-" when negative, no separators). Shared by
+// the window and the command-line tool. Requires 0 <= column, row <= MaxOrder.
 std::string ResultText(int column, int row);
