@@ -120,6 +120,7 @@ class TCommandsTest : public QObject {
   void order200PastedAndSolved();
   void paste_data();
   void paste();
+  void pasteWithoutHeaderKeepsRowAndColumnZero();
   void copyBack();
 };
 
@@ -518,6 +519,27 @@ void TCommandsTest::paste() {
   }
   QVERIFY(Settings() == before);
   QCOMPARE(QApplication::focusWidget(), g);  // no editor opened on the "V"
+}
+
+// After order 0 the header is gone for good; a paste still fills only columns and
+// rows 1..N.
+void TCommandsTest::pasteWithoutHeaderKeepsRowAndColumnZero() {
+  TypeOrder("0");
+  Click(Form1->Button1);
+  TypeOrder("3");
+  Click(Form1->Button1);
+  TStringGrid* g = Form1->StringGrid1;
+  QCOMPARE(g->FixedCols(), 0);
+  QApplication::clipboard()->setText("a b c d\ne f g h\ni j k l\n");
+  Activate();
+  g->setFocus();
+  g->SetCurrentCell(0, 0);
+  QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(GridMatrix(3), (Matrix{{"f", "g", "h"}, {"j", "k", "l"}, {"", "", ""}}));
+  for (int i = 0; i <= 3; ++i) {
+    QCOMPARE(CellText(i, 0), QString());
+    QCOMPARE(CellText(0, i), QString());
+  }
 }
 
 void TCommandsTest::copyBack() {

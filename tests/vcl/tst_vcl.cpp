@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,6 +39,8 @@ class TVclTest : public QObject {
   void gridHeaderShowsFixedCells();
   void gridStoresEveryKeystroke();
   void gridTabLeavesTheGrid();
+  void gridScrollBarsWhenCellsDoNotFit_data();
+  void gridScrollBarsWhenCellsDoNotFit();
 
   void editKeyPress_data();
   void editKeyPress();
@@ -236,6 +239,39 @@ void TVclTest::gridTabLeavesTheGrid() {
   QCOMPARE(QApplication::focusWidget(), next);
   QCOMPARE(QString::fromStdString(grid->Cells(1, 1)), QString("7"));
   QCOMPARE(grid->Col(), 1);  // the current cell did not move along
+}
+
+void TVclTest::gridScrollBarsWhenCellsDoNotFit_data() {
+  QTest::addColumn<int>("cols");
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<bool>("horizontal");
+  QTest::addColumn<bool>("vertical");
+  QTest::newRow("7 x 7 fits") << 7 << 7 << false << false;
+  QTest::newRow("wide") << 21 << 7 << true << false;
+  QTest::newRow("tall") << 7 << 21 << false << true;
+  QTest::newRow("both") << 201 << 201 << true << true;
+}
+
+void TVclTest::gridScrollBarsWhenCellsDoNotFit() {
+  QFETCH(int, cols);
+  QFETCH(int, rows);
+  QFETCH(bool, horizontal);
+  QFETCH(bool, vertical);
+  QWidget window;
+  auto* grid = new TStringGrid(&window);
+  grid->setGeometry(0, 0, 481, 273);
+  grid->SetColCount(cols);
+  grid->SetRowCount(rows);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QCOMPARE(grid->horizontalScrollBar()->isVisible(), horizontal);
+  QCOMPARE(grid->verticalScrollBar()->isVisible(), vertical);
+  // Scrolled to the far corner, the header row and column are still in view.
+  grid->SetCurrentCell(cols - 1, rows - 1);
+  grid->scrollTo(grid->currentIndex());
+  QVERIFY(grid->horizontalHeader()->isVisible());
+  QVERIFY(grid->verticalHeader()->isVisible());
+  QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
 }
 
 // What reaches OnKeyPress for each key, and what the box holds afterwards.
