@@ -33,6 +33,7 @@ TValue RowPotential[MatrixSize];
 TValue Distance[MatrixSize];     // least reduced cost of a path from the start to each row
 int ReachedFrom[MatrixSize];     // the column before each row on its cheapest path
 int Unsettled[MatrixSize];       // rows not settled yet, in no particular order
+TValue HoldsStar[MatrixSize];    // 1 for a row that holds a star, else 0
 int VisitedColumns[MatrixSize];  // the start and the columns of the settled rows' stars
 int SettledRows[MatrixSize];
 
@@ -57,11 +58,16 @@ void StarFreeZeros(TStars& stars, int bound) {
 // star's column. Among rows at the same least distance a starless one is taken at once,
 // which ends the search early on matrices with many equal costs. The potentials are
 // brought up to date once at the end (distances are kept relative to the search start),
-// so every step costs one scan of the unsettled rows.
+// so every step costs one scan of the rows.
+//
+// The scan has no branches: a settled row is kept out by lowering its potential by
+// Unreached for the rest of the search (its distance then never improves), and the choice
+// compares 2 * distance + (1 if the row holds a star), so a starless row wins a tie.
 void JoinColumn(int start, TStars& stars, int bound) {
   int unsettled = 0;
   for (int r = 1; r < bound; ++r) {
     Distance[r] = Unreached;
+    HoldsStar[r] = stars.StarColumnOfRow[r] != 0 ? 1 : 0;
     Unsettled[unsettled++] = r;
   }
   int visited = 0;
@@ -69,35 +75,31 @@ void JoinColumn(int start, TStars& stars, int bound) {
   VisitedColumns[visited++] = start;
   TValue reach = 0;  // the distance of the row settled last
   int column = start;
-  int sink = 0;
-  while (sink == 0) {
+  for (;;) {
     const TCell* cells = WorkMatrix[column];
     const TValue base = reach - ColumnPotential[column];
-    TValue lowest = Unreached;
+    TValue lowest = 2 * Unreached;
     int chosen = 0;
     for (int k = 0; k < unsettled; ++k) {
       const int r = Unsettled[k];
       const TValue distance = base + cells[r].Value - RowPotential[r];
-      if (distance < Distance[r]) {
-        Distance[r] = distance;
-        ReachedFrom[r] = column;
-      }
-      if (Distance[r] < lowest || (Distance[r] == lowest && stars.StarColumnOfRow[r] == 0)) {
-        lowest = Distance[r];
-        chosen = k;
-      }
+      const bool better = distance < Distance[r];
+      Distance[r] = better ? distance : Distance[r];
+      ReachedFrom[r] = better ? column : ReachedFrom[r];
+      const TValue key = 2 * Distance[r] + HoldsStar[r];
+      const bool lower = key < lowest;
+      lowest = lower ? key : lowest;
+      chosen = lower ? k : chosen;
     }
-    reach = lowest;
     const int row = Unsettled[chosen];
     Unsettled[chosen] = Unsettled[--unsettled];
+    reach = Distance[row];
     SettledRows[settled++] = row;
-    if (stars.StarColumnOfRow[row] == 0) {
-      sink = row;
-    } else {
-      column = stars.StarColumnOfRow[row];
-      VisitedColumns[visited++] = column;
-    }
+    if (HoldsStar[row] == 0) break;
+    column = stars.StarColumnOfRow[row];
+    VisitedColumns[visited++] = column;
   }
+  const int sink = SettledRows[settled - 1];
   // New potentials keep every reduced cost at 0 or more and bring the path to 0.
   ColumnPotential[start] += reach;
   for (int k = 1; k < visited; ++k) {

@@ -107,19 +107,19 @@ std::int64_t Calculate(TProblemType type, TCalculationObserver* observer) {
   if (MatrixBound < 1 || MatrixBound > MatrixSize) return 0;
   if (type == TProblemType::Maximum) MaxToMin();
   ReduceMatrix();
+  const TStars* stars = &Stars;
   if (observer == nullptr) {
-    RunLoopOnZeroSets();
+    stars = &RunLoopOnZeroSets();
   } else {
     ClearMarks();
     observer->Prepared();
     const int iterations = RunRoutineLoop(*observer);
+    ReadStars();
     observer->Completed(iterations);
   }
-
+  // The entered numbers at the stars, one per column.
   std::int64_t total = 0;
-  for (int c = 1; c < MatrixBound; ++c)
-    for (int r = 1; r < MatrixBound; ++r)
-      if (WorkMatrix[c][r].Mark == StarMark) total += CostMatrix[c][r];
+  for (int c = 1; c < MatrixBound; ++c) total += CostMatrix[c][stars->StarRowOfColumn[c]];
   return total;
 }
 

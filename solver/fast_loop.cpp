@@ -54,8 +54,12 @@ void BuildZeroSets(int bound) {
   }
   for (int c = 1; c < bound; ++c) {
     const TCell* cells = WorkMatrix[c];
-    for (int r = 1; r < bound; ++r)
-      if (cells[r].Value == 0) SetZero(c, r);
+    const std::uint64_t columnBit = std::uint64_t{1} << (c & 63);
+    for (int r = 1; r < bound; ++r) {
+      const std::uint64_t zero = cells[r].Value == 0 ? 1 : 0;
+      ZerosOfColumn[c][r >> 6] |= zero << (r & 63);
+      ZerosOfRow[r][c >> 6] |= (0 - zero) & columnBit;
+    }
   }
 }
 
@@ -173,24 +177,48 @@ void ShiftInSets(TValue amount, int bound) {
   }
 }
 
+// Before a stall is finished: every zero whose row and column hold no star yet is
+// starred, column by column, lowest row first. Zeros cost nothing to the shortest paths
+// that follow, and on a matrix full of zeros this leaves them nothing to do.
+void StarFreeZerosInSets(int bound) {
+  TBits freeRows;
+  for (int w = 0; w < Words; ++w) freeRows[w] = ~StarredRows[w];
+  for (int c = 1; c < bound; ++c) {
+    if (Stars.StarRowOfColumn[c] != 0) continue;
+    for (int w = 0; w < Words; ++w) {
+      const std::uint64_t candidates = ZerosOfColumn[c][w] & freeRows[w];
+      if (candidates == 0) continue;
+      const int r = w * 64 + std::countr_zero(candidates);
+      Star(c, r);
+      Reset(freeRows, r);
+      break;
+    }
+  }
+}
+
+void FinishStall(int bound) {
+  StarFreeZerosInSets(bound);
+  FinishByShortestPaths(Stars);
+}
+
 }  // namespace
 
-void RunLoopOnZeroSets() {
+const TStars& RunLoopOnZeroSets() {
   const int bound = MatrixBound;
   BuildZeroSets(bound);
   for (;;) {
     ClearStars(bound);
     while (HasFreeZeroInSets(bound))
       if (AssignSingleZerosInSets(bound) == 0) {
-        FinishByShortestPaths(Stars);
-        return;
+        FinishStall(bound);
+        return Stars;
       }
     if (StarCount == bound - 1) break;
     MarkLinesInSets(bound);
     const TValue least = LeastShiftedValue(bound);
     if (least == 0) {
-      FinishByShortestPaths(Stars);
-      return;
+      FinishStall(bound);
+      return Stars;
     }
     const TValue amount = least < AdjustmentCap ? least : AdjustmentCap;
     const bool removesZero = AdjustmentRemovesZero(bound);
@@ -203,6 +231,7 @@ void RunLoopOnZeroSets() {
     }
   }
   WriteFinalMarks(Stars);
+  return Stars;
 }
 
 }  // namespace solver_detail

@@ -39,6 +39,7 @@ void WriteFinalMarks(const TStars& stars);
 
 // The calculation loop from a prepared matrix to a finished one, without an observer: the
 // same decisions as the routine loop, on bit sets of the zeros. See fast_loop.cpp.
-void RunLoopOnZeroSets();
+// Returns the stars of the finished assignment.
+const TStars& RunLoopOnZeroSets();
 
 }  // namespace solver_detail

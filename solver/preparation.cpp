@@ -15,22 +15,31 @@ void MaxToMin() {
     for (int r = 1; r < bound; ++r) WorkMatrix[c][r].Value = maximum - WorkMatrix[c][r].Value;
 }
 
+namespace {
+TValue RowLeast[MatrixSize];  // bookkeeping of ReduceMatrix: each row's least Value
+}  // namespace
+
 // Rows first, then columns (the order changes the result). Subtracting a constant from a
 // line changes every full assignment's total by that constant, so the cheapest stays the
 // cheapest; afterwards every Value is 0 or more and every line holds a zero.
+// The rows' least Values are gathered in one sweep down the columns, the way WorkMatrix
+// is laid out; each column then loses its row's least Value and, after that, its own.
 void ReduceMatrix() {
   const int bound = MatrixBound;
-  for (int r = 1; r < bound; ++r) {
-    TValue least = WorkMatrix[1][r].Value;
-    for (int c = 2; c < bound; ++c)
-      if (WorkMatrix[c][r].Value < least) least = WorkMatrix[c][r].Value;
-    for (int c = 1; c < bound; ++c) WorkMatrix[c][r].Value -= least;
+  if (bound <= 1) return;
+  for (int r = 1; r < bound; ++r) RowLeast[r] = WorkMatrix[1][r].Value;
+  for (int c = 2; c < bound; ++c) {
+    const TCell* column = WorkMatrix[c];
+    for (int r = 1; r < bound; ++r)
+      if (column[r].Value < RowLeast[r]) RowLeast[r] = column[r].Value;
   }
   for (int c = 1; c < bound; ++c) {
     TCell* column = WorkMatrix[c];
-    TValue least = column[1].Value;
-    for (int r = 2; r < bound; ++r)
+    TValue least = column[1].Value - RowLeast[1];
+    for (int r = 1; r < bound; ++r) {
+      column[r].Value -= RowLeast[r];
       if (column[r].Value < least) least = column[r].Value;
+    }
     for (int r = 1; r < bound; ++r) column[r].Value -= least;
   }
 }
