@@ -47,6 +47,7 @@ class TVclTest : public QObject {
   void disabledButtonRaisesNoClick();
   void messageBox();
   void handlerExceptionShowsErrorBox();
+  void createFormBindsByNameBeforeOnCreate();
   void buildRefusesUnpublishedHandler();
 };
 
@@ -357,6 +358,54 @@ void TVclTest::handlerExceptionShowsErrorBox() {
   QCOMPARE(boxes.Seen[0].Title, Application->Title());
   QCOMPARE(boxes.Seen[0].Icon, QMessageBox::Critical);
   QCOMPARE(boxes.Seen[0].Buttons.size(), 1);
+}
+
+// A form of two controls, to see what CreateForm does in which order.
+class TProbeForm : public TForm {
+ public:
+  TEdit* Edit1 = nullptr;
+  TButton* Button1 = nullptr;
+  bool ReferenceSetAtCreate = false;
+  bool ControlsBuiltAtCreate = false;
+  int Clicks = 0;
+  void FormCreate(TObject* Sender);
+  void Button1Click(TObject*) { ++Clicks; }
+  static const TFormDesc& Layout() {
+    static const TFormDesc layout{
+        .Name = "Probe", .Caption = "Probe", .Left = 10, .Top = 20, .Width = 200, .Height = 100,
+        .ClientWidth = 192, .ClientHeight = 73, .OnCreate = "FormCreate",
+        .Controls = {{.Name = "Button1", .Kind = TControlKind::Button, .Left = 5, .Top = 40,
+                      .Width = 60, .Height = 20, .Text = "Go", .TabOrder = 1,
+                      .Event = TEventKind::OnClick, .Handler = "Button1Click"},
+                     {.Name = "Edit1", .Kind = TControlKind::Edit, .Left = 5, .Top = 5,
+                      .Width = 60, .Height = 20, .Text = "x", .TabOrder = 0}}};
+    return layout;
+  }
+  static const TPublished& Published() {
+    static const TPublished published = TPublished()
+                                            .Field("Edit1", &TProbeForm::Edit1)
+                                            .Field("Button1", &TProbeForm::Button1)
+                                            .Method("FormCreate", &TProbeForm::FormCreate)
+                                            .Method("Button1Click", &TProbeForm::Button1Click);
+    return published;
+  }
+};
+TProbeForm* Probe = nullptr;
+void TProbeForm::FormCreate(TObject* Sender) {
+  ReferenceSetAtCreate = Probe == this && Sender == this;
+  ControlsBuiltAtCreate = Edit1 && Button1 && Edit1->Text() == "x";
+}
+
+void TVclTest::createFormBindsByNameBeforeOnCreate() {
+  Application->CreateForm(Probe);
+  std::unique_ptr<TProbeForm> owner(Probe);
+  QVERIFY(Probe->ReferenceSetAtCreate);
+  QVERIFY(Probe->ControlsBuiltAtCreate);
+  QCOMPARE(Probe->Button1->geometry(), QRect(5, 40, 60, 20));
+  QCOMPARE(Probe->windowTitle(), QString("Probe"));
+  QCOMPARE(Probe->focusWidget(), Probe->Edit1);  // first in tab order, not in stored order
+  QTest::mouseClick(Probe->Button1, Qt::LeftButton);
+  QCOMPARE(Probe->Clicks, 1);
 }
 
 class TBadForm : public TForm {
