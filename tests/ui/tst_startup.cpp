@@ -1,5 +1,6 @@
 // The main window as start-up leaves it: layout, texts that fit, initial state, tab
 // order, and the icon.
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
@@ -103,6 +104,7 @@ void TStartupTest::initialState() {
 void TStartupTest::textsFitTheirControls() {
   const QFont font = Form1->font();
   QCOMPARE(font.pixelSize(), 11);
+  QCOMPARE(QFontInfo(font).family(), QString("DejaVu Sans"));  // not a fallback font
   const QFontMetrics fm(font);
   // Buttons: the text and a margin of 3 pixels a side within the button.
   for (QAbstractButton* b : {static_cast<QAbstractButton*>(Form1->BitBtn1),
