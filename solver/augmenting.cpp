@@ -30,12 +30,28 @@ constexpr TValue Unreached = std::numeric_limits<TValue>::max() / 4;
 // Fixed-size bookkeeping, kept for the program's life like the matrices themselves.
 TValue ColumnPotential[MatrixSize];
 TValue RowPotential[MatrixSize];
-TValue Distance[MatrixSize];     // least reduced cost of a path from the start to each row
-int ReachedFrom[MatrixSize];     // the column before each row on its cheapest path
-int Unsettled[MatrixSize];       // rows not settled yet, in no particular order
-TValue HoldsStar[MatrixSize];    // 1 for a row that holds a star, else 0
+TValue Distance[MatrixSize];     // a settled row's distance from the start of the search
+int ReachedFrom[MatrixSize];     // the column before a settled row on its cheapest path
 int VisitedColumns[MatrixSize];  // the start and the columns of the settled rows' stars
 int SettledRows[MatrixSize];
+
+// The rows not settled yet, packed at the front in no particular order (a settled row
+// is swapped with the last), with what the search keeps for each, side by side.
+int PendingCount;
+int PendingRow[MatrixSize];
+TValue PendingDistance[MatrixSize];   // least reduced cost of a path found so far
+TValue PendingFrom[MatrixSize];       // the column that path comes from
+TValue PendingPotential[MatrixSize];  // a copy of RowPotential
+TValue PendingStarred[MatrixSize];    // 1 when the row holds a star, else 0
+
+void RemovePending(int k) {
+  const int last = --PendingCount;
+  PendingRow[k] = PendingRow[last];
+  PendingDistance[k] = PendingDistance[last];
+  PendingFrom[k] = PendingFrom[last];
+  PendingPotential[k] = PendingPotential[last];
+  PendingStarred[k] = PendingStarred[last];
+}
 
 // Stars every zero whose row and column hold no star yet, column by column. Zeros have
 // reduced cost 0 under zero potentials, so this is the cheap part of the search done
@@ -53,22 +69,45 @@ void StarFreeZeros(TStars& stars, int bound) {
   }
 }
 
+// One step of the search: the paths through `column`, whose own distance is `reach`,
+// shorten the pending rows' distances. Returns the least 2 * distance + starred over
+// the pending rows, so that of the rows at the least distance a starless one wins.
+// The loop has no branches and vectorises; on x86-64 a second copy is built for AVX2
+// and picked at load time when the processor has it, which makes the whole search about
+// a third faster there.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("avx2", "default")))
+#endif
+TValue RelaxThrough(const TCell* __restrict cells, TValue column, TValue reach, TValue columnPotential,
+                    const int* __restrict rowOf, TValue* __restrict distance, TValue* __restrict from,
+                    const TValue* __restrict potential, const TValue* __restrict starred, int count) {
+  const TValue base = reach - columnPotential;
+  TValue lowest = 2 * Unreached;
+  for (int k = 0; k < count; ++k) {
+    const TValue viaColumn = base + cells[rowOf[k]].Value - potential[k];
+    const bool shorter = viaColumn < distance[k];
+    distance[k] = shorter ? viaColumn : distance[k];
+    from[k] = shorter ? column : from[k];
+    const TValue key = 2 * distance[k] + starred[k];
+    lowest = key < lowest ? key : lowest;
+  }
+  return lowest;
+}
+
 // Joins column `start` to the assignment along a cheapest alternating path: Dijkstra's
 // algorithm over the rows, where settling a starred row continues the search from its
-// star's column. Among rows at the same least distance a starless one is taken at once,
-// which ends the search early on matrices with many equal costs. The potentials are
-// brought up to date once at the end (distances are kept relative to the search start),
-// so every step costs one scan of the rows.
-//
-// The scan has no branches: a settled row is kept out by lowering its potential by
-// Unreached for the rest of the search (its distance then never improves), and the choice
-// compares 2 * distance + (1 if the row holds a star), so a starless row wins a tie.
+// star's column, until a starless row is settled. Among rows at the same least distance
+// a starless one is taken at once, which ends the search early on matrices with many
+// equal costs. Distances are kept relative to the start, and the potentials brought up
+// to date once at the end, so a step costs one pass over the pending rows.
 void JoinColumn(int start, TStars& stars, int bound) {
-  int unsettled = 0;
+  PendingCount = 0;
   for (int r = 1; r < bound; ++r) {
-    Distance[r] = Unreached;
-    HoldsStar[r] = stars.StarColumnOfRow[r] != 0 ? 1 : 0;
-    Unsettled[unsettled++] = r;
+    const int k = PendingCount++;
+    PendingRow[k] = r;
+    PendingDistance[k] = Unreached;
+    PendingPotential[k] = RowPotential[r];
+    PendingStarred[k] = stars.StarColumnOfRow[r] != 0 ? 1 : 0;
   }
   int visited = 0;
   int settled = 0;
@@ -76,38 +115,31 @@ void JoinColumn(int start, TStars& stars, int bound) {
   TValue reach = 0;  // the distance of the row settled last
   int column = start;
   for (;;) {
-    const TCell* cells = WorkMatrix[column];
-    const TValue base = reach - ColumnPotential[column];
-    TValue lowest = 2 * Unreached;
-    int chosen = 0;
-    for (int k = 0; k < unsettled; ++k) {
-      const int r = Unsettled[k];
-      const TValue distance = base + cells[r].Value - RowPotential[r];
-      const bool better = distance < Distance[r];
-      Distance[r] = better ? distance : Distance[r];
-      ReachedFrom[r] = better ? column : ReachedFrom[r];
-      const TValue key = 2 * Distance[r] + HoldsStar[r];
-      const bool lower = key < lowest;
-      lowest = lower ? key : lowest;
-      chosen = lower ? k : chosen;
-    }
-    const int row = Unsettled[chosen];
-    Unsettled[chosen] = Unsettled[--unsettled];
-    reach = Distance[row];
+    const TValue lowest = RelaxThrough(WorkMatrix[column], column, reach, ColumnPotential[column], PendingRow,
+                                       PendingDistance, PendingFrom, PendingPotential, PendingStarred,
+                                       PendingCount);
+    int k = 0;
+    while (2 * PendingDistance[k] + PendingStarred[k] != lowest) ++k;
+    const int row = PendingRow[k];
+    const bool starless = PendingStarred[k] == 0;
+    reach = PendingDistance[k];
+    Distance[row] = reach;
+    ReachedFrom[row] = static_cast<int>(PendingFrom[k]);
     SettledRows[settled++] = row;
-    if (HoldsStar[row] == 0) break;
+    RemovePending(k);
+    if (starless) break;
     column = stars.StarColumnOfRow[row];
     VisitedColumns[visited++] = column;
   }
   const int sink = SettledRows[settled - 1];
   // New potentials keep every reduced cost at 0 or more and bring the path to 0.
   ColumnPotential[start] += reach;
-  for (int k = 1; k < visited; ++k) {
-    const int c = VisitedColumns[k];
+  for (int v = 1; v < visited; ++v) {
+    const int c = VisitedColumns[v];
     ColumnPotential[c] += reach - Distance[stars.StarRowOfColumn[c]];
   }
-  for (int k = 0; k < settled; ++k) {
-    const int r = SettledRows[k];
+  for (int s = 0; s < settled; ++s) {
+    const int r = SettledRows[s];
     RowPotential[r] -= reach - Distance[r];
   }
   // Move the stars along the path: each column on it takes the row it reached.
