@@ -1,5 +1,6 @@
 // The whole calculation on small matrices built from the fuzzer's bytes, both problem
-// types: the marks it leaves and its total, checked against every permutation.
+// types, with and without an observer: the marks it leaves and its total, checked
+// against every permutation.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -88,17 +89,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int range = (head >> 4) % 6;
 
   MatrixBound = n + 1;
+  for (int c = 1; c <= n; ++c)
+    for (int r = 1; r <= n; ++r) CostMatrix[c][r] = Entry(in, range);
+  const auto load = [n] {
+    for (int c = 1; c <= n; ++c)
+      for (int r = 1; r <= n; ++r) WorkMatrix[c][r].Value = CostMatrix[c][r];
+  };
+
+  // Watched (as --trace runs it) and unwatched (as the window runs it), the calculation
+  // ends in the same matrix with the same marks.
+  load();
+  CountingObserver observer;
+  const std::int64_t watchedTotal = Calculate(type, &observer);
+  FUZZ_CHECK(observer.prepared == 1 && observer.completed == 1, "hooks");
+  std::array<std::array<TCell, kMaxFuzzOrder + 1>, kMaxFuzzOrder + 1> watched{};
+  for (int c = 1; c <= n; ++c)
+    for (int r = 1; r <= n; ++r) watched[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = WorkMatrix[c][r];
+  load();
+  const std::int64_t total = Calculate(type);
+  FUZZ_CHECK(total == watchedTotal, "total %lld unwatched, %lld watched", static_cast<long long>(total),
+             static_cast<long long>(watchedTotal));
   for (int c = 1; c <= n; ++c) {
     for (int r = 1; r <= n; ++r) {
-      const std::int32_t value = Entry(in, range);
-      WorkMatrix[c][r].Value = value;
-      CostMatrix[c][r] = value;
+      const TCell& w = watched[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+      FUZZ_CHECK(w.Value == WorkMatrix[c][r].Value && w.Mark == WorkMatrix[c][r].Mark,
+                 "column %d, row %d: %lld%c unwatched, %lld%c watched", c, r,
+                 static_cast<long long>(WorkMatrix[c][r].Value), WorkMatrix[c][r].Mark,
+                 static_cast<long long>(w.Value), w.Mark);
     }
   }
-
-  CountingObserver observer;
-  const std::int64_t total = Calculate(type, (head & 0x80) != 0 ? &observer : nullptr);
-  if ((head & 0x80) != 0) FUZZ_CHECK(observer.prepared == 1 && observer.completed == 1, "hooks");
 
   std::array<int, kMaxFuzzOrder + 1> starsInRow{}, starsInColumn{};
   std::int64_t starred = 0;
