@@ -196,6 +196,27 @@ TEST_F(SolveCli, TraceNamesEachKindOfStall) {
   EXPECT_NE(zeroAmount.out.find("Застой разрешён"), std::string::npos);
 }
 
+// The trace watches the calculation through the observer; what it ends with must be what
+// the unwatched calculation (the window's) gives, on each road the method can take.
+TEST_F(SolveCli, TraceEndsWithTheUnwatchedResult) {
+  const std::vector<std::string> inputs = {
+      "1 2 3\n2 4 6\n3 6 9\n",
+      "1 1 5\n1 1 5\n5 5 1\n",
+      "0 1 1 1\n0 0 1 5\n4 3 4 5\n5 4 3 3\n",
+      "0 2000000000 7\n2000000000 0 1\n5 -2000000000 0\n",
+      "3 3 3 3\n3 3 3 3\n3 3 3 3\n3 3 3 3\n",
+  };
+  for (const std::string& input : inputs) {
+    for (const std::string type : {"--min", "--max"}) {
+      const RunResult plain = Run(type + " --grid", input);
+      const RunResult traced = Run(type + " --grid --trace", input);
+      ASSERT_EQ(traced.status, 0) << traced.err;
+      ASSERT_GT(traced.out.size(), plain.out.size());
+      EXPECT_EQ(traced.out.substr(traced.out.size() - plain.out.size()), plain.out) << type << '\n' << input;
+    }
+  }
+}
+
 TEST_F(SolveCli, TraceWithJsonGoesToStandardError) {
   const RunResult r = Run("--trace --json", "2 5 1\n0 2 7\n3 4 6\n");
   EXPECT_EQ(r.status, 0);
