@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <numeric>
 
@@ -91,6 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MatrixBound = n + 1;
   for (int c = 1; c <= n; ++c)
     for (int r = 1; r <= n; ++r) CostMatrix[c][r] = Entry(in, range);
+  // FUZZ_PRINT_MATRIX=1 build-fuzz/fuzz/fuzz_solver <input> shows the matrix an input
+  // stands for, in the rows form hungarian-solve reads, before the calculation runs.
+  static const bool print = std::getenv("FUZZ_PRINT_MATRIX") != nullptr;
+  if (print) {
+    std::fprintf(stderr, "%s, order %d:\n", type == TProblemType::Maximum ? "--max" : "--min", n);
+    for (int r = 1; r <= n; ++r)
+      for (int c = 1; c <= n; ++c) std::fprintf(stderr, "%d%c", CostMatrix[c][r], c == n ? '\n' : ' ');
+  }
   const auto load = [n] {
     for (int c = 1; c <= n; ++c)
       for (int r = 1; r <= n; ++r) WorkMatrix[c][r].Value = CostMatrix[c][r];
