@@ -28,6 +28,10 @@ TBits StarredRows;
 TBits StarredColumns;
 TBits MarkedRows;
 TBits MarkedColumns;
+int MarkedRowList[MatrixSize];
+int MarkedColumnList[MatrixSize];
+int MarkedRowCount;
+int MarkedColumnCount;
 TStars Stars;
 int StarCount;
 
@@ -125,54 +129,66 @@ int AssignSingleZerosInSets(int bound) {
 }
 
 // MarkLines: the first starless row, the columns of its zeros (all crossed once no free
-// zero is left), and the rows of those columns' stars.
+// zero is left), and the rows of those columns' stars. Kept as bit sets and as lists.
 void MarkLinesInSets(int bound) {
   Clear(MarkedRows);
   Clear(MarkedColumns);
   int first = 1;
   while (first < bound && Stars.StarColumnOfRow[first] != 0) ++first;
   Set(MarkedRows, first);
-  for (int w = 0; w < Words; ++w) MarkedColumns[w] = ZerosOfRow[first][w];
+  MarkedRowList[0] = first;
+  MarkedRowCount = 1;
+  MarkedColumnCount = 0;
   for (int c = 1; c < bound; ++c)
-    if (Has(MarkedColumns, c)) Set(MarkedRows, Stars.StarRowOfColumn[c]);
+    if (Has(ZerosOfRow[first], c)) {
+      Set(MarkedColumns, c);
+      MarkedColumnList[MarkedColumnCount++] = c;
+      const int starRow = Stars.StarRowOfColumn[c];
+      Set(MarkedRows, starRow);
+      MarkedRowList[MarkedRowCount++] = starRow;
+    }
 }
 
 // The least Value of the marked rows in the unmarked columns.
 TValue LeastShiftedValue(int bound) {
   TValue least = -1;
-  for (int r = 1; r < bound; ++r) {
-    if (!Has(MarkedRows, r)) continue;
-    for (int c = 1; c < bound; ++c)
-      if (!Has(MarkedColumns, c) && (least < 0 || WorkMatrix[c][r].Value < least))
-        least = WorkMatrix[c][r].Value;
+  for (int c = 1; c < bound; ++c) {
+    if (Has(MarkedColumns, c)) continue;
+    const TCell* cells = WorkMatrix[c];
+    for (int k = 0; k < MarkedRowCount; ++k) {
+      const TValue value = cells[MarkedRowList[k]].Value;
+      if (least < 0 || value < least) least = value;
+    }
   }
   return least;
 }
 
-bool AdjustmentRemovesZero(int bound) {
-  for (int c = 1; c < bound; ++c)
-    if (Has(MarkedColumns, c))
-      for (int w = 0; w < Words; ++w)
-        if ((ZerosOfColumn[c][w] & ~MarkedRows[w]) != 0) return true;
+bool AdjustmentRemovesZero() {
+  for (int k = 0; k < MarkedColumnCount; ++k)
+    for (int w = 0; w < Words; ++w)
+      if ((ZerosOfColumn[MarkedColumnList[k]][w] & ~MarkedRows[w]) != 0) return true;
   return false;
 }
 
-// The shift of AdjustMatrix, keeping the zero sets in step.
+// The shift of AdjustMatrix, keeping the zero sets in step. Only the cells of the marked
+// lines are visited: few, as a rule.
 void ShiftInSets(TValue amount, int bound) {
-  for (int c = 1; c < bound; ++c) {
+  for (int k = 0; k < MarkedColumnCount; ++k) {
+    const int c = MarkedColumnList[k];
     TCell* cells = WorkMatrix[c];
-    if (Has(MarkedColumns, c)) {
-      for (int r = 1; r < bound; ++r) {
-        if (Has(MarkedRows, r)) continue;
-        if (cells[r].Value == 0) ResetZero(c, r);
-        cells[r].Value += amount;
-      }
-    } else {
-      for (int r = 1; r < bound; ++r) {
-        if (!Has(MarkedRows, r)) continue;
-        cells[r].Value -= amount;
-        if (cells[r].Value == 0) SetZero(c, r);
-      }
+    for (int r = 1; r < bound; ++r) {
+      if (Has(MarkedRows, r)) continue;
+      if (cells[r].Value == 0) ResetZero(c, r);
+      cells[r].Value += amount;
+    }
+  }
+  for (int c = 1; c < bound; ++c) {
+    if (Has(MarkedColumns, c)) continue;
+    TCell* cells = WorkMatrix[c];
+    for (int k = 0; k < MarkedRowCount; ++k) {
+      const int r = MarkedRowList[k];
+      cells[r].Value -= amount;
+      if (cells[r].Value == 0) SetZero(c, r);
     }
   }
 }
@@ -221,7 +237,7 @@ const TStars& RunLoopOnZeroSets() {
       return Stars;
     }
     const TValue amount = least < AdjustmentCap ? least : AdjustmentCap;
-    const bool removesZero = AdjustmentRemovesZero(bound);
+    const bool removesZero = AdjustmentRemovesZero();
     ShiftInSets(amount, bound);
     // As in the routine loop: a capped adjustment that created and removed no zero
     // repeats identically while the least shifted Value stays at the cap or above.
