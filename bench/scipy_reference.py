@@ -3,7 +3,8 @@
 
 The six kinds of matrix come from the same 64-bit linear congruential generator as
 bench/bench_matrices.h, with the same seed, so both programs see identical numbers.
-Prints one JSON object: {"<kind>/<type>": {"median_ms": ..., "total": ...}, ...}.
+Prints one JSON object: {"<kind>/<type>": {"median_ms": ..., "median_cpu_ms": ...,
+"total": ...}, ...}: the medians of the wall-clock and the processor time of one call.
 Run with Debian's /usr/bin/python3 (python3-scipy).
 """
 import json
@@ -57,12 +58,15 @@ TYPES = ["Minimum", "Maximum"]
 
 
 def time_one(costs, maximize, repeats):
-    samples = []
+    """Medians of the wall-clock and the processor time of one call, in milliseconds."""
+    wall, cpu = [], []
     for _ in range(repeats):
-        start = time.perf_counter()
+        wall_start, cpu_start = time.perf_counter(), time.process_time()
         rows, cols = linear_sum_assignment(costs, maximize=maximize)
-        samples.append(time.perf_counter() - start)
-    return statistics.median(samples) * 1000.0, int(costs[rows, cols].sum())
+        cpu.append(time.process_time() - cpu_start)
+        wall.append(time.perf_counter() - wall_start)
+    total = int(costs[rows, cols].sum())
+    return statistics.median(wall) * 1000.0, statistics.median(cpu) * 1000.0, total
 
 
 def main():
@@ -71,8 +75,8 @@ def main():
     for kind in KINDS:
         costs = matrix(kind)
         for type_name in TYPES:
-            median_ms, total = time_one(costs, type_name == "Maximum", repeats)
-            result[f"{kind}/{type_name}"] = {"median_ms": median_ms, "total": total}
+            wall_ms, cpu_ms, total = time_one(costs, type_name == "Maximum", repeats)
+            result[f"{kind}/{type_name}"] = {"median_ms": wall_ms, "median_cpu_ms": cpu_ms, "total": total}
     json.dump(result, sys.stdout, indent=1)
     print()
 
