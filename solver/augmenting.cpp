@@ -72,11 +72,11 @@ void StarFreeZeros(TStars& stars, int bound) {
 // One step of the search: the paths through `column`, whose own distance is `reach`,
 // shorten the pending rows' distances. Returns the least 2 * distance + starred over
 // the pending rows, so that of the rows at the least distance a starless one wins.
-// The loop has no branches and vectorises; on x86-64 a second copy is built for AVX2
-// and picked at load time when the processor has it, which makes the whole search about
-// a third faster there.
+// The loop has no branches and vectorises; on x86-64 copies are also built for AVX2 and
+// AVX-512 and the widest the processor has is picked at load time, which makes the whole
+// search a third to a half faster there.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target_clones("avx2", "default")))
+__attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
 TValue RelaxThrough(const TCell* __restrict cells, TValue column, TValue reach, TValue columnPotential,
                     const int* __restrict rowOf, TValue* __restrict distance, TValue* __restrict from,
