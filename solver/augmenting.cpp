@@ -16,6 +16,11 @@
 // matrix minus a constant per row and per column (the cheapest assignment stays the
 // cheapest), every Value stays 0 or more, and every star stands on a zero: the stars are
 // an assignment of least total.
+//
+// Magnitudes: after the preparation every Value is below 2^33, and since the adjustments
+// only lower the sum of all Values, none exceeds N^2 * 2^33 < 2^49 later. Distances and
+// potentials stay within N times that (< 2^57), so 64-bit arithmetic is exact, with room
+// for the Unreached marker and the doubled keys of the relaxation.
 #include <limits>
 
 #include "internal.h"
