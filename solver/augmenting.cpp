@@ -18,9 +18,11 @@
 // an assignment of least total.
 //
 // Magnitudes: after the preparation every Value is below 2^33, and since the adjustments
-// only lower the sum of all Values, none exceeds N^2 * 2^33 < 2^49 later. Distances and
-// potentials stay within N times that (< 2^57), so 64-bit arithmetic is exact, with room
-// for the Unreached marker and the doubled keys of the relaxation.
+// only lower the sum of all Values, none exceeds N^2 * 2^33 < 2^49 later. A potential
+// moves by at most the length of the path found, and those lengths add up to the total
+// of the final assignment (at most N * 2^49); a distance is at most a Value plus two
+// potentials. All stay below 2^58, so 64-bit arithmetic is exact, with room for the
+// Unreached marker (2^61) and the doubled keys of the relaxation.
 #include <limits>
 
 #include "internal.h"
