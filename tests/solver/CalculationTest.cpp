@@ -111,6 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
                          {{6 * M, 4 * M, 16 * M}, {18 * M, 4 * M, 2 * M}, {16 * M, 8 * M, 0}}, Min, 10 * M,
                          TDisplay{{"*", "0", "14000000"}, {"12000000", "*", "0"}, {"12000000", "6000000", "*"}},
                          std::vector<TValue>{M, M}, {}},
+        // Two hundred capped adjustments, all but the first taken at once.
+        TCalculationCase{"TwoHundredCappedAdjustments",
+                         {{600 * M, 400 * M, 1600 * M}, {1800 * M, 400 * M, 200 * M}, {1600 * M, 800 * M, 0}}, Min,
+                         1000 * M,
+                         TDisplay{{"*", "0", "1400000000"}, {"1200000000", "*", "0"}, {"1200000000", "600000000", "*"}},
+                         std::vector<TValue>(200, M), {}},
         TCalculationCase{"NegativesMinimum", {{-1, 3}, {2, -5}}, Min, -6, {}, {}, {}},
         TCalculationCase{"NegativesMaximum", {{-1, 3}, {2, -5}}, Max, 5, {}, {}, {}},
         TCalculationCase{"OrderOneMinimum", {{5}}, Min, 5, TDisplay{{"*"}}, std::vector<TValue>{}, {}},
@@ -167,6 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"prepared", "assigned 1 *|./..*/..|", "adjusted 1 by 1000000 rows .++ columns ..+",
                     "repeated up to 2: 1 x 1000000 rows .++ columns ..+", "assigned 3 *|./.*|/..*",
                     "completed 3"}},
+        TTraceCase{"ManyRepeatedCappedAdjustments",
+                   {{600 * M, 400 * M, 1600 * M}, {1800 * M, 400 * M, 200 * M}, {1600 * M, 800 * M, 0}},
+                   {"prepared", "assigned 1 *|./..*/..|", "adjusted 1 by 1000000 rows .++ columns ..+",
+                    "repeated up to 200: 199 x 1000000 rows .++ columns ..+", "assigned 201 *|./.*|/..*",
+                    "completed 201"}},
         TTraceCase{"CompetingZeros",
                    {{1, 1, 5}, {1, 1, 5}, {5, 5, 1}},
                    {"prepared", "assigned 1 .../.../..*", "competing zeros in 1 resolved *|./|*./..*",
@@ -200,6 +211,16 @@ TEST(SolverCalculation, TouchesNothingOutsideTheArea) {
       }
     for (int c = 1; c < 4; ++c)
       for (int r = 1; r < 4; ++r) ASSERT_EQ(CostMatrix[c][r], entered[r - 1][c - 1]);
+  }
+}
+
+TEST(SolverCalculation, RefusesAnOrderOutsideTheStorage) {
+  WorkMatrix[1][1] = {5, LineMark};
+  for (const int bound : {0, -3, MatrixSize + 1}) {
+    MatrixBound = bound;
+    EXPECT_EQ(Calculate(Min), 0);
+    EXPECT_EQ(WorkMatrix[1][1].Value, 5);
+    EXPECT_EQ(WorkMatrix[1][1].Mark, LineMark);
   }
 }
 
