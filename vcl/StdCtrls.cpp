@@ -1,5 +1,6 @@
 #include "StdCtrls.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -74,6 +75,41 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
   } else if (static_cast<unsigned char>(key) >= 32) {
     insert(QString(FromAnsiChar(key)));
   }
+}
+
+// An input method hands over what it composed as a whole text (a dead key and a letter
+// make one "é"); each of its characters is typed, so each goes through OnKeyPress, and
+// only what that lets through, or puts in its place, reaches the box. The text being
+// composed (pre-edit) is not typed yet and shows as it is.
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+  const QString committed = event->commitString();
+  if (committed.isEmpty() || !OnKeyPress) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  QString kept;
+  for (qsizetype i = 0; i < committed.size(); ++i) {
+    QString character(committed[i]);
+    if (committed[i].isHighSurrogate() && i + 1 < committed.size() &&
+        committed[i + 1].isLowSurrogate())
+      character += committed[++i];
+    char key = ToAnsiChar(character.front());
+    const char typed = key;
+    DispatchEvent([&] { OnKeyPress(this, key); });
+    if (key == 0) continue;
+    if (key == typed) {
+      kept += character;
+    } else if (key == 8) {
+      if (kept.isEmpty()) backspace();
+      else kept.chop(kept.back().isLowSurrogate() && kept.size() > 1 ? 2 : 1);
+    } else if (static_cast<unsigned char>(key) >= 32) {
+      kept += FromAnsiChar(key);
+    }
+  }
+  QInputMethodEvent filtered(event->preeditString(), event->attributes());
+  filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&filtered);
+  event->accept();
 }
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) {

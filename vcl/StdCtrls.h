@@ -28,9 +28,10 @@ class TLabel : public QLabel, public TObject {
 };
 
 // OnKeyPress sees every typed character before the box takes it: Backspace as code 8,
-// Enter as 13, Escape as 27, printable characters in Windows-1251. Keys that type no
-// character (Delete, arrows, Home, End, shortcuts such as Ctrl+V) never reach it, and
-// pasted text is not filtered.
+// Enter as 13, Escape as 27, printable characters in Windows-1251. Characters that an
+// input method composes (a dead key and a letter, a compose sequence) are typed too and
+// pass through it one by one. Keys that type no character (Delete, arrows, Home, End,
+// shortcuts such as Ctrl+V) never reach it, and pasted text is not filtered.
 class TEdit : public QLineEdit, public TObject {
   Q_OBJECT
  public:
@@ -42,6 +43,7 @@ class TEdit : public QLineEdit, public TObject {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 };
 
 // A push button. Disabled, it is greyed and raises no OnClick.

@@ -1,6 +1,7 @@
 // The window's commands driven as a user drives them: keys into the order box, matrices
 // typed through the cell editor or pasted, clicks on the buttons, and the boxes read.
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -127,29 +128,33 @@ class TCommandsTest : public QObject {
 void TCommandsTest::keyFilter_data() {
   QTest::addColumn<QTestEventList>("keys");
   QTest::addColumn<QString>("cyrillic");  // typed after the keys, one character each
+  QTest::addColumn<QString>("composed");  // then committed by an input method (dead keys)
   QTest::addColumn<QString>("text");      // the box held "6", cursor at the end
   auto keys = [](const QString& s) { QTestEventList l; l.addKeyClicks(s); return l; };
   auto key = [](Qt::Key k) { QTestEventList l; l.addKeyClick(k); return l; };
-  QTest::newRow("digits go in") << keys("0123456789") << "" << "60123456789";
-  QTest::newRow("latin letters swallowed") << keys("aZx") << "" << "6";
-  QTest::newRow("minus and plus swallowed") << keys("-+") << "" << "6";
-  QTest::newRow("space swallowed") << keys(" ") << "" << "6";
-  QTest::newRow("Enter swallowed") << key(Qt::Key_Return) << "" << "6";
-  QTest::newRow("cyrillic swallowed") << QTestEventList() << "жЯё" << "6";
-  QTest::newRow("Backspace deletes") << key(Qt::Key_Backspace) << "" << "";
+  QTest::newRow("digits go in") << keys("0123456789") << "" << "" << "60123456789";
+  QTest::newRow("latin letters swallowed") << keys("aZx") << "" << "" << "6";
+  QTest::newRow("minus and plus swallowed") << keys("-+") << "" << "" << "6";
+  QTest::newRow("space swallowed") << keys(" ") << "" << "" << "6";
+  QTest::newRow("Enter swallowed") << key(Qt::Key_Return) << "" << "" << "6";
+  QTest::newRow("cyrillic swallowed") << QTestEventList() << "жЯё" << "" << "6";
+  QTest::newRow("composed letters swallowed") << QTestEventList() << "" << "éü^" << "6";
+  QTest::newRow("composed digits go in") << QTestEventList() << "" << "4é2" << "642";
+  QTest::newRow("Backspace deletes") << key(Qt::Key_Backspace) << "" << "" << "";
   QTestEventList homeDelete;
   homeDelete.addKeyClick(Qt::Key_Home);
   homeDelete.addKeyClick(Qt::Key_Delete);
-  QTest::newRow("Home and Delete work") << homeDelete << "" << "";
+  QTest::newRow("Home and Delete work") << homeDelete << "" << "" << "";
   QTestEventList leading;
   leading.addKeyClick(Qt::Key_Left);
   leading.addKeyClicks("0");
-  QTest::newRow("leading zero before the cursor") << leading << "" << "06";
+  QTest::newRow("leading zero before the cursor") << leading << "" << "" << "06";
 }
 
 void TCommandsTest::keyFilter() {
   QFETCH(QTestEventList, keys);
   QFETCH(QString, cyrillic);
+  QFETCH(QString, composed);
   QFETCH(QString, text);
   TEdit* edit = Form1->Edit1;
   edit->setFocus();
@@ -157,6 +162,11 @@ void TCommandsTest::keyFilter() {
   keys.simulate(edit);
   for (QChar ch : cyrillic)
     QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  if (!composed.isEmpty()) {
+    QInputMethodEvent commit;
+    commit.setCommitString(composed);
+    QApplication::sendEvent(edit, &commit);
+  }
   QCOMPARE(edit->text(), text);
 }
 

@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -44,6 +45,8 @@ class TVclTest : public QObject {
 
   void editKeyPress_data();
   void editKeyPress();
+  void editInputMethodCommit_data();
+  void editInputMethodCommit();
   void disabledButtonRaisesNoClick();
   void messageBox();
   void handlerExceptionShowsErrorBox();
@@ -310,6 +313,43 @@ void TVclTest::editKeyPress() {
     seen = static_cast<unsigned char>(k);
   };
   QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(seen, reaches);
+  QCOMPARE(edit.text(), after);
+}
+
+// Text that an input method composes (a dead key and a letter, a compose sequence) is
+// typed: each character reaches OnKeyPress, which here lets digits through only.
+void TVclTest::editInputMethodCommit_data() {
+  QTest::addColumn<QString>("preedit");
+  QTest::addColumn<QString>("committed");
+  QTest::addColumn<Ints>("reaches");  // the character codes seen, in order
+  QTest::addColumn<QString>("after");  // box "12", cursor at the end
+  QTest::newRow("composed letter discarded") << "" << "é" << Ints{'?'} << "12";
+  QTest::newRow("committed digit taken") << "" << "5" << Ints{'5'} << "125";
+  QTest::newRow("each character on its own") << "" << "4é5ж" << Ints{'4', '?', '5', 0xE6}
+                                             << "1245";
+  QTest::newRow("cyrillic in Windows-1251") << "" << "я" << Ints{0xFF} << "12";
+  QTest::newRow("a character beyond 16 bits is one character")
+      << "" << QString::fromUtf8("\xF0\x9F\x98\x80") << Ints{'?'} << "12";
+  QTest::newRow("text still being composed is not typed") << "\xC2\xB4" << "" << Ints{} << "12";
+}
+
+void TVclTest::editInputMethodCommit() {
+  QFETCH(QString, preedit);
+  QFETCH(QString, committed);
+  QFETCH(Ints, reaches);
+  QFETCH(QString, after);
+  TEdit edit(nullptr);
+  edit.SetText("12");
+  Ints seen;
+  edit.OnKeyPress = [&](TObject* sender, char& k) {
+    QCOMPARE(sender, &edit);
+    seen << static_cast<unsigned char>(k);
+    if (k < '0' || k > '9') k = 0;
+  };
+  QInputMethodEvent event(preedit, {});
+  event.setCommitString(committed);
+  QApplication::sendEvent(&edit, &event);
   QCOMPARE(seen, reaches);
   QCOMPARE(edit.text(), after);
 }
