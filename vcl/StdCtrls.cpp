@@ -119,6 +119,18 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
   });
 }
 
+void TButton::keyPressEvent(QKeyEvent* event) {
+  // A button that is not auto-default ignores Enter in Qt; here Enter presses the
+  // focused button as Space does.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    event->accept();
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
 TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {}
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {

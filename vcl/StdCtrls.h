@@ -46,7 +46,9 @@ class TEdit : public QLineEdit, public TObject {
   void inputMethodEvent(QInputMethodEvent* event) override;
 };
 
-// A push button. Disabled, it is greyed and raises no OnClick.
+// A push button, pressed by the mouse, or by Space or Enter while it has the focus; it is
+// no window's default button, so Enter elsewhere presses none. Disabled, it is greyed
+// and raises no OnClick.
 class TButton : public QPushButton, public TObject {
   Q_OBJECT
  public:
@@ -55,6 +57,9 @@ class TButton : public QPushButton, public TObject {
   void SetEnabled(bool enabled) { setEnabled(enabled); }
 
   TNotifyEvent OnClick;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A button that could carry a picture; ours show only their text.

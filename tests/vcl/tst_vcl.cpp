@@ -48,6 +48,8 @@ class TVclTest : public QObject {
   void editInputMethodCommit_data();
   void editInputMethodCommit();
   void disabledButtonRaisesNoClick();
+  void buttonKeys_data();
+  void buttonKeys();
   void messageBox();
   void handlerExceptionShowsErrorBox();
   void createFormBindsByNameBeforeOnCreate();
@@ -365,6 +367,45 @@ void TVclTest::disabledButtonRaisesNoClick() {
   button.SetEnabled(true);
   QTest::mouseClick(&button, Qt::LeftButton);
   QCOMPARE(clicks, 1);
+}
+
+// The keyboard presses the focused button with Space or Enter; the window has no default
+// button, so no other key presses it.
+void TVclTest::buttonKeys_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<bool>("enabled");
+  QTest::addColumn<int>("clicks");
+  QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true << 1;
+  QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true << 1;
+  QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << 1;
+  QTest::newRow("Enter on a greyed button") << int(Qt::Key_Return) << 0 << false << 0;
+  QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << true << 0;
+  QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << true << 0;
+  QTest::newRow("a letter") << int(Qt::Key_A) << 0 << true << 0;
+}
+
+void TVclTest::buttonKeys() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(bool, enabled);
+  QFETCH(int, clicks);
+  QWidget window;
+  auto* button = new TButton(&window);
+  button->setGeometry(5, 5, 60, 20);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  button->setFocus();
+  QCOMPARE(QApplication::focusWidget(), button);
+  int clicked = 0;
+  button->OnClick = [&](TObject* sender) {
+    QCOMPARE(sender, button);
+    ++clicked;
+  };
+  button->SetEnabled(enabled);
+  QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(clicked, clicks);
 }
 
 void TVclTest::messageBox() {
