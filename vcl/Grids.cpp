@@ -1,9 +1,11 @@
 #include "Grids.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 
@@ -99,6 +101,27 @@ bool TCellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
   return QStyledItemDelegate::eventFilter(object, event);
 }
 
+// ---- The fixed cells ---------------------------------------------------------------------------
+
+namespace {
+
+// A header whose every section is drawn with its dividing lines: the style leaves out the
+// line after the last section, where a grid's last fixed cell has one like the others.
+class TFixedCellsHeader : public QHeaderView {
+ public:
+  using QHeaderView::QHeaderView;
+
+ protected:
+  void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    if (option->position == QStyleOptionHeader::End) option->position = QStyleOptionHeader::Middle;
+    if (option->position == QStyleOptionHeader::OnlyOneSection)
+      option->position = QStyleOptionHeader::Beginning;
+  }
+};
+
+}  // namespace
+
 // ---- TStringGrid ---------------------------------------------------------------------------------
 
 TStringGrid::TStringGrid(QWidget* parent)
@@ -106,6 +129,8 @@ TStringGrid::TStringGrid(QWidget* parent)
       colWidths_(static_cast<std::size_t>(colCount_), DefaultColWidth),
       model_(*this),
       delegate_(this) {
+  setHorizontalHeader(new TFixedCellsHeader(Qt::Horizontal, this));
+  setVerticalHeader(new TFixedCellsHeader(Qt::Vertical, this));
   setModel(&model_);
   setItemDelegate(&delegate_);
   setTabKeyNavigation(false);
@@ -132,6 +157,10 @@ TStringGrid::TStringGrid(QWidget* parent)
     h->viewport()->setAutoFillBackground(true);
     h->viewport()->setBackgroundRole(QPalette::Window);
   }
+  // The view's corner button stands on the top-left fixed cell; it is drawn here as a
+  // fixed cell with its dividing line, not as a lone header section without one.
+  corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+  if (corner_) corner_->installEventFilter(this);
   horizontalHeader()->setFixedHeight(DefaultRowHeight);
   verticalHeader()->setDefaultSectionSize(DefaultRowHeight);
   ApplyHeaders();
@@ -274,6 +303,23 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
     }
   }
   QTableView::keyPressEvent(event);
+}
+
+bool TStringGrid::eventFilter(QObject* object, QEvent* event) {
+  if (object == corner_ && event->type() == QEvent::Paint) {
+    QStyleOptionHeader option;
+    option.initFrom(corner_);
+    option.state = QStyle::State_Raised;
+    if (isEnabled()) option.state |= QStyle::State_Enabled;
+    if (window()->isActiveWindow()) option.state |= QStyle::State_Active;
+    option.rect = corner_->rect();
+    option.orientation = Qt::Horizontal;
+    option.position = QStyleOptionHeader::Beginning;
+    QPainter painter(corner_);
+    style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
+    return true;
+  }
+  return QTableView::eventFilter(object, event);
 }
 
 void TStringGrid::ApplyHeaders() {

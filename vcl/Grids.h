@@ -102,6 +102,7 @@ class TStringGrid : public QTableView, public TObject {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
   friend class TStringGridModel;
@@ -114,6 +115,7 @@ class TStringGrid : public QTableView, public TObject {
   int colCount_ = 5, rowCount_ = 5;
   int fixedCols_ = 1, fixedRows_ = 1;
   std::vector<int> colWidths_;
+  QWidget* corner_ = nullptr;  // the top-left fixed cell, where both headers meet
   TStringGridModel model_;
   TCellEditorDelegate delegate_;
 };

@@ -2,6 +2,8 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -154,4 +156,21 @@ int TRadioGroup::ItemIndex() const {
   for (std::size_t i = 0; i < buttons_.size(); ++i)
     if (buttons_[i]->isChecked()) return static_cast<int>(i);
   return -1;
+}
+
+void TRadioGroup::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QFontMetrics fm(font());
+  // An etched frame whose top line runs through the middle of the caption's line.
+  const QRect frame = rect().adjusted(0, fm.height() / 2, -1, -1);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(frame.adjusted(0, 0, -1, -1));
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawRect(frame.adjusted(1, 1, 0, 0));
+  // The caption over the line, on the window's colour, with a little room either side.
+  if (title().isEmpty()) return;
+  const QRect caption(6, 0, fm.horizontalAdvance(title()) + 4, fm.height());
+  painter.fillRect(caption, palette().brush(backgroundRole()));
+  style()->drawItemText(&painter, caption, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
+                        isEnabled(), title(), foregroundRole());
 }

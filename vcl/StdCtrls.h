@@ -78,7 +78,8 @@ class TRadioButton : public QRadioButton, public TObject {
   void SetChecked(bool checked) { setChecked(checked); }
 };
 
-// A captioned group of radio buttons in one column, in item order.
+// A captioned group of radio buttons in one column, in item order. The caption stands on
+// the frame's top line, near its left end.
 class TRadioGroup : public QGroupBox, public TObject {
   Q_OBJECT
  public:
@@ -88,6 +89,9 @@ class TRadioGroup : public QGroupBox, public TObject {
   TRadioButton* Buttons(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
   // The index of the checked button, -1 when none is.
   int ItemIndex() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   std::vector<TRadioButton*> buttons_;

@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -42,6 +44,9 @@ class TVclTest : public QObject {
   void gridTabLeavesTheGrid();
   void gridScrollBarsWhenCellsDoNotFit_data();
   void gridScrollBarsWhenCellsDoNotFit();
+  void gridFixedCellsDivided_data();
+  void gridFixedCellsDivided();
+  void radioGroupCaptionOnTheFrame();
 
   void editKeyPress_data();
   void editKeyPress();
@@ -278,6 +283,70 @@ void TVclTest::gridScrollBarsWhenCellsDoNotFit() {
   QVERIFY(grid->horizontalHeader()->isVisible());
   QVERIFY(grid->verticalHeader()->isVisible());
   QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
+}
+
+// Every fixed cell of the header row shows its dividing line on the right: the top-left
+// cell beside column 1's, and the last column's too. The window's grid: 7 x 7, column 1
+// 70 wide, the others 64.
+void TVclTest::gridFixedCellsDivided_data() {
+  QTest::addColumn<int>("x");  // the rightmost pixel of a header cell
+  QTest::newRow("top-left cell, before column 1") << 63;
+  QTest::newRow("column 1, before column 2") << 64 + 70 - 1;
+  QTest::newRow("column 5, before column 6") << 64 + 70 + 4 * 64 - 1;
+  QTest::newRow("column 6, the last") << 64 + 70 + 5 * 64 - 1;
+}
+
+void TVclTest::gridFixedCellsDivided() {
+  QFETCH(int, x);
+  QWidget window;
+  auto* grid = new TStringGrid(&window);
+  grid->setGeometry(0, 0, 481, 273);
+  grid->SetColCount(7);
+  grid->SetRowCount(7);
+  grid->SetColWidths(1, 70);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  const QImage image = grid->grab().toImage();
+  const QPoint origin = grid->viewport()->geometry().topLeft() -
+                        QPoint(grid->verticalHeader()->width(), grid->horizontalHeader()->height());
+  const int y = origin.y() + TStringGrid::DefaultRowHeight / 2;
+  const int line = qGray(image.pixel(origin.x() + x, y));
+  const int inside = qGray(image.pixel(origin.x() + x - 5, y));
+  QVERIFY2(line + 8 <= inside, qPrintable(QString("line %1, inside %2").arg(line).arg(inside)));
+}
+
+// The group's caption stands on the frame's top line, as a classic group box draws it,
+// not above the frame.
+void TVclTest::radioGroupCaptionOnTheFrame() {
+  QWidget window;
+  window.setFont(TForm::DefaultFont());
+  auto* group = new TRadioGroup(&window);
+  group->setTitle("Тип задачи");
+  group->SetItems({"задача на максимум", "задача на минимум"});
+  group->setGeometry(0, 0, 185, 105);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  const QImage image = group->grab().toImage();
+  const int background = qGray(image.pixel(group->width() / 2, group->height() / 2));
+  // The frame's top line, looked for right of the caption.
+  const int x = group->width() - 20;
+  int top = -1;
+  for (int y = 0; y < group->height() && top < 0; ++y)
+    if (std::abs(qGray(image.pixel(x, y)) - background) >= 16) top = y;
+  const QFontMetrics fm(group->font());
+  QVERIFY2(top > 0 && top < fm.height(), qPrintable(QString::number(top)));
+  // The caption is drawn, and the line does not run through it: along the line's row,
+  // few pixels within the caption have the line's colour (between the letters they would).
+  const QRect caption(8, 0, fm.horizontalAdvance(group->title()), fm.height());
+  const int lineGray = qGray(image.pixel(x, top));
+  int dark = 0, onTheLine = 0;
+  for (int cx = caption.left(); cx <= caption.right(); ++cx) {
+    for (int cy = caption.top(); cy <= caption.bottom(); ++cy)
+      if (qGray(image.pixel(cx, cy)) < background - 96) ++dark;
+    if (std::abs(qGray(image.pixel(cx, top)) - lineGray) <= 4) ++onTheLine;
+  }
+  QVERIFY(dark > 20);
+  QVERIFY2(onTheLine < caption.width() / 4, qPrintable(QString::number(onTheLine)));
 }
 
 // What reaches OnKeyPress for each key, and what the box holds afterwards.
