@@ -22,6 +22,8 @@ class TStartupTest : public QObject {
   void initialState();
   void textsFitTheirControls();
   void tabOrder();
+  void tabEntersTheGroupAtItsCheckedButton_data();
+  void tabEntersTheGroupAtItsCheckedButton();
   void resizingMovesNothing();
   void icon();
 };
@@ -157,6 +159,34 @@ void TStartupTest::tabOrder() {
   QCOMPARE(QApplication::focusWidget(), Form1->BitBtn2);
   QTest::keyClick(Form1->BitBtn2, Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), Form1->RadioGroup1->Buttons(0));
+}
+
+// Tab and Shift+Tab enter the problem-type group at its checked button, whichever it is,
+// and leave it at once.
+void TStartupTest::tabEntersTheGroupAtItsCheckedButton_data() {
+  QTest::addColumn<int>("checked");
+  QTest::addColumn<bool>("backwards");
+  QTest::newRow("maximum, Tab from the grid") << 0 << false;
+  QTest::newRow("minimum, Tab from the grid") << 1 << false;
+  QTest::newRow("maximum, Shift+Tab from the accept button") << 0 << true;
+  QTest::newRow("minimum, Shift+Tab from the accept button") << 1 << true;
+}
+
+void TStartupTest::tabEntersTheGroupAtItsCheckedButton() {
+  QFETCH(int, checked);
+  QFETCH(bool, backwards);
+  TRadioGroup* group = Form1->RadioGroup1;
+  QTest::mouseClick(group->Buttons(checked), Qt::LeftButton);
+  QVERIFY(group->Buttons(checked)->Checked());
+  QWidget* from = backwards ? static_cast<QWidget*>(Form1->BitBtn3) : Form1->StringGrid1;
+  QWidget* after = backwards ? static_cast<QWidget*>(Form1->StringGrid1) : Form1->BitBtn3;
+  from->setFocus();
+  const Qt::Key key = backwards ? Qt::Key_Backtab : Qt::Key_Tab;
+  QTest::keyClick(from, key);
+  QCOMPARE(QApplication::focusWidget(), group->Buttons(checked));
+  QTest::keyClick(QApplication::focusWidget(), key);
+  QCOMPARE(QApplication::focusWidget(), after);
+  QCOMPARE(group->ItemIndex(), checked);
 }
 
 void TStartupTest::resizingMovesNothing() {
