@@ -118,6 +118,7 @@ class TCommandsTest : public QObject {
   void calculationStopsAtTextThatIsNoNumber();
   void calculationAfterDisplayStopsAtStar();
   void displayBeforeAnyCalculation();
+  void displayAfterSmallerOrderWritesItsCornerOnly();
   void order200PastedAndSolved();
   void paste_data();
   void paste();
@@ -456,6 +457,21 @@ void TCommandsTest::displayBeforeAnyCalculation() {
   for (const QStringList& row : GridMatrix(6)) QCOMPARE(row, QStringList(6, "0"));
   QCOMPARE(CellText(0, 1), QString());
   QCOMPARE(CellText(1, 0), QString());
+}
+
+// "OK" with a smaller order and no new calculation: the display writes the new N x N
+// corner only; the cells cut off keep their texts and show them again at the old order.
+void TCommandsTest::displayAfterSmallerOrderWritesItsCornerOnly() {
+  FillCells(6, "12");
+  Click(Form1->BitBtn3);
+  TypeOrder("3");
+  Click(Form1->Button1);
+  Click(Form1->BitBtn2);
+  TypeOrder("6");
+  Click(Form1->Button1);
+  for (int c = 1; c <= 6; ++c)
+    for (int r = 1; r <= 6; ++r)
+      QCOMPARE(CellText(c, r), QString(c <= 3 && r <= 3 ? "0" : "12"));
 }
 
 // The largest order, pasted as a spreadsheet would copy it: ones along a permutation,
