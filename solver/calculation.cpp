@@ -53,6 +53,7 @@ TValue LeastShiftedValue() {
 // The calculation loop, running the routines one call after the other on WorkMatrix, so
 // that every hook sees the marks exactly as they stand. Returns the number of iterations.
 int RunRoutineLoop(TCalculationObserver& observer) {
+  int adjustments = 0;  // a run of repeats taken at once counts as one
   int iteration = 0;
   for (;;) {
     ++iteration;
@@ -71,6 +72,18 @@ int RunRoutineLoop(TCalculationObserver& observer) {
       return iteration;
     }
     if (IsAssignmentComplete() == 1) return iteration;
+    if (adjustments >= MaxAdjustments) {
+      // Every adjustment lowers the sum of the Values by N times its amount, so the loop
+      // would end by itself, but with an amount of a few units against Values near 2^32
+      // only after some 10^8 iterations. The limit bounds the loop to MaxAdjustments + 1
+      // passes. The state here is what a stall leaves: no free zero, stars on zeros, one
+      // per line at most, every Value 0 or more; so the shortest-path finish applies as
+      // it stands and adds at most N searches of O(N^2) each, O(N^3) in all.
+      ReadStars();
+      FinishByShortestPaths(Stars);
+      observer.StallResolved(TStall::AdjustmentLimit, iteration);
+      return iteration;
+    }
 
     MarkLines();
     const TValue amount = AdjustmentAmount();
@@ -84,6 +97,7 @@ int RunRoutineLoop(TCalculationObserver& observer) {
     }
     const bool removesZero = AdjustmentRemovesZero();
     ShiftMarkedLines(amount);
+    ++adjustments;
     observer.MatrixAdjusted(iteration, amount);
     if (amount == AdjustmentCap && !removesZero) {
       // A capped adjustment that created and removed no zero leaves the zeros where they
@@ -94,6 +108,7 @@ int RunRoutineLoop(TCalculationObserver& observer) {
       if (repeats > 0) {
         ShiftMarkedLines(AdjustmentCap * repeats);
         iteration += static_cast<int>(repeats);
+        ++adjustments;
         observer.AdjustmentsRepeated(iteration, repeats, AdjustmentCap);
       }
     }

@@ -222,6 +222,7 @@ void FinishStall(int bound) {
 const TStars& RunLoopOnZeroSets() {
   const int bound = MatrixBound;
   BuildZeroSets(bound);
+  int adjustments = 0;  // a run of repeats taken at once counts as one
   for (;;) {
     ClearStars(bound);
     while (HasFreeZeroInSets(bound))
@@ -230,6 +231,11 @@ const TStars& RunLoopOnZeroSets() {
         return Stars;
       }
     if (StarCount == bound - 1) break;
+    if (adjustments >= MaxAdjustments) {
+      // Still progressing, too slowly: finished from here, as in the routine loop.
+      FinishStall(bound);
+      return Stars;
+    }
     MarkLinesInSets(bound);
     const TValue least = LeastShiftedValue(bound);
     if (least == 0) {
@@ -239,11 +245,15 @@ const TStars& RunLoopOnZeroSets() {
     const TValue amount = least < AdjustmentCap ? least : AdjustmentCap;
     const bool removesZero = AdjustmentRemovesZero();
     ShiftInSets(amount, bound);
+    ++adjustments;
     // As in the routine loop: a capped adjustment that created and removed no zero
     // repeats identically while the least shifted Value stays at the cap or above.
     if (amount == AdjustmentCap && !removesZero) {
       const TValue repeats = (least - AdjustmentCap) / AdjustmentCap;
-      if (repeats > 0) ShiftInSets(AdjustmentCap * repeats, bound);
+      if (repeats > 0) {
+        ShiftInSets(AdjustmentCap * repeats, bound);
+        ++adjustments;
+      }
     }
   }
   WriteFinalMarks(Stars);

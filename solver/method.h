@@ -80,12 +80,23 @@ void AdjustMatrix();
 
 enum class TProblemType { Maximum, Minimum };
 
-// The two states in which the routines above make no further progress; Calculate
-// detects them and finishes by other means.
+// The states in which Calculate stops running the routines above and finishes by other
+// means: in the first two the routines make no further progress.
 enum class TStall {
-  CompetingZeros,  // a call of AssignSingleZeros starred nothing while HasFreeZero was 1
-  ZeroAmount,      // the adjustment amount was 0: AdjustMatrix would change nothing
+  CompetingZeros,   // a call of AssignSingleZeros starred nothing while HasFreeZero was 1
+  ZeroAmount,       // the adjustment amount was 0: AdjustMatrix would change nothing
+  AdjustmentLimit,  // MaxAdjustments made: the routines still progressed, too slowly
 };
+
+// The most adjustments a calculation makes before it finishes by other means; a run of
+// identical capped adjustments taken at once (AdjustmentsRepeated) counts as one. Every
+// adjustment lowers the sum of the Values, so the routines alone would end too, but a
+// small amount against Values near 2^32 can take some 10^8 iterations. Calculations of
+// random matrices that the routines complete need a few dozen adjustments at most, a
+// few hundred with entries over the whole 32-bit range, and some 4 300 where capped
+// adjustments alternate across that range; the limit lies above all of them. Without an
+// observer an adjustment costs about 0.1 microseconds at order 7 and a few at order 200.
+inline constexpr int MaxAdjustments = 6000;
 
 // What one calculation does, step by step, for a reader who follows the method.
 // Each call sees WorkMatrix as it stands at that point. The default does nothing.
@@ -108,10 +119,11 @@ class TCalculationObserver {
     (void)iteration; (void)count; (void)amount;
   }
   // The routines stalled in state `kind` during iteration `iteration` (for ZeroAmount,
-  // after MatrixAdjusted with the amount 0), and the calculation was finished from the
-  // stars and the matrix they reached by shortest augmenting paths. WorkMatrix now holds
-  // the finished state: N stars, every other zero crossed, line marks blank. Completed
-  // follows with the same iteration count.
+  // after MatrixAdjusted with the amount 0; for AdjustmentLimit, right after
+  // ZerosAssigned), and the calculation was finished from the stars and the matrix they
+  // reached by shortest augmenting paths. WorkMatrix now holds the finished state: N
+  // stars, every other zero crossed, line marks blank. Completed follows with the same
+  // iteration count.
   virtual void StallResolved(TStall kind, int iteration) { (void)kind; (void)iteration; }
   // The assignment is complete: N stars, every other zero crossed, line marks blank.
   virtual void Completed(int iterations) { (void)iterations; }
@@ -131,10 +143,15 @@ class TCalculationObserver {
 //   and columns 0..N is BlankMark; every Value is 0 or more, and the area is the prepared
 //   matrix (after MaxToMin, if any) minus a constant per row and per column. Nothing with
 //   an index above N is touched, nor CostMatrix.
-//   Wherever the loop above reaches a complete assignment by itself, the stars, the final
-//   Values and the total are exactly the loop's, with or without an observer. Where it
-//   stalls (TStall), the calculation finishes from the stars and the matrix reached with
-//   shortest augmenting paths, in O(N^3) more steps. Always terminates; allocates nothing.
+//   Wherever the loop above reaches a complete assignment by itself within MaxAdjustments
+//   adjustments (a run of repeats taken at once counting as one), the stars, the crosses,
+//   the final Values and the total are exactly the loop's, with or without an observer.
+//   Where it stalls, or has not completed after MaxAdjustments adjustments (TStall), the
+//   calculation finishes from the stars and the matrix reached with shortest augmenting
+//   paths, in O(N^3) more steps; the total is still the optimum, but where several
+//   assignments reach it the stars may differ from those the loop would have reached.
+//   Always terminates: at most MaxAdjustments + 1 passes of the loop, each O(N^3) at the
+//   very worst, then that finish; allocates nothing.
 // With an observer the routines above run one by one on WorkMatrix, so that each hook
 // sees the marks as they stand; without one the same decisions are taken on bit sets of
 // the zeros, which is faster, and the marks are written at the end.

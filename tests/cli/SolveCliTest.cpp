@@ -194,6 +194,20 @@ TEST_F(SolveCli, TraceNamesEachKindOfStall) {
   EXPECT_EQ(zeroAmount.status, 0);
   EXPECT_NE(zeroAmount.out.find("застой — сдвиг оказался бы равен 0"), std::string::npos) << zeroAmount.out;
   EXPECT_NE(zeroAmount.out.find("Застой разрешён"), std::string::npos);
+
+  // Adjustments by 39 that would go on for some 10^8 iterations.
+  const std::string slow =
+      "2147483647 -2147483648 2147483647 2147483647 -2147483648 -2147483648 -2147483648\n"
+      "2147483647 2147483647 -2147483648 -84 -2147483648 -2147483648 -2147483648\n"
+      "-63 -2147483648 -102 -2147483648 -2147483648 -2147483648 -2147483648\n"
+      "-2147483648 2147483647 -84 2147483647 -2147483648 -2147483648 -2147483648\n"
+      "-2147483648 -2147483648 -2147483648 -2147483648 -2147483648 -2147483648 -2147483648\n"
+      "2147483647 2147483647 -2147483648 -2147483648 -2147483648 -2147483648 -2147483648\n"
+      "2147483647 -2147483648 2147483647 -2147483648 -2147483648 -2147483648 -2147483648\n";
+  const RunResult limit = Run("--trace --max", slow);
+  EXPECT_EQ(limit.status, 0);
+  EXPECT_NE(limit.out.find("застой — после 6000 сдвигов назначение всё ещё неполное"), std::string::npos);
+  EXPECT_NE(limit.out.find("Результат: 2147483644\n"), std::string::npos);
 }
 
 // The trace watches the calculation through the observer; what it ends with must be what

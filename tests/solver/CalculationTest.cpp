@@ -35,8 +35,10 @@ class TRecorder : public TCalculationObserver {
     for (std::int64_t i = 0; i < count; ++i) Amounts.push_back(amount);
   }
   void StallResolved(TStall kind, int iteration) override {
-    Events.push_back(std::string(kind == TStall::CompetingZeros ? "competing zeros" : "zero amount") +
-                     " in " + std::to_string(iteration) + " resolved " + Joined(Marks()));
+    const char* name = kind == TStall::CompetingZeros ? "competing zeros"
+                       : kind == TStall::ZeroAmount   ? "zero amount"
+                                                      : "adjustment limit";
+    Events.push_back(std::string(name) + " in " + std::to_string(iteration) + " resolved " + Joined(Marks()));
     Stall = kind;
   }
   void Completed(int iterations) override { Events.push_back("completed " + std::to_string(iterations)); }
@@ -92,6 +94,16 @@ TEST_P(Calculation, EndsWithTheOptimumAndTheExpectedMatrix) {
 const auto Min = TProblemType::Minimum;
 const auto Max = TProblemType::Maximum;
 
+constexpr std::int64_t Lo = INT32_MIN;
+constexpr std::int64_t Hi = INT32_MAX;
+
+// Maximised, the routines alternate between two sets of marked lines, adjusting by 39
+// each time, while Values near 4.29e9 fall by 39 every second iteration.
+const TRows SlowAdjustments = {{Hi, Lo, Hi, Hi, Lo, Lo, Lo},    {Hi, Hi, Lo, -84, Lo, Lo, Lo},
+                               {-63, Lo, -102, Lo, Lo, Lo, Lo}, {Lo, Hi, -84, Hi, Lo, Lo, Lo},
+                               {Lo, Lo, Lo, Lo, Lo, Lo, Lo},    {Hi, Hi, Lo, Lo, Lo, Lo, Lo},
+                               {Hi, Lo, Hi, Lo, Lo, Lo, Lo}};
+
 INSTANTIATE_TEST_SUITE_P(
     Solver, Calculation,
     testing::Values(
@@ -138,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
         TCalculationCase{"ExtremesMaximum", {{INT32_MIN, INT32_MAX}, {INT32_MAX, 0}}, Max,
                          2LL * INT32_MAX, {}, {}, {}},
         TCalculationCase{"ExtremesMinimum", {{INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}}, Min,
-                         2LL * INT32_MIN, {}, {}, {}}),
+                         2LL * INT32_MIN, {}, {}, {}},
+        // The routines alone would adjust by 39 some 10^8 times (found by the fuzzer).
+        TCalculationCase{"SlowAdjustments", SlowAdjustments, Max, 2147483644, {}, {}, TStall::AdjustmentLimit},
+        TCalculationCase{"SlowAdjustmentsMinimum", SlowAdjustments, Min, -15032385536, {}, {},
+                         TStall::CompetingZeros}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- What the observer sees ----
@@ -187,6 +203,82 @@ INSTANTIATE_TEST_SUITE_P(
                    {"prepared", "assigned 1 ..*./*.|./.*.|/|...", "adjusted 1 by 0 rows .+.+ columns +...",
                     "zero amount in 1 resolved ..*./*.|./.|.*/|*..",
                     "completed 1"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Slow progress: the adjustment limit ----
+
+// Counts the adjustments as Calculate does, a run of repeats taken at once as one.
+class TAdjustmentCounter : public TCalculationObserver {
+ public:
+  int Adjustments = 0;
+  std::optional<TStall> Stall;
+  void MatrixAdjusted(int, TValue amount) override { Adjustments += amount > 0 ? 1 : 0; }
+  void AdjustmentsRepeated(int, std::int64_t, TValue) override { ++Adjustments; }
+  void StallResolved(TStall kind, int) override { Stall = kind; }
+};
+
+// Maximised, the routines adjust by 1 again and again, while the entry v at column 2,
+// row 7 (and the one at column 8, 32 below it) drifts towards the others of its row; two
+// capped adjustments and a run of 2 145 repeats follow, and the assignment completes.
+// Each unit lower in v costs two more adjustments: 1408 - 2v in all.
+TRows SlowButComplete(std::int64_t v) {
+  return {{Hi, 289, -730, 172, Lo, 140, Hi, -832},        {323, -166, -90, Hi, Hi, -733, 746, Lo},
+          {Hi, 629, 589, -941, -537, -388, -855, 285},    {822, Hi, Hi, -920, Hi, Lo, Lo, 419},
+          {Hi, 258, 945, Lo, Hi, 261, Hi, Lo},            {Lo, -448, 917, -202, Hi, Lo, 465, 990},
+          {Lo, v, Lo, 702, Lo, Lo, 701, v - 32},          {719, 390, Lo, Hi, Lo, Hi, Lo, Hi}};
+}
+constexpr std::int64_t LastWithinTheLimit = (1408 - MaxAdjustments) / 2;
+
+struct TSlowCase {
+  const char* Name;
+  TRows Entered;
+  TProblemType Type;
+  int Adjustments;  // as Calculate counts them
+  std::optional<TStall> Stall;
+};
+
+class SlowProgress : public testing::TestWithParam<TSlowCase> {};
+
+TEST_P(SlowProgress, AsTheRoutinesWithinTheLimitOptimalBeyond) {
+  const auto& test = GetParam();
+  Load(test.Entered);
+  TAdjustmentCounter counter;
+  const std::int64_t total = Calculate(test.Type, &counter);
+  EXPECT_EQ(counter.Adjustments, test.Adjustments);
+  EXPECT_EQ(counter.Stall, test.Stall);
+  EXPECT_EQ(total, BruteForce(test.Entered, test.Type));
+  ExpectFinished(test.Entered, test.Type, total);
+  const TSnapshot observed = Snapshot();
+
+  Load(test.Entered);
+  EXPECT_EQ(Calculate(test.Type), total);
+  EXPECT_TRUE(Same(Snapshot(), observed)) << "observed and unobserved calculations differ";
+
+  if (!test.Stall) {
+    // The routines alone, the repeats spelled out, end in the same state.
+    Load(test.Entered);
+    ASSERT_TRUE(RunRoutinesOneByOne(test.Type, 4 * MaxAdjustments).has_value());
+    EXPECT_TRUE(Same(Snapshot(), observed)) << "the limit changed a calculation that completes within it";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Solver, SlowProgress,
+    testing::Values(
+        // Capped adjustments alternating between two sets of lines across the 32-bit range.
+        TSlowCase{"CappedAlternation",
+                  {{Lo, Lo, -634, Lo, Hi, Hi, Lo, Lo},          {-25, -605, -451, -983, Lo, Lo, Lo, 737},
+                   {-133, Hi, Lo, Hi, Lo, -406, -239, -362},    {Hi, 711, Lo, Hi, Lo, 223, Hi, Hi},
+                   {65, Hi, -615, -215, -476, Lo, -803, -494},  {20, Hi, Lo, Hi, Lo, Lo, Lo, 617},
+                   {Lo, -418, Lo, Hi, 199, 156, Hi, Hi},        {Hi, 749, Hi, 327, Lo, 493, -811, Hi}},
+                  Min, 4296, {}},
+        TSlowCase{"CompletesAtTheLimit", SlowButComplete(LastWithinTheLimit), Max, MaxAdjustments, {}},
+        // The run of repeats right before the limit carries the count one past it.
+        TSlowCase{"OneUnitBeyond", SlowButComplete(LastWithinTheLimit - 1), Max, MaxAdjustments + 1,
+                  TStall::AdjustmentLimit},
+        TSlowCase{"TwoUnitsBeyond", SlowButComplete(LastWithinTheLimit - 2), Max, MaxAdjustments,
+                  TStall::AdjustmentLimit},
+        TSlowCase{"SlowAdjustments", SlowAdjustments, Max, MaxAdjustments, TStall::AdjustmentLimit}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Boundaries ----

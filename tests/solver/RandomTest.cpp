@@ -43,42 +43,6 @@ TRows RandomRows(int order, TRange range, std::mt19937_64& random) {
   return rows;
 }
 
-// The calculation as the routines alone run it: no stall handling and no repeated
-// adjustments taken at once. Returns false when it stalls (a call or an adjustment that
-// changes nothing, after which it would repeat for ever).
-bool RunRoutinesOneByOne(TProblemType type) {
-  if (type == TProblemType::Maximum) MaxToMin();
-  ReduceMatrix();
-  ClearMarks();
-  for (;;) {
-    while (HasFreeZero() == 1) {
-      const auto before = Marks();
-      AssignSingleZeros();
-      if (Marks() == before) return false;
-    }
-    if (IsAssignmentComplete() == 1) return true;
-    MarkLines();
-    const auto before = Values();
-    AdjustMatrix();
-    if (Values() == before) return false;
-    ClearMarks();
-  }
-}
-
-using TSnapshot = std::vector<TCell>;
-TSnapshot Snapshot() {
-  TSnapshot cells;
-  for (int c = 0; c < MatrixBound; ++c)
-    for (int r = 0; r < MatrixBound; ++r) cells.push_back(WorkMatrix[c][r]);
-  return cells;
-}
-bool Same(const TSnapshot& a, const TSnapshot& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].Value != b[i].Value || a[i].Mark != b[i].Mark) return false;
-  return true;
-}
-
 class RandomSmall : public testing::TestWithParam<TRangeCase> {};
 
 TEST_P(RandomSmall, OptimalSoundAndAsTheRoutinesWhereTheyFinish) {
@@ -101,8 +65,10 @@ TEST_P(RandomSmall, OptimalSoundAndAsTheRoutinesWhereTheyFinish) {
         ASSERT_EQ(Calculate(type, &silent), total);
         ASSERT_TRUE(Same(Snapshot(), fast)) << "observed and unobserved calculations differ";
 
+        // The routines alone count every adjustment, Calculate a run of repeats taken at
+        // once as one: where they complete within MaxAdjustments, so does Calculate.
         Load(rows);
-        if (RunRoutinesOneByOne(type)) {
+        if (RunRoutinesOneByOne(type, MaxAdjustments)) {
           ++finishedByRoutines;
           ASSERT_TRUE(Same(Snapshot(), fast)) << "the routines alone end elsewhere";
         }

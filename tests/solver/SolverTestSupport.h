@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,46 @@ inline void ExpectFinished(const TRows& rows, TProblemType type, std::int64_t to
     for (int r = 2; r <= n; ++r)
       ASSERT_EQ(shift(c, r) - shift(1, r) - shift(c, 1) + shift(1, 1), 0)
           << "not a shift per row and column at column " << c << ", row " << r;
+}
+
+// The calculation as the routines alone run it: no stall handling, no limit and no
+// repeated adjustments taken at once. Returns the number of adjustments it made when it
+// completes the assignment within `maxAdjustments` of them; nothing when it stalls (a
+// call or an adjustment that changes nothing, after which it would repeat for ever) or
+// would need more.
+inline std::optional<int> RunRoutinesOneByOne(TProblemType type, int maxAdjustments) {
+  if (type == TProblemType::Maximum) MaxToMin();
+  ReduceMatrix();
+  ClearMarks();
+  for (int adjustments = 0;; ++adjustments) {
+    while (HasFreeZero() == 1) {
+      const auto before = Marks();
+      AssignSingleZeros();
+      if (Marks() == before) return std::nullopt;
+    }
+    if (IsAssignmentComplete() == 1) return adjustments;
+    if (adjustments == maxAdjustments) return std::nullopt;
+    MarkLines();
+    const auto before = Values();
+    AdjustMatrix();
+    if (Values() == before) return std::nullopt;
+    ClearMarks();
+  }
+}
+
+// The whole of WorkMatrix within the order, line marks included.
+using TSnapshot = std::vector<TCell>;
+inline TSnapshot Snapshot() {
+  TSnapshot cells;
+  for (int c = 0; c < MatrixBound; ++c)
+    for (int r = 0; r < MatrixBound; ++r) cells.push_back(WorkMatrix[c][r]);
+  return cells;
+}
+inline bool Same(const TSnapshot& a, const TSnapshot& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].Value != b[i].Value || a[i].Mark != b[i].Mark) return false;
+  return true;
 }
 
 // The best total over all permutations, for small orders.
