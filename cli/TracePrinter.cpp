@@ -114,7 +114,7 @@ void TTracePrinter::StallResolved(TStall kind, int iteration) {
               "неотмеченном столбце, и матрица не изменилась бы.\n";
       break;
     case TStall::AdjustmentLimit:
-      out_ << "после " << IntToStr(MaxAdjustments)
+      out_ << "после " << IntToStr(MaxAdjustments(MatrixBound - 1))
            << " сдвигов назначение всё ещё неполное: сдвиги продолжали бы менять матрицу, но "
               "слишком медленно.\n";
       break;

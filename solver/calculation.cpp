@@ -53,6 +53,7 @@ TValue LeastShiftedValue() {
 // The calculation loop, running the routines one call after the other on WorkMatrix, so
 // that every hook sees the marks exactly as they stand. Returns the number of iterations.
 int RunRoutineLoop(TCalculationObserver& observer) {
+  const int limit = MaxAdjustments(MatrixBound - 1);
   int adjustments = 0;  // a run of repeats taken at once counts as one
   int iteration = 0;
   for (;;) {
@@ -72,10 +73,10 @@ int RunRoutineLoop(TCalculationObserver& observer) {
       return iteration;
     }
     if (IsAssignmentComplete() == 1) return iteration;
-    if (adjustments >= MaxAdjustments) {
+    if (adjustments >= limit) {
       // Every adjustment lowers the sum of the Values by N times its amount, so the loop
       // would end by itself, but with an amount of a few units against Values near 2^32
-      // only after some 10^8 iterations. The limit bounds the loop to MaxAdjustments + 1
+      // only after some 10^8 iterations. The limit bounds the loop to `limit` + 1
       // passes. The state here is what a stall leaves: no free zero, stars on zeros, one
       // per line at most, every Value 0 or more; so the shortest-path finish applies as
       // it stands and adds at most N searches of O(N^2) each, O(N^3) in all.

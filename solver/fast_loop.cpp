@@ -222,6 +222,7 @@ void FinishStall(int bound) {
 const TStars& RunLoopOnZeroSets() {
   const int bound = MatrixBound;
   BuildZeroSets(bound);
+  const int limit = MaxAdjustments(bound - 1);
   int adjustments = 0;  // a run of repeats taken at once counts as one
   for (;;) {
     ClearStars(bound);
@@ -231,7 +232,7 @@ const TStars& RunLoopOnZeroSets() {
         return Stars;
       }
     if (StarCount == bound - 1) break;
-    if (adjustments >= MaxAdjustments) {
+    if (adjustments >= limit) {
       // Still progressing, too slowly: finished from here, as in the routine loop.
       FinishStall(bound);
       return Stars;

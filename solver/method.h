@@ -85,18 +85,26 @@ enum class TProblemType { Maximum, Minimum };
 enum class TStall {
   CompetingZeros,   // a call of AssignSingleZeros starred nothing while HasFreeZero was 1
   ZeroAmount,       // the adjustment amount was 0: AdjustMatrix would change nothing
-  AdjustmentLimit,  // MaxAdjustments made: the routines still progressed, too slowly
+  AdjustmentLimit,  // MaxAdjustments(N) made: the routines still progressed, too slowly
 };
 
-// The most adjustments a calculation makes before it finishes by other means; a run of
-// identical capped adjustments taken at once (AdjustmentsRepeated) counts as one. Every
-// adjustment lowers the sum of the Values, so the routines alone would end too, but a
-// small amount against Values near 2^32 can take some 10^8 iterations. Calculations of
-// random matrices that the routines complete need a few dozen adjustments at most, a
-// few hundred with entries over the whole 32-bit range, and some 4 300 where capped
-// adjustments alternate across that range; the limit lies above all of them. Without an
-// observer an adjustment costs about 0.1 microseconds at order 7 and a few at order 200.
-inline constexpr int MaxAdjustments = 6000;
+// The most adjustments a calculation of order `order` makes before it finishes by other
+// means; a run of identical capped adjustments taken at once (AdjustmentsRepeated)
+// counts as one. Every adjustment lowers the sum of the Values, so the routines alone
+// would end too, but a small amount against Values near 2^32 can take some 10^8
+// iterations. Calculations of random matrices need a few dozen adjustments at most (a
+// few hundred with entries over the whole 32-bit range), and some 4 300 where capped
+// adjustments alternate across that range; up to order 73 the limit, 6000, lies above
+// all of them. An iteration can cost up to some N^2 steps (one call of the single-zero
+// rule per star), so from there on the limit falls as 1/N^2, to 800 at order 200, which
+// keeps the loop within a few tens of milliseconds; random matrices of such orders stall
+// or complete within a hundred adjustments. The limit is a multiple of 100.
+constexpr int MaxAdjustments(int order) {
+  constexpr long long Most = 6000;
+  constexpr long long Work = 32'000'000;  // adjustments times N^2
+  const long long square = static_cast<long long>(order) * order;
+  return static_cast<int>(square * Most <= Work ? Most : Work / square / 100 * 100);
+}
 
 // What one calculation does, step by step, for a reader who follows the method.
 // Each call sees WorkMatrix as it stands at that point. The default does nothing.
@@ -143,15 +151,15 @@ class TCalculationObserver {
 //   and columns 0..N is BlankMark; every Value is 0 or more, and the area is the prepared
 //   matrix (after MaxToMin, if any) minus a constant per row and per column. Nothing with
 //   an index above N is touched, nor CostMatrix.
-//   Wherever the loop above reaches a complete assignment by itself within MaxAdjustments
-//   adjustments (a run of repeats taken at once counting as one), the stars, the crosses,
-//   the final Values and the total are exactly the loop's, with or without an observer.
-//   Where it stalls, or has not completed after MaxAdjustments adjustments (TStall), the
-//   calculation finishes from the stars and the matrix reached with shortest augmenting
-//   paths, in O(N^3) more steps; the total is still the optimum, but where several
-//   assignments reach it the stars may differ from those the loop would have reached.
-//   Always terminates: at most MaxAdjustments + 1 passes of the loop, each O(N^3) at the
-//   very worst, then that finish; allocates nothing.
+//   Wherever the loop above reaches a complete assignment by itself within
+//   MaxAdjustments(N) adjustments (a run of repeats taken at once counting as one), the
+//   stars, the crosses, the final Values and the total are exactly the loop's, with or
+//   without an observer. Where it stalls, or has not completed after MaxAdjustments(N)
+//   adjustments (TStall), the calculation finishes from the stars and the matrix reached
+//   with shortest augmenting paths, in O(N^3) more steps; the total is still the optimum,
+//   but the stars (where several assignments reach it) and the final Values may differ
+//   from those the loop would have reached in the end. Always terminates: at most
+//   MaxAdjustments(N) + 1 passes of the loop, then that finish; allocates nothing.
 // With an observer the routines above run one by one on WorkMatrix, so that each hook
 // sees the marks as they stand; without one the same decisions are taken on bit sets of
 // the zeros, which is faster, and the marks are written at the end.

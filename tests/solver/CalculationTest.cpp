@@ -227,7 +227,18 @@ TRows SlowButComplete(std::int64_t v) {
           {Hi, 258, 945, Lo, Hi, 261, Hi, Lo},            {Lo, -448, 917, -202, Hi, Lo, 465, 990},
           {Lo, v, Lo, 702, Lo, Lo, 701, v - 32},          {719, 390, Lo, Hi, Lo, Hi, Lo, Hi}};
 }
-constexpr std::int64_t LastWithinTheLimit = (1408 - MaxAdjustments) / 2;
+constexpr std::int64_t LastWithinTheLimit = (1408 - MaxAdjustments(8)) / 2;
+
+// `block` in the top left corner of a matrix of order `order` whose other rows, when
+// maximised, are settled at once on the diagonal; the least entry everywhere else.
+TRows Embedded(const TRows& block, int order) {
+  TRows rows(order, std::vector<std::int64_t>(order, Lo));
+  for (int r = 0; r < order; ++r) {
+    if (r >= Order(block)) rows[r][r] = Hi;
+    for (int c = 0; c < Order(block) && r < Order(block); ++c) rows[r][c] = block[r][c];
+  }
+  return rows;
+}
 
 struct TSlowCase {
   const char* Name;
@@ -246,7 +257,8 @@ TEST_P(SlowProgress, AsTheRoutinesWithinTheLimitOptimalBeyond) {
   const std::int64_t total = Calculate(test.Type, &counter);
   EXPECT_EQ(counter.Adjustments, test.Adjustments);
   EXPECT_EQ(counter.Stall, test.Stall);
-  EXPECT_EQ(total, BruteForce(test.Entered, test.Type));
+  const bool small = Order(test.Entered) <= 8;
+  EXPECT_EQ(total, small ? BruteForce(test.Entered, test.Type) : Reference(test.Entered, test.Type));
   ExpectFinished(test.Entered, test.Type, total);
   const TSnapshot observed = Snapshot();
 
@@ -257,7 +269,7 @@ TEST_P(SlowProgress, AsTheRoutinesWithinTheLimitOptimalBeyond) {
   if (!test.Stall) {
     // The routines alone, the repeats spelled out, end in the same state.
     Load(test.Entered);
-    ASSERT_TRUE(RunRoutinesOneByOne(test.Type, 4 * MaxAdjustments).has_value());
+    ASSERT_TRUE(RunRoutinesOneByOne(test.Type, 4 * MaxAdjustments(Order(test.Entered))).has_value());
     EXPECT_TRUE(Same(Snapshot(), observed)) << "the limit changed a calculation that completes within it";
   }
 }
@@ -272,13 +284,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {65, Hi, -615, -215, -476, Lo, -803, -494},  {20, Hi, Lo, Hi, Lo, Lo, Lo, 617},
                    {Lo, -418, Lo, Hi, 199, 156, Hi, Hi},        {Hi, 749, Hi, 327, Lo, 493, -811, Hi}},
                   Min, 4296, {}},
-        TSlowCase{"CompletesAtTheLimit", SlowButComplete(LastWithinTheLimit), Max, MaxAdjustments, {}},
+        TSlowCase{"CompletesAtTheLimit", SlowButComplete(LastWithinTheLimit), Max, MaxAdjustments(8), {}},
         // The run of repeats right before the limit carries the count one past it.
-        TSlowCase{"OneUnitBeyond", SlowButComplete(LastWithinTheLimit - 1), Max, MaxAdjustments + 1,
+        TSlowCase{"OneUnitBeyond", SlowButComplete(LastWithinTheLimit - 1), Max, MaxAdjustments(8) + 1,
                   TStall::AdjustmentLimit},
-        TSlowCase{"TwoUnitsBeyond", SlowButComplete(LastWithinTheLimit - 2), Max, MaxAdjustments,
+        TSlowCase{"TwoUnitsBeyond", SlowButComplete(LastWithinTheLimit - 2), Max, MaxAdjustments(8),
                   TStall::AdjustmentLimit},
-        TSlowCase{"SlowAdjustments", SlowAdjustments, Max, MaxAdjustments, TStall::AdjustmentLimit}),
+        TSlowCase{"SlowAdjustments", SlowAdjustments, Max, MaxAdjustments(7), TStall::AdjustmentLimit},
+        // The larger the order, the lower the limit.
+        TSlowCase{"SlowAdjustmentsInOrder200", Embedded(SlowAdjustments, 200), Max, MaxAdjustments(200),
+                  TStall::AdjustmentLimit}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Boundaries ----

@@ -66,9 +66,9 @@ TEST_P(RandomSmall, OptimalSoundAndAsTheRoutinesWhereTheyFinish) {
         ASSERT_TRUE(Same(Snapshot(), fast)) << "observed and unobserved calculations differ";
 
         // The routines alone count every adjustment, Calculate a run of repeats taken at
-        // once as one: where they complete within MaxAdjustments, so does Calculate.
+        // once as one: where they complete within MaxAdjustments(N), so does Calculate.
         Load(rows);
-        if (RunRoutinesOneByOne(type, MaxAdjustments)) {
+        if (RunRoutinesOneByOne(type, MaxAdjustments(order))) {
           ++finishedByRoutines;
           ASSERT_TRUE(Same(Snapshot(), fast)) << "the routines alone end elsewhere";
         }
