@@ -201,10 +201,15 @@ void TStartupTest::resizingMovesNothing() {
 void TStartupTest::icon() {
   const QImage icon(QStringLiteral(MAINICON_PATH));
   QCOMPARE(icon.size(), QSize(32, 32));
+  // A 16-colour icon draws from the standard 16-colour palette; transparency aside.
+  const QSet<QRgb> palette{0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
+                           0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
+                           0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
   QSet<QRgb> colours;
   for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) colours.insert(icon.pixel(x, y));
-  QVERIFY(colours.size() <= 16);
+    for (int x = 0; x < 32; ++x)
+      if (qAlpha(icon.pixel(x, y)) != 0) colours.insert(icon.pixel(x, y));
+  for (const QRgb colour : colours) QVERIFY2(palette.contains(colour), qPrintable(QString::number(colour, 16)));
   QVERIFY(colours.size() >= 4);  // a picture, not a blank square
 }
 
