@@ -1,18 +1,10 @@
 #include "MatrixReader.h"
 
 #include "CellText.h"
+#include "CliText.h"
 #include "SysUtils.h"
 
 namespace {
-
-// Joins the parts into one text. (Chains of std::string "+" trip a false -Wrestrict
-// warning of GCC 12 at -O3.)
-template <typename... Parts>
-std::string Cat(const Parts&... parts) {
-  std::string text;
-  (text.append(std::string_view(parts)), ...);
-  return text;
-}
 
 std::string Num(std::size_t value) { return std::to_string(value); }
 
@@ -51,9 +43,17 @@ bool IsBlankRow(const std::vector<std::string>& cells) {
   return cells[0].find_first_not_of(' ') == std::string::npos;
 }
 
-std::string Plural(std::size_t count, const char* one, const char* many) {
-  return Cat(Num(count), " ", count == 1 ? one : many);
-}
+// Counts with their nouns, in the forms the messages below need: after a bare count
+// ("2 ячейки"), after "по" ("по 1 ячейке", "по 2 ячейки") and after "после" ("после 2 строк").
+std::string Cells(std::size_t count) { return CountOf(count, "ячейка", "ячейки", "ячеек"); }
+std::string CellsEach(std::size_t count) { return CountOf(count, "ячейке", "ячейки", "ячеек"); }
+std::string Rows(std::size_t count) { return CountOf(count, "строка", "строки", "строк"); }
+std::string RowsAfter(std::size_t count) { return CountOf(count, "строки", "строк", "строк"); }
+std::string Numbers(std::size_t count) { return CountOf(count, "число", "числа", "чисел"); }
+std::string NumbersAfter(std::size_t count) { return CountOf(count, "числа", "чисел", "чисел"); }
+
+// The bounds of the order, in the window's words.
+std::string OrderRange() { return Cat("от 0 до ", Num(std::size_t{MaxReadOrder})); }
 
 class Reader {
  public:
@@ -100,8 +100,8 @@ class Reader {
   TReadMatrix ReadRows() const {
     const std::size_t order = rows_[0].cells->size();
     if (order > static_cast<std::size_t>(MaxReadOrder)) {
-      FailLine(rows_[0].line, Cat("the first row has ", Num(order),
-                                  " cells; the order may be at most ", Num(std::size_t{MaxReadOrder})));
+      FailLine(rows_[0].line, Cat("в первой строке ", Cells(order),
+                                  ", а размерность матрицы должна быть ", OrderRange()));
     }
 
     TReadMatrix matrix;
@@ -111,19 +111,19 @@ class Reader {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       const Row& row = rows_[i];
       if (i == order) {
-        FailLine(row.line, Cat("one row too many: the rows have ", Plural(order, "cell", "cells"),
-                               ", so the square matrix has ", Plural(order, "row", "rows")));
+        FailLine(row.line, Cat("лишняя строка: в строках по ", CellsEach(order),
+                               ", значит, в квадратной матрице ", Rows(order)));
       }
       if (row.cells->size() != order) {
-        FailLine(row.line, Cat("this row has ", Plural(row.cells->size(), "cell", "cells"),
-                               ", the first row has ", Num(order)));
+        FailLine(row.line, Cat("в этой строке ", Cells(row.cells->size()), ", а в первой — ",
+                               Num(order)));
       }
       for (const std::string& cell : *row.cells) matrix.Cells.push_back(Convert(row.line, cell));
     }
     if (rows_.size() < order) {
       FailLine(rows_.back().line,
-               Cat("the matrix is not square: the input ends after ",
-                   Plural(rows_.size(), "row", "rows"), " of ", Plural(order, "cell", "cells")));
+               Cat("матрица не квадратная: данные кончаются после ", RowsAfter(rows_.size()),
+                   " по ", CellsEach(order)));
     }
     return matrix;
   }
@@ -134,7 +134,7 @@ class Reader {
     const std::int32_t order = Convert(first.line, orderText);
     if (order < 0 || order > MaxReadOrder) {
       Fail(first.line, orderText,
-           Cat("order '", Shorten(orderText), "' is outside 0..", Num(std::size_t{MaxReadOrder})));
+           Cat("недопустимая размерность '", Shorten(orderText), "': она должна быть ", OrderRange()));
     }
 
     TReadMatrix matrix;
@@ -146,16 +146,17 @@ class Reader {
       for (const std::string& cell : *rows_[i].cells) {
         if (matrix.Cells.size() == expected) {
           Fail(rows_[i].line, cell,
-               Cat("'", Shorten(cell), "' is one number too many: order ",
-                   Num(static_cast<std::size_t>(order)), " takes ", Num(expected)));
+               Cat("'", Shorten(cell), "' — лишнее число: при размерности ",
+                   Num(static_cast<std::size_t>(order)), " нужно ровно ", Numbers(expected)));
         }
         matrix.Cells.push_back(Convert(rows_[i].line, cell));
       }
     }
     if (matrix.Cells.size() < expected) {
       const int last = rows_.back().line;
-      FailLine(last, Cat("the input ends after ", Num(matrix.Cells.size()), " numbers; order ",
-                         Num(static_cast<std::size_t>(order)), " takes ", Num(expected)));
+      FailLine(last, Cat("данные кончаются после ", NumbersAfter(matrix.Cells.size()),
+                         ", а при размерности ", Num(static_cast<std::size_t>(order)), " нужно ",
+                         Numbers(expected)));
     }
     return matrix;
   }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CliText.h"
 #include "MatrixReader.h"
 #include "SysUtils.h"
 #include "TracePrinter.h"
@@ -21,47 +22,54 @@
 namespace {
 
 constexpr const char* kUsage =
-    R"(Usage: hungarian-solve [--min | --max] [--grid] [--trace] [--json] [--time K] [FILE]
+    R"(Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--json] [--time K] [ФАЙЛ]
 
-Solves the assignment problem for a square matrix of integers: chooses one cell in
-every row and every column so that the sum of the chosen numbers is the least (--min,
-the default) or the greatest (--max). Reads FILE, or standard input when FILE is absent
-or "-".
+Решает задачу о назначениях для квадратной матрицы целых чисел: выбирает по одной
+ячейке в каждой строке и каждом столбце так, чтобы сумма выбранных чисел была
+наименьшей (--min, по умолчанию) или наибольшей (--max). Читает ФАЙЛ, а если он
+не указан или указан как "-", — стандартный ввод.
 
-Input, recognised from the text:
-  rows of cells   each non-empty line is a row; cells are split by tabs when the text
-                  holds a tab, else by ";", else by ",", else by runs of spaces
-                  (as the window's paste splits them); the matrix must be square.
-  OR-Library      a first line holding only the order n, then n x n numbers row by
-                  row, over any number of lines.
-  A first line holding a single number is read as the OR-Library order when more
-  non-empty lines follow, and as a 1 x 1 matrix when it is the only one: "5" alone is
-  the matrix (5). Every number is a 32-bit integer as the window takes it (leading
-  blanks, "+" or "-", decimal, or hexadecimal after "$", "x" or "0x"). Orders 0 to 200;
-  empty input is order 0.
+Входные данные (вид определяется по самому тексту):
+  строки ячеек   каждая непустая строка текста — строка матрицы; ячейки разделены
+                 табуляцией, если она есть в тексте, иначе ";", иначе ",", иначе
+                 пробелами (так же, как при вставке в таблицу окна); матрица
+                 должна быть квадратной.
+  OR-Library     в первой строке только размерность n, затем n × n чисел по
+                 строкам матрицы, разбитые на строки текста как угодно.
+  Первая строка из одного числа считается размерностью OR-Library, если за ней
+  есть ещё непустые строки, и матрицей 1 × 1, если она единственная: "5" без
+  других строк — это матрица (5). Каждое число — 32-битное целое, как его
+  принимает окно (пробелы в начале, "+" или "-", десятичная запись или
+  шестнадцатеричная после "$", "x" или "0x"). Размерность от 0 до 200; пустой
+  ввод — матрица размерности 0.
 
-Output:
-  Результат: TOTAL       the exact total, as the window's message box says it
-  ROW<TAB>COLUMN<TAB>NUMBER   one line per row: the chosen column and its number,
-                         rows and columns counted from 1
+Вывод:
+  Результат: СУММА      точная сумма, как её показывает окно
+  СТРОКА<TAB>СТОЛБЕЦ<TAB>ЧИСЛО
+                        по одной строке на каждую строку матрицы: выбранный
+                        столбец и число в нём; строки и столбцы нумеруются с 1
 
-Options:
-  --min        least total (default)
-  --max        greatest total
-  --grid       add the N lines that "Заценить" writes into the grid: "*" at the
-               chosen cells, the final reduced numbers elsewhere, tab-separated
-  --json       print one JSON object instead: order, problem, total, the chosen
-               column of each row, and with --grid the grid texts
-  --trace      print every step of the method before the result: the matrix with its
-               marks (* chosen zero, | crossed zero, + marked row or column), each
-               adjustment and each stall and how it was resolved; with --json the
-               steps go to standard error
-  --time K     run the calculation K times and print on standard error the median
-               microseconds of one (the reading of the input not included)
-  --help       print this text
+Параметры:
+  --min        наименьшая сумма (по умолчанию)
+  --max        наибольшая сумма
+  --grid       добавить N строк, которые "Заценить" пишет в таблицу: "*" в
+               выбранных ячейках, итоговые приведённые числа в остальных, через
+               табуляцию
+  --json       вывести вместо этого один объект JSON: размерность (order), задачу
+               (problem), сумму (total), выбранный столбец каждой строки (columns),
+               а с --grid и тексты таблицы (grid)
+  --trace      перед результатом показать каждый шаг метода: матрицу с пометками
+               (* назначенный ноль, | зачёркнутый ноль, + отмеченная строка или
+               столбец), каждый сдвиг, каждый застой и как он разрешён; с --json
+               шаги выводятся в стандартный поток ошибок
+  --time K     выполнить расчёт K раз и вывести в стандартный поток ошибок
+               медиану времени одного расчёта в микросекундах (без чтения
+               входных данных)
+  --help       показать эту справку
 
-Exit status: 0 on success, 2 on bad input or a bad command line (with a message on
-standard error naming the file, the line and the offending text).
+Код возврата: 0 при успехе, 2 при ошибке во входных данных или в командной строке
+(тогда в стандартный поток ошибок выводится сообщение, где названы файл, строка и
+ошибочный текст).
 )";
 
 struct TOptions {
@@ -83,9 +91,11 @@ int ParseRunCount(const std::string& text) {
   try {
     runs = StrToInt(text);
   } catch (const EConvertError&) {
-    throw EUsage("--time needs a number of runs from 1 up, not '" + text + "'");
+    runs = 0;
   }
-  if (runs < 1) throw EUsage("--time needs a number of runs from 1 up, not '" + text + "'");
+  if (runs < 1) {
+    throw EUsage(Cat("после --time нужно число запусков от 1 и больше, а не '", text, "'"));
+  }
   return runs;
 }
 
@@ -111,16 +121,16 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
       } else if (arg == "--json") {
         options.json = true;
       } else if (arg == "--time") {
-        if (i + 1 == argc) throw EUsage("--time needs a number of runs");
+        if (i + 1 == argc) throw EUsage("после --time нужно число запусков");
         options.timeRuns = ParseRunCount(argv[++i]);
       } else if (arg.starts_with("--time=")) {
         options.timeRuns = ParseRunCount(arg.substr(7));
       } else {
-        throw EUsage("unknown option '" + arg + "'");
+        throw EUsage(Cat("неизвестный параметр '", arg, "'"));
       }
       continue;
     }
-    if (fileSeen) throw EUsage("only one FILE may be given, '" + arg + "' is a second one");
+    if (fileSeen) throw EUsage(Cat("можно указать только один ФАЙЛ, а '", arg, "' — уже второй"));
     fileSeen = true;
     options.file = arg;
   }
@@ -236,7 +246,7 @@ int main(int argc, char** argv) {
       return 0;
     }
   } catch (const EUsage& e) {
-    std::cerr << "hungarian-solve: " << e.what() << "\nTry 'hungarian-solve --help'.\n";
+    std::cerr << "hungarian-solve: " << e.what() << "\nСправка: 'hungarian-solve --help'.\n";
     return 2;
   }
 
@@ -244,7 +254,7 @@ int main(int argc, char** argv) {
   std::string error;
   const std::optional<std::string> text = ReadInput(options.file, error);
   if (!text) {
-    std::cerr << "hungarian-solve: " << name << ": cannot read: " << error << '\n';
+    std::cerr << "hungarian-solve: " << name << ": не удаётся прочитать: " << error << '\n';
     return 2;
   }
   TReadMatrix matrix;
@@ -257,8 +267,10 @@ int main(int argc, char** argv) {
 
   if (options.timeRuns > 0) {
     const double micros = MedianMicroseconds(matrix, options.type, options.timeRuns);
-    std::cerr << "hungarian-solve: median of " << options.timeRuns << " runs: " << micros
-              << " microseconds per calculation\n";
+    std::cerr << "hungarian-solve: медиана из "
+              << CountOf(static_cast<std::uint64_t>(options.timeRuns), "запуска", "запусков",
+                         "запусков")
+              << ": " << micros << " мкс на один расчёт\n";
   }
 
   Load(matrix);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CliText.h"
 #include "MatrixReader.h"
 
 namespace {
@@ -104,27 +105,31 @@ const ErrorCase kErrorCases[] = {
     {"CellOutOfRange", "1 2\n3 2147483648", 2, "2147483648",
      "m.txt:2: '2147483648' is not a valid integer value"},
     {"LineNumbersCountBlankLines", "\n1 2\n\n3 x\n", 4, "x", "m.txt:4: 'x' is not a valid integer value"},
-    {"RaggedRow", "1 2 3\n4 5\n6 7 8\n", 2, "4 5", "m.txt:2: \"4 5\": this row has 2 cells, the first row has 3"},
-    {"RaggedRowCrLf", "1;2\r\n3\r\n", 2, "3", "m.txt:2: \"3\": this row has 1 cell, the first row has 2"},
+    {"RaggedRow", "1 2 3\n4 5\n6 7 8\n", 2, "4 5",
+     "m.txt:2: \"4 5\": в этой строке 2 ячейки, а в первой — 3"},
+    {"RaggedRowCrLf", "1;2\r\n3\r\n", 2, "3", "m.txt:2: \"3\": в этой строке 1 ячейка, а в первой — 2"},
     {"RaggedBeforeBadCellIsNamedFirst", "1 2\n3\n4 y\n", 2, "3",
-     "m.txt:2: \"3\": this row has 1 cell, the first row has 2"},
+     "m.txt:2: \"3\": в этой строке 1 ячейка, а в первой — 2"},
     {"RowTooMany", "1 2\n3 4\n5 6\n", 3, "5 6",
-     "m.txt:3: \"5 6\": one row too many: the rows have 2 cells, so the square matrix has 2 rows"},
+     "m.txt:3: \"5 6\": лишняя строка: в строках по 2 ячейки, значит, в квадратной матрице 2 строки"},
     {"TooFewRows", "1 2 3\n4 5 6\n", 2, "4 5 6",
-     "m.txt:2: \"4 5 6\": the matrix is not square: the input ends after 2 rows of 3 cells"},
+     "m.txt:2: \"4 5 6\": матрица не квадратная: данные кончаются после 2 строк по 3 ячейки"},
     {"OneRowOfTwo", "1,2", 1, "1,2",
-     "m.txt:1: \"1,2\": the matrix is not square: the input ends after 1 row of 2 cells"},
+     "m.txt:1: \"1,2\": матрица не квадратная: данные кончаются после 1 строки по 2 ячейки"},
     {"RowsOrderAbove200", kRow201, 1, kRow201.substr(0, 60) + "...",
-     "m.txt:1: \"" + kRow201.substr(0, 60) + "...\": the first row has 201 cells; the order may be at most 200"},
-    {"OrLibraryOrderAbove200", "201\n1 2 3\n", 1, "201", "m.txt:1: order '201' is outside 0..200"},
-    {"OrLibraryNegativeOrder", "-1\n1\n", 1, "-1", "m.txt:1: order '-1' is outside 0..200"},
+     "m.txt:1: \"" + kRow201.substr(0, 60) +
+         "...\": в первой строке 201 ячейка, а размерность матрицы должна быть от 0 до 200"},
+    {"OrLibraryOrderAbove200", "201\n1 2 3\n", 1, "201",
+     "m.txt:1: недопустимая размерность '201': она должна быть от 0 до 200"},
+    {"OrLibraryNegativeOrder", "-1\n1\n", 1, "-1",
+     "m.txt:1: недопустимая размерность '-1': она должна быть от 0 до 200"},
     {"OrLibraryOrderNotANumber", "n\n1 2 3 4\n", 1, "n", "m.txt:1: 'n' is not a valid integer value"},
     {"OrLibraryTooFew", "2\n1 2\n3\n", 3, "3",
-     "m.txt:3: \"3\": the input ends after 3 numbers; order 2 takes 4"},
+     "m.txt:3: \"3\": данные кончаются после 3 чисел, а при размерности 2 нужно 4 числа"},
     {"OrLibraryTooMany", "2\n1 2\n3 4 5\n", 3, "5",
-     "m.txt:3: '5' is one number too many: order 2 takes 4"},
+     "m.txt:3: '5' — лишнее число: при размерности 2 нужно ровно 4 числа"},
     {"OrLibraryOrderZeroTakesNothing", "0\n1\n", 2, "1",
-     "m.txt:2: '1' is one number too many: order 0 takes 0"},
+     "m.txt:2: '1' — лишнее число: при размерности 0 нужно ровно 0 чисел"},
     {"OrLibraryBadNumber", "2\n1 2\n3 0x\n", 3, "0x", "m.txt:3: '0x' is not a valid integer value"},
     {"LongCellShortened", "1 " + Repeat("9", 70) + "\n1 1", 1, Repeat("9", 60) + "...",
      "m.txt:1: '" + Repeat("9", 60) + "...' is not a valid integer value"},
@@ -147,5 +152,41 @@ TEST_P(ReadMatrixErrorTable, NamesFileLineAndOffendingText) {
 
 INSTANTIATE_TEST_SUITE_P(MatrixReader, ReadMatrixErrorTable, ::testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- The count and its noun in messages ----------------------------------------------
+
+struct CountCase {
+  std::uint64_t count;
+  const char* cells;    // after a bare count
+  const char* rows;     // after "после"
+  const char* numbers;  // after "по"
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.count; }
+
+const CountCase kCountCases[] = {
+    {0, "0 ячеек", "0 строк", "0 чисел"},        {1, "1 ячейка", "1 строки", "1 числу"},
+    {2, "2 ячейки", "2 строк", "2 числа"},       {4, "4 ячейки", "4 строк", "4 числа"},
+    {5, "5 ячеек", "5 строк", "5 чисел"},        {11, "11 ячеек", "11 строк", "11 чисел"},
+    {12, "12 ячеек", "12 строк", "12 чисел"},    {14, "14 ячеек", "14 строк", "14 чисел"},
+    {21, "21 ячейка", "21 строки", "21 числу"},  {22, "22 ячейки", "22 строк", "22 числа"},
+    {25, "25 ячеек", "25 строк", "25 чисел"},    {100, "100 ячеек", "100 строк", "100 чисел"},
+    {101, "101 ячейка", "101 строки", "101 числу"}, {111, "111 ячеек", "111 строк", "111 чисел"},
+    {112, "112 ячеек", "112 строк", "112 чисел"}, {123, "123 ячейки", "123 строк", "123 числа"},
+    {200, "200 ячеек", "200 строк", "200 чисел"}, {201, "201 ячейка", "201 строки", "201 числу"},
+    {40000, "40000 ячеек", "40000 строк", "40000 чисел"},
+};
+
+class CountOfTable : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(CountOfTable, TakesTheFormTheCountCallsFor) {
+  const CountCase& c = GetParam();
+  EXPECT_EQ(CountOf(c.count, "ячейка", "ячейки", "ячеек"), c.cells);
+  EXPECT_EQ(CountOf(c.count, "строки", "строк", "строк"), c.rows);
+  EXPECT_EQ(CountOf(c.count, "числу", "числа", "чисел"), c.numbers);
+}
+
+INSTANTIATE_TEST_SUITE_P(MatrixReader, CountOfTable, ::testing::ValuesIn(kCountCases),
+                         [](const auto& info) { return std::to_string(info.param.count); });
 
 }  // namespace

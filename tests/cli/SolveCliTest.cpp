@@ -142,8 +142,11 @@ TEST_F(SolveCli, ReadsTheNamedFileAsStandardInputWouldBe) {
 TEST_F(SolveCli, HelpPrintsUsageAndTheFormRule) {
   const RunResult r = Run("--help", "garbage that is not read");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("Usage: hungarian-solve [--min | --max] [--grid] [--trace] [--json] [--time K] [FILE]", 0), 0u);
-  EXPECT_NE(r.out.find("\"5\" alone is\n  the matrix (5)"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.rfind("Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--json] "
+                        "[--time K] [ФАЙЛ]",
+                        0),
+            0u);
+  EXPECT_NE(r.out.find("\"5\" без\n  других строк — это матрица (5)"), std::string::npos) << r.out;
   EXPECT_EQ(r.err, "");
 }
 
@@ -152,8 +155,8 @@ TEST_F(SolveCli, TimeReportsMedianOnStandardErrorAndLeavesTheResult) {
   const RunResult plain = Run("--grid", "1 2 3\n2 4 6\n3 6 9\n");
   EXPECT_EQ(timed.status, 0);
   EXPECT_EQ(timed.out, plain.out);
-  EXPECT_EQ(timed.err.rfind("hungarian-solve: median of 5 runs: ", 0), 0u) << timed.err;
-  EXPECT_NE(timed.err.find(" microseconds per calculation\n"), std::string::npos) << timed.err;
+  EXPECT_EQ(timed.err.rfind("hungarian-solve: медиана из 5 запусков: ", 0), 0u) << timed.err;
+  EXPECT_NE(timed.err.find(" мкс на один расчёт\n"), std::string::npos) << timed.err;
 }
 
 // --- The trace ----------------------------------------------------------------------------
@@ -348,17 +351,27 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 const BadCase kBadCases[] = {
     {"CellNotANumber", "", "1 2\n3 abc\n", "hungarian-solve: <stdin>:2: 'abc' is not a valid integer value\n"},
     {"CellInNamedFile", "@/m.txt", "", "hungarian-solve: @/m.txt:1: '2x' is not a valid integer value\n"},
-    {"Ragged", "", "1;2;3\n4;5\n", "hungarian-solve: <stdin>:2: \"4;5\": this row has 2 cells, the first row has 3\n"},
+    {"Ragged", "", "1;2;3\n4;5\n", "hungarian-solve: <stdin>:2: \"4;5\": в этой строке 2 ячейки, а в первой — 3\n"},
     {"NotSquare", "", "1\t2\t3\n4\t5\t6\n",
-     "hungarian-solve: <stdin>:2: \"4\t5\t6\": the matrix is not square: the input ends after 2 rows of 3 cells\n"},
-    {"OrderAbove200", "", "201\n1\n", "hungarian-solve: <stdin>:1: order '201' is outside 0..200\n"},
-    {"OrLibraryShort", "", "2\n1 2 3\n", "hungarian-solve: <stdin>:2: \"1 2 3\": the input ends after 3 numbers; order 2 takes 4\n"},
-    {"Unreadable", "@/missing.txt", "", "hungarian-solve: @/missing.txt: cannot read: No such file or directory\n"},
-    {"Folder", "@", "", "hungarian-solve: @: cannot read: Is a directory\n"},
-    {"UnknownOption", "--maximum", "1", "hungarian-solve: unknown option '--maximum'\nTry 'hungarian-solve --help'.\n"},
-    {"TimeWithoutCount", "--time", "1", "hungarian-solve: --time needs a number of runs\nTry 'hungarian-solve --help'.\n"},
-    {"TimeZero", "--time 0", "1", "hungarian-solve: --time needs a number of runs from 1 up, not '0'\nTry 'hungarian-solve --help'.\n"},
-    {"TwoFiles", "a b", "1", "hungarian-solve: only one FILE may be given, 'b' is a second one\nTry 'hungarian-solve --help'.\n"},
+     "hungarian-solve: <stdin>:2: \"4\t5\t6\": матрица не квадратная: данные кончаются после 2 строк "
+     "по 3 ячейки\n"},
+    {"OrderAbove200", "", "201\n1\n",
+     "hungarian-solve: <stdin>:1: недопустимая размерность '201': она должна быть от 0 до 200\n"},
+    {"OrLibraryShort", "", "2\n1 2 3\n",
+     "hungarian-solve: <stdin>:2: \"1 2 3\": данные кончаются после 3 чисел, а при размерности 2 нужно "
+     "4 числа\n"},
+    {"Unreadable", "@/missing.txt", "", "hungarian-solve: @/missing.txt: не удаётся прочитать: No such file or directory\n"},
+    {"Folder", "@", "", "hungarian-solve: @: не удаётся прочитать: Is a directory\n"},
+    {"UnknownOption", "--maximum", "1",
+     "hungarian-solve: неизвестный параметр '--maximum'\nСправка: 'hungarian-solve --help'.\n"},
+    {"TimeWithoutCount", "--time", "1",
+     "hungarian-solve: после --time нужно число запусков\nСправка: 'hungarian-solve --help'.\n"},
+    {"TimeZero", "--time 0", "1",
+     "hungarian-solve: после --time нужно число запусков от 1 и больше, а не '0'\n"
+     "Справка: 'hungarian-solve --help'.\n"},
+    {"TwoFiles", "a b", "1",
+     "hungarian-solve: можно указать только один ФАЙЛ, а 'b' — уже второй\n"
+     "Справка: 'hungarian-solve --help'.\n"},
 };
 
 class SolveCliBadInput : public SolveCli, public ::testing::WithParamInterface<BadCase> {};
