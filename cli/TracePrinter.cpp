@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "CliText.h"
 #include "SysUtils.h"
 
 namespace {
@@ -97,7 +98,8 @@ void TTracePrinter::MatrixAdjusted(int iteration, TValue amount) {
 
 void TTracePrinter::AdjustmentsRepeated(int iteration, std::int64_t count, TValue amount) {
   out_ << "Итерация " << iteration << ": те же строки и столбцы отмечались бы снова, сдвиг на "
-       << IntToStr(amount) << " повторён сразу ещё " << IntToStr(count) << " раз(а).\n";
+       << IntToStr(amount) << " повторён сразу ещё "
+       << CountOf(static_cast<std::uint64_t>(count), "раз", "раза", "раз") << ".\n";
   PrintWorkMatrix(out_);
   out_ << '\n';
 }

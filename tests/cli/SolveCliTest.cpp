@@ -213,6 +213,18 @@ TEST_F(SolveCli, TraceNamesEachKindOfStall) {
   EXPECT_NE(limit.out.find("Результат: 2147483644\n"), std::string::npos);
 }
 
+// Capped adjustments that would repeat on the same lines are told once, with their count.
+TEST_F(SolveCli, TraceTellsRepeatedAdjustmentsOnce) {
+  const RunResult r = Run("--trace", "60000000 40000000 160000000\n180000000 40000000 20000000\n"
+                                     "160000000 80000000 0\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Итерация 20: те же строки и столбцы отмечались бы снова, сдвиг на 1000000 "
+                       "повторён сразу ещё 19 раз.\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Результат: 100000000\n"), std::string::npos);
+}
+
 // The trace watches the calculation through the observer; what it ends with must be what
 // the unwatched calculation (the window's) gives, on each road the method can take.
 TEST_F(SolveCli, TraceEndsWithTheUnwatchedResult) {
