@@ -41,16 +41,18 @@ namespace solver_detail {
 // The search starts at the cap, not at the largest Value: a least Value above the cap
 // shifts the matrix by the cap only and creates no zero this time; later iterations go
 // on from the shifted matrix.
-TValue AdjustmentAmount() {
+TValue AdjustmentAmount() { return LeastShiftedValue(AdjustmentCap); }
+
+TValue LeastShiftedValue(TValue start) {
   const int bound = MatrixBound;
-  TValue amount = AdjustmentCap;
+  TValue least = start;
   for (int c = 1; c < bound; ++c) {
     if (IsMarkedColumn(c)) continue;
     const TCell* column = WorkMatrix[c];
     for (int r = 1; r < bound; ++r)
-      if (IsMarkedRow(r) && column[r].Value < amount) amount = column[r].Value;
+      if (IsMarkedRow(r) && column[r].Value < least) least = column[r].Value;
   }
-  return amount;
+  return least;
 }
 
 // Subtracting from every cell of the marked rows and adding to every cell of the marked

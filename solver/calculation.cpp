@@ -1,4 +1,5 @@
 // One whole calculation: preparation, the calculation loop, the total.
+#include <limits>
 #include <string>
 
 #include "internal.h"
@@ -35,19 +36,6 @@ bool AdjustmentRemovesZero() {
       if (WorkMatrix[0][r].Mark != LineMark && WorkMatrix[c][r].Value == 0) return true;
   }
   return false;
-}
-
-// The least Value of the marked rows in the unmarked columns, without the cap.
-TValue LeastShiftedValue() {
-  const int bound = MatrixBound;
-  TValue least = -1;
-  for (int c = 1; c < bound; ++c) {
-    if (WorkMatrix[c][0].Mark == LineMark) continue;
-    for (int r = 1; r < bound; ++r)
-      if (WorkMatrix[0][r].Mark == LineMark && (least < 0 || WorkMatrix[c][r].Value < least))
-        least = WorkMatrix[c][r].Value;
-  }
-  return least;
 }
 
 // The calculation loop, running the routines one call after the other on WorkMatrix, so
@@ -105,7 +93,7 @@ int RunRoutineLoop(TCalculationObserver& observer) {
       // were, so the next iteration stars, crosses and marks exactly the same cells and
       // adjusts by the cap again, as long as the least shifted Value is at least the cap.
       // Those adjustments are applied at once.
-      const std::int64_t repeats = LeastShiftedValue() / AdjustmentCap;
+      const std::int64_t repeats = LeastShiftedValue(std::numeric_limits<TValue>::max()) / AdjustmentCap;
       if (repeats > 0) {
         ShiftMarkedLines(AdjustmentCap * repeats);
         iteration += static_cast<int>(repeats);

@@ -13,6 +13,9 @@ inline constexpr TValue AdjustmentCap = 1'000'000;
 // Steps 1 and 2 of AdjustMatrix: the least Value of the marked rows in the unmarked
 // columns, or AdjustmentCap when that least Value is AdjustmentCap or more.
 TValue AdjustmentAmount();
+// The least Value of the marked rows in the unmarked columns, or `start` when that is
+// less; AdjustmentAmount is LeastShiftedValue(AdjustmentCap).
+TValue LeastShiftedValue(TValue start);
 // Steps 3 and 4 of AdjustMatrix with the given amount: subtract it in the marked rows'
 // unmarked columns, add it in the unmarked rows' marked columns.
 void ShiftMarkedLines(TValue amount);
