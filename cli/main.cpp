@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "CliText.h"
 #include "MatrixReader.h"
 #include "SysUtils.h"
@@ -214,23 +216,23 @@ void PrintPlain(std::ostream& out, const TOptions& options, std::int64_t total) 
 }
 
 void PrintJson(std::ostream& out, const TOptions& options, std::int64_t total) {
-  out << "{\"order\": " << MatrixBound - 1 << ", \"problem\": \""
-      << (options.type == TProblemType::Maximum ? "max" : "min") << "\", \"total\": "
-      << IntToStr(total) << ", \"columns\": [";
-  const std::vector<int> columns = ChosenColumns();
-  for (std::size_t i = 0; i < columns.size(); ++i) out << (i > 0 ? ", " : "") << columns[i];
-  out << ']';
+  // Fields in the order they are documented, on one line.
+  nlohmann::ordered_json result;
+  result["order"] = MatrixBound - 1;
+  result["problem"] = options.type == TProblemType::Maximum ? "max" : "min";
+  result["total"] = total;
+  result["columns"] = ChosenColumns();
   if (options.grid) {
-    // The grid texts are numbers and "*": nothing in them needs escaping.
-    out << ", \"grid\": [";
+    nlohmann::ordered_json grid = nlohmann::ordered_json::array();
     for (int r = 1; r < MatrixBound; ++r) {
-      out << (r > 1 ? ", [" : "[");
-      for (int c = 1; c < MatrixBound; ++c) out << (c > 1 ? ", \"" : "\"") << ResultText(c, r) << '"';
-      out << ']';
+      std::vector<std::string> row;
+      for (int c = 1; c < MatrixBound; ++c) row.push_back(ResultText(c, r));
+      grid.push_back(row);
     }
-    out << ']';
+    result["grid"] = grid;
   }
-  out << "}\n";
+  // Text that is not valid UTF-8 is written with U+FFFD rather than failing the output.
+  out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
 }  // namespace

@@ -106,11 +106,11 @@ const SolveCase kSolveCases[] = {
     {"Grid", "--grid", "1 2 3\n2 4 6\n3 6 9\n",
      "Результат: 10\n1\t3\t3\n2\t2\t4\n3\t1\t3\n1\t0\t*\n0\t*\t1\n*\t1\t3\n"},
     {"Json", "--max --json", "4 1 3\n2 0 5\n3 2 2\n",
-     "{\"order\": 3, \"problem\": \"max\", \"total\": 11, \"columns\": [1, 3, 2]}\n"},
+     "{\"order\":3,\"problem\":\"max\",\"total\":11,\"columns\":[1,3,2]}\n"},
     {"JsonGrid", "--json --grid", "2 5 1\n0 2 7\n3 4 6\n",
-     "{\"order\": 3, \"problem\": \"min\", \"total\": 5, \"columns\": [3, 1, 2], \"grid\": "
-     "[[\"1\", \"3\", \"*\"], [\"*\", \"1\", \"7\"], [\"0\", \"*\", \"3\"]]}\n"},
-    {"JsonOrderZero", "--json --grid", "", "{\"order\": 0, \"problem\": \"min\", \"total\": 0, \"columns\": [], \"grid\": []}\n"},
+     "{\"order\":3,\"problem\":\"min\",\"total\":5,\"columns\":[3,1,2],\"grid\":"
+     "[[\"1\",\"3\",\"*\"],[\"*\",\"1\",\"7\"],[\"0\",\"*\",\"3\"]]}\n"},
+    {"JsonOrderZero", "--json --grid", "", "{\"order\":0,\"problem\":\"min\",\"total\":0,\"columns\":[],\"grid\":[]}\n"},
     {"DashIsStandardInput", "-", "1 2\n2 1\n", "Результат: 2\n1\t1\t1\n2\t2\t1\n"},
     {"FileAfterDoubleDashMayLookLikeOption", "--grid --", "0\n", "Результат: 0\n1\t1\t0\n*\n"},
 };
@@ -249,7 +249,7 @@ TEST_F(SolveCli, TraceEndsWithTheUnwatchedResult) {
 TEST_F(SolveCli, TraceWithJsonGoesToStandardError) {
   const RunResult r = Run("--trace --json", "2 5 1\n0 2 7\n3 4 6\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "{\"order\": 3, \"problem\": \"min\", \"total\": 5, \"columns\": [3, 1, 2]}\n");
+  EXPECT_EQ(r.out, "{\"order\":3,\"problem\":\"min\",\"total\":5,\"columns\":[3,1,2]}\n");
   EXPECT_NE(r.err.find("Итерация 1:"), std::string::npos);
 }
 
