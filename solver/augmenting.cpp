@@ -24,6 +24,7 @@
 // potentials. All stay below 2^58, so 64-bit arithmetic is exact, with room for the
 // Unreached marker (2^61) and the doubled keys of the relaxation.
 #include <limits>
+#include <utility>
 
 #include "internal.h"
 #include "method.h"
@@ -107,7 +108,7 @@ TValue RelaxThrough(const TCell* __restrict cells, TValue column, TValue reach, 
 // a starless one is taken at once, which ends the search early on matrices with many
 // equal costs. Distances are kept relative to the start, and the potentials brought up
 // to date once at the end, so a step costs one pass over the pending rows.
-void JoinColumn(int start, TStars& stars, int bound) {
+void JoinColumn(int start, TStars& stars, int bound, TAugmentingPath* path) {
   PendingCount = 0;
   for (int r = 1; r < bound; ++r) {
     const int k = PendingCount++;
@@ -151,37 +152,78 @@ void JoinColumn(int start, TStars& stars, int bound) {
   }
   // Move the stars along the path: each column on it takes the row it reached.
   int row = sink;
+  int length = 0;
   for (;;) {
     const int c = ReachedFrom[row];
     const int previous = stars.StarRowOfColumn[c];
     stars.StarRowOfColumn[c] = row;
     stars.StarColumnOfRow[row] = c;
+    if (path != nullptr) {
+      path->Column[length] = c;
+      path->Row[length] = row;
+    }
+    ++length;
     if (c == start) break;
     row = previous;
   }
+  if (path != nullptr) {
+    // Walked from the sink back; told from the joined column on.
+    for (int i = 0, j = length - 1; i < j; ++i, --j) {
+      std::swap(path->Column[i], path->Column[j]);
+      std::swap(path->Row[i], path->Row[j]);
+    }
+    path->Length = length;
+    path->Shift = reach;
+  }
 }
+
+// Takes the potentials into the matrix and sets them back to 0: reduced costs and
+// therefore every later decision stay exactly what they were.
+void ApplyPotentials(int bound) {
+  for (int c = 1; c < bound; ++c) {
+    TCell* cells = WorkMatrix[c];
+    const TValue columnPotential = ColumnPotential[c];
+    for (int r = 1; r < bound; ++r) cells[r].Value -= columnPotential + RowPotential[r];
+  }
+  for (int i = 0; i < bound; ++i) {
+    ColumnPotential[i] = 0;
+    RowPotential[i] = 0;
+  }
+}
+
+// What an observer is told about the path joined last.
+TAugmentingPath Path;
 
 }  // namespace
 
-void FinishByShortestPaths(TStars& stars) {
+// Unwatched, the potentials go into the matrix once at the end. Watched, they go in after
+// every path, so that the observer sees the matrix each path leaves; the Values are the
+// same integers either way, and so is every decision of the searches.
+void FinishByShortestPaths(TStars& stars, TCalculationObserver* observer) {
   const int bound = MatrixBound;
   for (int i = 0; i < bound; ++i) {
     ColumnPotential[i] = 0;
     RowPotential[i] = 0;
   }
   StarFreeZeros(stars, bound);
+  if (observer != nullptr) {
+    WriteFinalMarks(stars);
+    observer->FreeZerosStarred();
+  }
   bool shifted = false;
   for (int c = 1; c < bound; ++c)
     if (stars.StarRowOfColumn[c] == 0) {
-      JoinColumn(c, stars, bound);
       shifted = true;
+      if (observer == nullptr) {
+        JoinColumn(c, stars, bound, nullptr);
+        continue;
+      }
+      JoinColumn(c, stars, bound, &Path);
+      ApplyPotentials(bound);
+      WriteFinalMarks(stars);
+      observer->PathAugmented(Path);
     }
-  if (shifted)
-    for (int c = 1; c < bound; ++c) {
-      TCell* cells = WorkMatrix[c];
-      const TValue columnPotential = ColumnPotential[c];
-      for (int r = 1; r < bound; ++r) cells[r].Value -= columnPotential + RowPotential[r];
-    }
+  if (shifted) ApplyPotentials(bound);
   WriteFinalMarks(stars);
 }
 

@@ -56,7 +56,7 @@ int RunRoutineLoop(TCalculationObserver& observer) {
     observer.ZerosAssigned(iteration);
     if (competing) {
       ReadStars();
-      FinishByShortestPaths(Stars);
+      FinishByShortestPaths(Stars, &observer);
       observer.StallResolved(TStall::CompetingZeros, iteration);
       return iteration;
     }
@@ -69,7 +69,7 @@ int RunRoutineLoop(TCalculationObserver& observer) {
       // per line at most, every Value 0 or more; so the shortest-path finish applies as
       // it stands and adds at most N searches of O(N^2) each, O(N^3) in all.
       ReadStars();
-      FinishByShortestPaths(Stars);
+      FinishByShortestPaths(Stars, &observer);
       observer.StallResolved(TStall::AdjustmentLimit, iteration);
       return iteration;
     }
@@ -80,7 +80,7 @@ int RunRoutineLoop(TCalculationObserver& observer) {
       // No Value would change: the next iteration would repeat this one exactly.
       observer.MatrixAdjusted(iteration, amount);
       ReadStars();
-      FinishByShortestPaths(Stars);
+      FinishByShortestPaths(Stars, &observer);
       observer.StallResolved(TStall::ZeroAmount, iteration);
       return iteration;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "matrices.h"
+#include "method.h"
 
 namespace solver_detail {
 
@@ -31,8 +32,9 @@ struct TStars {
 };
 
 // Completes a partial assignment on zeros into an optimal one and leaves WorkMatrix as a
-// finished calculation does. See augmenting.cpp.
-void FinishByShortestPaths(TStars& stars);
+// finished calculation does. An observer is told each step (FreeZerosStarred,
+// PathAugmented); without one the finish costs nothing more. See augmenting.cpp.
+void FinishByShortestPaths(TStars& stars, TCalculationObserver* observer = nullptr);
 
 // Writes the marks of a finished calculation from a complete assignment: StarMark on the
 // assigned cells, CrossMark on every other zero, BlankMark elsewhere and on every line

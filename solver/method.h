@@ -106,6 +106,22 @@ constexpr int MaxAdjustments(int order) {
   return static_cast<int>(square * Most <= Work ? Most : Work / square / 100 * 100);
 }
 
+// One augmenting path of the shortest-path finish, from the column it joined to the
+// assignment to the starless row where it ended. The path alternates new and old stars:
+// the cells (Column[i], Row[i]) for i in 0..Length-1 are starred, and for i >= 1 the star
+// at (Column[i], Row[i - 1]) moved away from there (Row[i - 1] had been that column's
+// star row). Column[0] is the joined column; Row[Length - 1] was starless.
+struct TAugmentingPath {
+  int Length;
+  int Column[MatrixSize];
+  int Row[MatrixSize];
+  // The least total of the Values along such a path before it was taken: 0 when it ran
+  // over zeros only and nothing moved; otherwise the Values were shifted by lines (less
+  // in the rows the search reached, more in the columns it passed) so that it runs over
+  // zeros, the others staying 0 or more.
+  TValue Shift;
+};
+
 // What one calculation does, step by step, for a reader who follows the method.
 // Each call sees WorkMatrix as it stands at that point. The default does nothing.
 class TCalculationObserver {
@@ -129,10 +145,20 @@ class TCalculationObserver {
   // The routines stalled in state `kind` during iteration `iteration` (for ZeroAmount,
   // after MatrixAdjusted with the amount 0; for AdjustmentLimit, right after
   // ZerosAssigned), and the calculation was finished from the stars and the matrix they
-  // reached by shortest augmenting paths. WorkMatrix now holds the finished state: N
+  // reached by shortest augmenting paths (FreeZerosStarred and PathAugmented tell its
+  // steps before this call). WorkMatrix now holds the finished state: N
   // stars, every other zero crossed, line marks blank. Completed follows with the same
   // iteration count.
   virtual void StallResolved(TStall kind, int iteration) { (void)kind; (void)iteration; }
+  // The shortest-path finish after a stall has starred every zero whose row and column
+  // held no star yet (each column in turn takes its first such zero). WorkMatrix holds the
+  // stars so far with CrossMark on every other zero, line marks blank. Called before the
+  // first PathAugmented, and only when the finish runs.
+  virtual void FreeZerosStarred() {}
+  // The shortest-path finish has joined one more column to the assignment along `path`.
+  // WorkMatrix holds the Values after the shift the path needed and the stars so far,
+  // with CrossMark on every other zero, line marks blank.
+  virtual void PathAugmented(const TAugmentingPath& path) { (void)path; }
   // The assignment is complete: N stars, every other zero crossed, line marks blank.
   virtual void Completed(int iterations) { (void)iterations; }
 };
