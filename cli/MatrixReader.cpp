@@ -1,5 +1,9 @@
 #include "MatrixReader.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "CellText.h"
 #include "CliText.h"
 #include "SysUtils.h"
@@ -118,7 +122,10 @@ class Reader {
         FailLine(row.line, Cat("в этой строке ", Cells(row.cells->size()), ", а в первой — ",
                                Num(order)));
       }
-      for (const std::string& cell : *row.cells) matrix.Cells.push_back(Convert(row.line, cell));
+      for (const std::string& cell : *row.cells) {
+        matrix.Cells.push_back(Convert(row.line, cell));
+        matrix.Texts.push_back(cell);
+      }
     }
     if (rows_.size() < order) {
       FailLine(rows_.back().line,
@@ -150,6 +157,7 @@ class Reader {
                    Num(static_cast<std::size_t>(order)), " нужно ровно ", Numbers(expected)));
         }
         matrix.Cells.push_back(Convert(rows_[i].line, cell));
+        matrix.Texts.push_back(cell);
       }
     }
     if (matrix.Cells.size() < expected) {
@@ -176,6 +184,28 @@ EMatrixReadError::EMatrixReadError(std::string file, int line, std::string text,
       Line(line),
       Text(std::move(text)) {}
 
-TReadMatrix ReadMatrix(std::string_view text, const std::string& file) {
+TReadMatrix ReadMatrix(std::string_view text, const std::string& file, const TReadOptions&) {
   return Reader(text, file).Read();
+}
+
+TReadMatrix ReadMatrix(std::istream& in, const std::string& file, const TReadOptions& options) {
+  std::string text;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) throw EMatrixReadError(file, 0, "", "не удаётся прочитать");
+  return ReadMatrix(text, file, options);
+}
+
+TReadMatrix ReadMatrixFile(const std::string& path, const std::string& file, const TReadOptions& options) {
+  std::FILE* stream = std::fopen(path.c_str(), "rb");
+  if (stream == nullptr) throw EMatrixReadError(file, 0, "", Cat("не удаётся прочитать: ", std::strerror(errno)));
+  std::string text;
+  char buffer[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
+  const bool failed = std::ferror(stream) != 0;
+  const int readErrno = errno;
+  std::fclose(stream);
+  if (failed) throw EMatrixReadError(file, 0, "", Cat("не удаётся прочитать: ", std::strerror(readErrno)));
+  return ReadMatrix(text, file, options);
 }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ struct TReadMatrix {
   int Order = 0;
   // Row by row: the cell at row r, column c (both from 0) is Cells[r * Order + c].
   std::vector<std::int32_t> Cells;
+  // Each cell's text as it stands in the input, in the order of Cells: what the grid
+  // shows when the matrix is opened in the window.
+  std::vector<std::string> Texts;
 
   std::int32_t At(int row, int column) const {
     return Cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(Order) +
@@ -51,5 +55,19 @@ class EMatrixReadError : public std::runtime_error {
   std::string Text;
 };
 
+// What the reader accepts beyond a square matrix of numbers. The default is exactly that:
+// the window opens files with it.
+struct TReadOptions {};
+
 // Reads `text`; `file` names it in error messages ("<stdin>" for standard input).
-TReadMatrix ReadMatrix(std::string_view text, const std::string& file);
+TReadMatrix ReadMatrix(std::string_view text, const std::string& file, const TReadOptions& options = {});
+
+// Reads the rest of `in`. A stream that fails to read is reported as EMatrixReadError
+// with Line 0 ("<file>: не удаётся прочитать").
+TReadMatrix ReadMatrix(std::istream& in, const std::string& file, const TReadOptions& options = {});
+
+// Opens and reads the file at `path`, named `file` in messages. A file that cannot be
+// opened or read is reported as EMatrixReadError with Line 0: "<file>: не удаётся
+// прочитать: <reason>".
+TReadMatrix ReadMatrixFile(const std::string& path, const std::string& file,
+                           const TReadOptions& options = {});

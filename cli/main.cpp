@@ -2,12 +2,8 @@
 // Reads a matrix (rows of cells or the OR-Library stream), solves it with the same
 // routines as "Расчёт" and prints the total and the chosen cells.
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,27 +135,6 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
   return options;
 }
 
-// The whole input as bytes; the reason in `error` when it cannot be read.
-std::optional<std::string> ReadInput(const std::string& file, std::string& error) {
-  std::FILE* stream = file == "-" ? stdin : std::fopen(file.c_str(), "rb");
-  if (stream == nullptr) {
-    error = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::string text;
-  char buffer[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
-  const bool failed = std::ferror(stream) != 0;
-  const int readErrno = errno;
-  if (stream != stdin) std::fclose(stream);
-  if (failed) {
-    error = std::strerror(readErrno);
-    return std::nullopt;
-  }
-  return text;
-}
-
 // Puts the matrix into the solver's matrices as "Расчёт" loads the grid: cell at row r,
 // column c into element [c][r] of both.
 void Load(const TReadMatrix& matrix) {
@@ -253,15 +228,9 @@ int main(int argc, char** argv) {
   }
 
   const std::string name = options.file == "-" ? "<stdin>" : options.file;
-  std::string error;
-  const std::optional<std::string> text = ReadInput(options.file, error);
-  if (!text) {
-    std::cerr << "hungarian-solve: " << name << ": не удаётся прочитать: " << error << '\n';
-    return 2;
-  }
   TReadMatrix matrix;
   try {
-    matrix = ReadMatrix(*text, name);
+    matrix = options.file == "-" ? ReadMatrix(std::cin, name) : ReadMatrixFile(options.file, name);
   } catch (const EMatrixReadError& e) {
     std::cerr << "hungarian-solve: " << e.what() << '\n';
     return 2;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,41 @@ TEST(MatrixReader, AtIsRowThenColumn) {
   const TReadMatrix m = ReadMatrix("1 2\n3 4", "m.txt");
   EXPECT_EQ(m.At(0, 1), 2);
   EXPECT_EQ(m.At(1, 0), 3);
+}
+
+TEST(MatrixReader, TextsAreTheCellsAsTheyStand) {
+  EXPECT_EQ(ReadMatrix("1; 2\n $FF;x10\n", "m.txt").Texts,
+            (std::vector<std::string>{"1", " 2", " $FF", "x10"}));
+  EXPECT_EQ(ReadMatrix("2\n 007 -0\n+3  4", "m.txt").Texts,
+            (std::vector<std::string>{"007", "-0", "+3", "4"}));
+}
+
+TEST(MatrixReader, StreamAndFileReadAsTheText) {
+  const std::string text = "\n1;2\r\n3;-4\n";
+  const TReadMatrix expected = ReadMatrix(text, "m.txt");
+  std::istringstream in(text);
+  const TReadMatrix fromStream = ReadMatrix(in, "m.txt");
+  EXPECT_EQ(fromStream.Cells, expected.Cells);
+  EXPECT_EQ(fromStream.Texts, expected.Texts);
+
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "matrix-reader-test.txt";
+  std::ofstream(path, std::ios::binary) << text;
+  const TReadMatrix fromFile = ReadMatrixFile(path.string(), "m.txt");
+  std::filesystem::remove(path);
+  EXPECT_EQ(fromFile.Cells, expected.Cells);
+  EXPECT_EQ(fromFile.Texts, expected.Texts);
+}
+
+TEST(MatrixReader, FileThatCannotBeReadIsNamedWithItsReason) {
+  for (const std::string path : {"/nonexistent/m.txt", "/"}) {
+    try {
+      ReadMatrixFile(path, "m.txt");
+      ADD_FAILURE() << path << " was read";
+    } catch (const EMatrixReadError& e) {
+      EXPECT_EQ(e.Line, 0);
+      EXPECT_EQ(std::string(e.what()).rfind("m.txt: не удаётся прочитать: ", 0), 0u) << e.what();
+    }
+  }
 }
 
 TEST(MatrixReader, OrderTwoHundredIsRead) {
