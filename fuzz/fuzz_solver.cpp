@@ -1,6 +1,6 @@
 // The whole calculation on small matrices built from the fuzzer's bytes, both problem
 // types, with and without an observer: the marks it leaves and its total, checked
-// against every permutation.
+// against every permutation, its potentials, and the uniqueness of the optimum.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "FuzzCheck.h"
+#include "certificate.h"
 #include "matrices.h"
 #include "method.h"
 
@@ -51,19 +52,70 @@ std::int32_t Entry(ByteReader& in, int range) {
   }
 }
 
-// Least or greatest total over every permutation.
-std::int64_t BruteForce(int n, TProblemType type) {
+// Least or greatest total over every permutation, and how many permutations reach it.
+struct TBest {
+  std::int64_t total = 0;
+  int count = 1;
+};
+TBest BruteForce(int n, TProblemType type) {
   std::array<int, kMaxFuzzOrder> column{};
   std::iota(column.begin(), column.begin() + n, 1);
-  std::int64_t best = 0;
+  TBest best;
   bool first = true;
   do {
     std::int64_t total = 0;
     for (int r = 1; r <= n; ++r) total += CostMatrix[column[static_cast<std::size_t>(r - 1)]][r];
-    if (first || (type == TProblemType::Minimum ? total < best : total > best)) best = total;
+    if (first || (type == TProblemType::Minimum ? total < best.total : total > best.total)) {
+      best = {total, 1};
+    } else if (total == best.total) {
+      ++best.count;
+    }
     first = false;
   } while (std::next_permutation(column.begin(), column.begin() + n));
-  return n == 0 ? 0 : best;
+  return best;
+}
+
+// The potentials prove `total` optimal by themselves: entry - u - v has one sign everywhere
+// (0 or more for Minimum, 0 or less for Maximum), is 0 on every star, and the potentials
+// add up to the total.
+void CheckPotentials(int n, TProblemType type, std::int64_t total) {
+  TPotentials potentials;
+  ComputePotentials(type, potentials);
+  std::int64_t sum = 0;
+  for (int i = 1; i <= n; ++i) sum += potentials.Row[i] + potentials.Column[i];
+  FUZZ_CHECK(sum == total, "the potentials add up to %lld, the total is %lld", static_cast<long long>(sum),
+             static_cast<long long>(total));
+  for (int c = 1; c <= n; ++c) {
+    for (int r = 1; r <= n; ++r) {
+      const std::int64_t slack = CostMatrix[c][r] - potentials.Row[r] - potentials.Column[c];
+      const std::int64_t signedSlack = type == TProblemType::Minimum ? slack : -slack;
+      FUZZ_CHECK(signedSlack >= 0, "entry - u - v = %lld at column %d, row %d", static_cast<long long>(slack), c, r);
+      FUZZ_CHECK(WorkMatrix[c][r].Mark != StarMark || slack == 0, "star on slack %lld at column %d, row %d",
+                 static_cast<long long>(slack), c, r);
+    }
+  }
+}
+
+// Another assignment is reported exactly when several permutations reach the optimum, and
+// it is a permutation other than the stars with the optimal total.
+void CheckAlternative(int n, std::int64_t total, int optima) {
+  int columnOfRow[MatrixSize] = {};
+  const bool found = FindAlternativeAssignment(columnOfRow);
+  FUZZ_CHECK(found == (optima > 1), "alternative %s, %d permutations reach the optimum", found ? "found" : "not found",
+             optima);
+  if (!found) return;
+  std::array<int, kMaxFuzzOrder + 1> used{};
+  std::int64_t sum = 0;
+  bool differs = false;
+  for (int r = 1; r <= n; ++r) {
+    const int c = columnOfRow[r];
+    FUZZ_CHECK(c >= 1 && c <= n && used[static_cast<std::size_t>(c)]++ == 0, "row %d in column %d", r, c);
+    sum += CostMatrix[c][r];
+    differs = differs || WorkMatrix[c][r].Mark != StarMark;
+  }
+  FUZZ_CHECK(differs, "the alternative is the stars");
+  FUZZ_CHECK(sum == total, "the alternative adds up to %lld, the optimum is %lld", static_cast<long long>(sum),
+             static_cast<long long>(total));
 }
 
 struct CountingObserver : TCalculationObserver {
@@ -157,9 +209,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(total == starred, "total %lld, the stars add up to %lld", static_cast<long long>(total),
              static_cast<long long>(starred));
-  const std::int64_t best = BruteForce(n, type);
-  FUZZ_CHECK(total == best, "total %lld, the best over all permutations %lld (order %d, %s)",
-             static_cast<long long>(total), static_cast<long long>(best), n,
+  const TBest best = BruteForce(n, type);
+  FUZZ_CHECK(total == best.total, "total %lld, the best over all permutations %lld (order %d, %s)",
+             static_cast<long long>(total), static_cast<long long>(best.total), n,
              type == TProblemType::Maximum ? "max" : "min");
+  CheckPotentials(n, type, total);
+  CheckAlternative(n, total, best.count);
   return 0;
 }

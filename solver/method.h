@@ -177,6 +177,12 @@ class TCalculationObserver {
 //   and columns 0..N is BlankMark; every Value is 0 or more, and the area is the prepared
 //   matrix (after MaxToMin, if any) minus a constant per row and per column. Nothing with
 //   an index above N is touched, nor CostMatrix.
+//   So the final Values certify the total: there are row potentials u and column
+//   potentials v (ComputePotentials, certificate.h) with Value == entry - u_r - v_c
+//   (Minimum) or u_r + v_c - entry (Maximum) at every cell, entry the CostMatrix number;
+//   entry - u_r - v_c is then 0 or more (Minimum) or 0 or less (Maximum) everywhere, 0
+//   on every star, and the potentials add up to the total. The optimal assignments are
+//   exactly the perfect assignments on the final zeros (FindAlternativeAssignment).
 //   Wherever the loop above reaches a complete assignment by itself within
 //   MaxAdjustments(N) adjustments (a run of repeats taken at once counting as one), the
 //   stars, the crosses, the final Values and the total are exactly the loop's, with or

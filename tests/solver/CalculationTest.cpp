@@ -72,8 +72,10 @@ TEST_P(Calculation, EndsWithTheOptimumAndTheExpectedMatrix) {
   const std::int64_t total = Calculate(test.Type, &recorder);
   EXPECT_EQ(total, test.Total);
   ExpectFinished(test.Entered, test.Type, total);
+  ExpectCertificate(test.Entered, test.Type, total);
   if (Order(test.Entered) <= 7) {
     EXPECT_EQ(total, BruteForce(test.Entered, test.Type));
+    ExpectUniquenessAsBruteForce(test.Entered, total);
   }
   if (test.Shown) {
     EXPECT_EQ(Display(), *test.Shown);
@@ -260,6 +262,12 @@ TEST_P(SlowProgress, AsTheRoutinesWithinTheLimitOptimalBeyond) {
   const bool small = Order(test.Entered) <= 8;
   EXPECT_EQ(total, small ? BruteForce(test.Entered, test.Type) : Reference(test.Entered, test.Type));
   ExpectFinished(test.Entered, test.Type, total);
+  ExpectCertificate(test.Entered, test.Type, total);
+  if (small) {
+    ExpectUniquenessAsBruteForce(test.Entered, total);
+  } else {
+    CheckedAlternative(test.Entered, total);
+  }
   const TSnapshot observed = Snapshot();
 
   Load(test.Entered);

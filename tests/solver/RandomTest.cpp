@@ -1,6 +1,7 @@
 // Random and published matrices: the optimal total against a brute force and against an
-// independent reference, the properties of every finished calculation, and the same final
-// state as the routines called one by one wherever they reach the end by themselves.
+// independent reference, the properties of every finished calculation, its certificate and
+// uniqueness, and the same final state as the routines called one by one wherever they
+// reach the end by themselves.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -58,6 +59,8 @@ TEST_P(RandomSmall, OptimalSoundAndAsTheRoutinesWhereTheyFinish) {
         const std::int64_t total = Calculate(type);
         ASSERT_EQ(total, BruteForce(rows, type));
         ExpectFinished(rows, type, total);
+        ExpectCertificate(rows, type, total);
+        ExpectUniquenessAsBruteForce(rows, total);
         if (HasFatalFailure()) return;
         const TSnapshot fast = Snapshot();
 
@@ -104,6 +107,8 @@ TEST_P(RandomLarge, MatchesTheReference) {
       const std::int64_t total = Calculate(type);
       ASSERT_EQ(total, Reference(rows, type)) << "sample " << sample;
       ExpectFinished(rows, type, total);
+      ExpectCertificate(rows, type, total);
+      CheckedAlternative(rows, total);
       if (HasFatalFailure()) return;
     }
 }
@@ -137,6 +142,8 @@ TEST_P(Patterns, MatchTheReference) {
     const std::int64_t total = Calculate(type);
     EXPECT_EQ(total, Reference(rows, type));
     ExpectFinished(rows, type, total);
+    ExpectCertificate(rows, type, total);
+    CheckedAlternative(rows, total);
   }
 }
 
@@ -180,6 +187,8 @@ TEST_P(Library, PublishedOptimaBothWays) {
     const std::int64_t total = Calculate(type);
     EXPECT_EQ(total, expected);
     ExpectFinished(rows, type, total);
+    ExpectCertificate(rows, type, total);
+    CheckedAlternative(rows, total);
   }
 }
 

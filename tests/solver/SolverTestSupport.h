@@ -1,17 +1,20 @@
 // Helpers shared by the solver's tests: loading matrices written as the grid shows them,
-// reading marks back as text, the properties every finished calculation must have, and
-// two independent ways to find the optimal total.
+// reading marks back as text, the properties every finished calculation must have, two
+// independent ways to find the optimal total, and checks of the optimality certificate
+// and of the uniqueness test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "certificate.h"
 #include "matrices.h"
 #include "method.h"
 
@@ -256,6 +259,90 @@ inline std::int64_t Reference(const TRows& rows, TProblemType type) {
   std::int64_t total = 0;
   for (int j = 1; j <= n; ++j) total += rows[rowOfColumn[j] - 1][j - 1];
   return total;
+}
+
+// The certificate of a finished calculation, with `rows` the matrix that was loaded and
+// `total` what Calculate returned. Checked from the entries alone, these prove the total
+// optimal: entry - u - v is 0 or more (Minimum) or 0 or less (Maximum) everywhere and 0
+// on every star, and the potentials add up to the total. Besides, the final Values are
+// exactly those differences (their sign turned for Maximum).
+inline void ExpectCertificate(const TRows& rows, TProblemType type, std::int64_t total) {
+  const int n = Order(rows);
+  TPotentials potentials;
+  ComputePotentials(type, potentials);
+  const std::int64_t sign = type == TProblemType::Minimum ? 1 : -1;
+  std::int64_t sum = 0;
+  for (int i = 1; i <= n; ++i) sum += potentials.Row[i] + potentials.Column[i];
+  ASSERT_EQ(sum, total) << "the potentials do not add up to the total";
+  for (int c = 1; c <= n; ++c)
+    for (int r = 1; r <= n; ++r) {
+      const std::int64_t slack = sign * (rows[r - 1][c - 1] - potentials.Row[r] - potentials.Column[c]);
+      ASSERT_GE(slack, 0) << "column " << c << ", row " << r;
+      if (WorkMatrix[c][r].Mark == StarMark) {
+        ASSERT_EQ(slack, 0) << "star at column " << c << ", row " << r;
+      }
+      ASSERT_EQ(slack, WorkMatrix[c][r].Value) << "column " << c << ", row " << r;
+    }
+}
+
+// The stars of a finished calculation: the column of each row, from 1 (index 0 unused).
+inline std::vector<int> StarColumns() {
+  std::vector<int> columns(static_cast<std::size_t>(MatrixBound), 0);
+  for (int c = 1; c < MatrixBound; ++c)
+    for (int r = 1; r < MatrixBound; ++r)
+      if (WorkMatrix[c][r].Mark == StarMark) columns[static_cast<std::size_t>(r)] = c;
+  return columns;
+}
+
+// FindAlternativeAssignment after a calculation of `rows` with the optimal `total`: when it
+// finds one, a permutation other than the stars with the same total; when it finds none,
+// columnOfRow untouched. Returns whether it found one.
+inline bool CheckedAlternative(const TRows& rows, std::int64_t total) {
+  const int n = Order(rows);
+  int columnOfRow[MatrixSize];
+  std::fill(std::begin(columnOfRow), std::end(columnOfRow), -1);
+  const bool found = FindAlternativeAssignment(columnOfRow);
+  if (!found) {
+    for (int r = 0; r < MatrixSize; ++r) EXPECT_EQ(columnOfRow[r], -1) << "row " << r << " written";
+    return false;
+  }
+  const std::vector<int> stars = StarColumns();
+  std::vector<int> used(static_cast<std::size_t>(n) + 1, 0);
+  std::int64_t sum = 0;
+  bool differs = false;
+  for (int r = 1; r <= n; ++r) {
+    const int c = columnOfRow[r];
+    EXPECT_TRUE(c >= 1 && c <= n) << "row " << r << " in column " << c;
+    if (c < 1 || c > n) return true;
+    EXPECT_EQ(used[static_cast<std::size_t>(c)]++, 0) << "column " << c << " taken twice";
+    sum += rows[r - 1][c - 1];
+    differs = differs || c != stars[static_cast<std::size_t>(r)];
+  }
+  EXPECT_TRUE(differs) << "the alternative is the stars";
+  EXPECT_EQ(sum, total) << "the alternative is not optimal";
+  return true;
+}
+
+// How many permutations reach `total`, for small orders.
+inline int CountOptima(const TRows& rows, std::int64_t total) {
+  const int n = Order(rows);
+  std::vector<int> columnOfRow(n);
+  std::iota(columnOfRow.begin(), columnOfRow.end(), 0);
+  int count = 0;
+  do {
+    std::int64_t sum = 0;
+    for (int r = 0; r < n; ++r) sum += rows[r][columnOfRow[r]];
+    count += sum == total ? 1 : 0;
+  } while (std::next_permutation(columnOfRow.begin(), columnOfRow.end()));
+  return count;
+}
+
+// The uniqueness test against every permutation: an alternative is found exactly when more
+// than one permutation reaches the optimum.
+inline void ExpectUniquenessAsBruteForce(const TRows& rows, std::int64_t total) {
+  const bool found = CheckedAlternative(rows, total);
+  EXPECT_EQ(found, CountOptima(rows, total) > 1) << (found ? "an alternative to a unique optimum"
+                                                           : "no alternative, but several optima");
 }
 
 }  // namespace solver_test
