@@ -14,6 +14,7 @@
 #include "MatrixReader.h"
 #include "SysUtils.h"
 #include "TracePrinter.h"
+#include "certificate.h"
 #include "matrices.h"
 #include "method.h"
 
@@ -55,7 +56,13 @@ constexpr const char* kUsage =
                табуляцию
   --json       вывести вместо этого один объект JSON: размерность (order), задачу
                (problem), сумму (total), выбранный столбец каждой строки (columns),
-               а с --grid и тексты таблицы (grid)
+               потенциалы строк и столбцов (rowPotentials, columnPotentials),
+               единственно ли оптимальное назначение (unique: true или false), а
+               если нет, ещё одно назначение с той же суммой (alternative, как
+               columns), с --grid и тексты таблицы (grid). Потенциалы доказывают,
+               что сумма оптимальна: число матрицы минус потенциалы его строки и
+               столбца при --min не меньше 0, при --max не больше 0, в выбранных
+               ячейках равно 0, а все потенциалы вместе дают сумму (total)
   --trace      перед результатом показать каждый шаг метода: матрицу с пометками
                (* назначенный ноль, | зачёркнутый ноль, + отмеченная строка или
                столбец), каждый сдвиг, каждый застой и как он разрешён; с --json
@@ -190,6 +197,22 @@ void PrintPlain(std::ostream& out, const TOptions& options, std::int64_t total) 
   }
 }
 
+// The proof that the total is optimal and whether it is the only way to reach it, read
+// off the finished calculation: the potentials of the rows and of the columns, in order,
+// and, when another assignment reaches the same total, one such (the column of each row,
+// from 1, like "columns").
+void AddCertificate(nlohmann::ordered_json& result, TProblemType type) {
+  const int order = std::max(MatrixBound - 1, 0);
+  static TPotentials potentials;
+  ComputePotentials(type, potentials);
+  result["rowPotentials"] = std::vector<TValue>(potentials.Row + 1, potentials.Row + 1 + order);
+  result["columnPotentials"] = std::vector<TValue>(potentials.Column + 1, potentials.Column + 1 + order);
+  static int alternative[MatrixSize];
+  const bool unique = !FindAlternativeAssignment(alternative);
+  result["unique"] = unique;
+  if (!unique) result["alternative"] = std::vector<int>(alternative + 1, alternative + 1 + order);
+}
+
 void PrintJson(std::ostream& out, const TOptions& options, std::int64_t total) {
   // Fields in the order they are documented, on one line.
   nlohmann::ordered_json result;
@@ -197,6 +220,7 @@ void PrintJson(std::ostream& out, const TOptions& options, std::int64_t total) {
   result["problem"] = options.type == TProblemType::Maximum ? "max" : "min";
   result["total"] = total;
   result["columns"] = ChosenColumns();
+  AddCertificate(result, options.type);
   if (options.grid) {
     nlohmann::ordered_json grid = nlohmann::ordered_json::array();
     for (int r = 1; r < MatrixBound; ++r) {

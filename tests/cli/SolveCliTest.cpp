@@ -4,14 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "MatrixReader.h"
 #include "matrices.h"
@@ -106,11 +110,18 @@ const SolveCase kSolveCases[] = {
     {"Grid", "--grid", "1 2 3\n2 4 6\n3 6 9\n",
      "Результат: 10\n1\t3\t3\n2\t2\t4\n3\t1\t3\n1\t0\t*\n0\t*\t1\n*\t1\t3\n"},
     {"Json", "--max --json", "4 1 3\n2 0 5\n3 2 2\n",
-     "{\"order\":3,\"problem\":\"max\",\"total\":11,\"columns\":[1,3,2]}\n"},
+     "{\"order\":3,\"problem\":\"max\",\"total\":11,\"columns\":[1,3,2],\"rowPotentials\":[4,5,3],"
+     "\"columnPotentials\":[0,-1,0],\"unique\":true}\n"},
     {"JsonGrid", "--json --grid", "2 5 1\n0 2 7\n3 4 6\n",
-     "{\"order\":3,\"problem\":\"min\",\"total\":5,\"columns\":[3,1,2],\"grid\":"
+     "{\"order\":3,\"problem\":\"min\",\"total\":5,\"columns\":[3,1,2],\"rowPotentials\":[1,0,3],"
+     "\"columnPotentials\":[0,1,0],\"unique\":true,\"grid\":"
      "[[\"1\",\"3\",\"*\"],[\"*\",\"1\",\"7\"],[\"0\",\"*\",\"3\"]]}\n"},
-    {"JsonOrderZero", "--json --grid", "", "{\"order\":0,\"problem\":\"min\",\"total\":0,\"columns\":[],\"grid\":[]}\n"},
+    {"JsonAlternative", "--json", "1 1 5\n1 1 5\n5 5 1\n",
+     "{\"order\":3,\"problem\":\"min\",\"total\":3,\"columns\":[1,2,3],\"rowPotentials\":[1,1,1],"
+     "\"columnPotentials\":[0,0,0],\"unique\":false,\"alternative\":[2,1,3]}\n"},
+    {"JsonOrderZero", "--json --grid", "",
+     "{\"order\":0,\"problem\":\"min\",\"total\":0,\"columns\":[],\"rowPotentials\":[],"
+     "\"columnPotentials\":[],\"unique\":true,\"grid\":[]}\n"},
     {"DashIsStandardInput", "-", "1 2\n2 1\n", "Результат: 2\n1\t1\t1\n2\t2\t1\n"},
     {"FileAfterDoubleDashMayLookLikeOption", "--grid --", "0\n", "Результат: 0\n1\t1\t0\n*\n"},
 };
@@ -249,8 +260,76 @@ TEST_F(SolveCli, TraceEndsWithTheUnwatchedResult) {
 TEST_F(SolveCli, TraceWithJsonGoesToStandardError) {
   const RunResult r = Run("--trace --json", "2 5 1\n0 2 7\n3 4 6\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "{\"order\":3,\"problem\":\"min\",\"total\":5,\"columns\":[3,1,2]}\n");
+  EXPECT_EQ(r.out, "{\"order\":3,\"problem\":\"min\",\"total\":5,\"columns\":[3,1,2],\"rowPotentials\":[1,0,3],"
+                   "\"columnPotentials\":[0,1,0],\"unique\":true}\n");
   EXPECT_NE(r.err.find("Итерация 1:"), std::string::npos);
+}
+
+// --- The certificate in --json ------------------------------------------------------
+
+// Checked from the input alone: the potentials prove the total optimal (entry - u - v of
+// one sign everywhere, 0 on the chosen cells, adding up to the total), and "unique" is
+// true exactly when one permutation reaches the total, else "alternative" is another one.
+TEST_F(SolveCli, JsonCertificateProvesTheTotalAndTellsUniqueness) {
+  const std::vector<std::string> inputs = {
+      "1 2 3\n2 4 6\n3 6 9\n",                                     // an adjustment
+      "7 1 9 4\n3 8 2 6\n5 5 1 8\n2 9 4 3\n",                         // not symmetric
+      "1 1 5\n1 1 5\n5 5 1\n",                                     // competing zeros
+      "0 1 1 1\n0 0 1 5\n4 3 4 5\n5 4 3 3\n",                         // adjustment amount 0
+      "2147483647 -2147483648 5\n-2147483648 2147483647 0\n3 3 3\n",  // 32-bit extremes
+      "3 3 3 3\n3 3 3 3\n3 3 3 3\n3 3 3 3\n",                         // every assignment optimal
+  };
+  for (const std::string& input : inputs) {
+    for (const std::string type : {"--min", "--max"}) {
+      SCOPED_TRACE(type + "\n" + input);
+      const RunResult r = Run(type + " --json", input);
+      ASSERT_EQ(r.status, 0) << r.err;
+      const nlohmann::json out = nlohmann::json::parse(r.out);
+      const TReadMatrix m = ReadMatrix(input, "m");
+      const int n = m.Order;
+      const auto total = out["total"].get<std::int64_t>();
+      const auto columns = out["columns"].get<std::vector<int>>();
+      const auto u = out["rowPotentials"].get<std::vector<std::int64_t>>();
+      const auto v = out["columnPotentials"].get<std::vector<std::int64_t>>();
+      ASSERT_EQ(u.size(), static_cast<std::size_t>(n));
+      ASSERT_EQ(v.size(), static_cast<std::size_t>(n));
+      const std::int64_t sign = type == "--min" ? 1 : -1;
+      std::int64_t potentials = 0;
+      for (int i = 0; i < n; ++i) potentials += u[i] + v[i];
+      EXPECT_EQ(potentials, total);
+      for (int row = 0; row < n; ++row)
+        for (int c = 0; c < n; ++c) {
+          const std::int64_t slack = sign * (m.At(row, c) - u[row] - v[c]);
+          EXPECT_GE(slack, 0) << "row " << row + 1 << ", column " << c + 1;
+          if (columns[row] == c + 1) {
+            EXPECT_EQ(slack, 0) << "row " << row + 1;
+          }
+        }
+
+      std::vector<int> permutation(n);
+      std::iota(permutation.begin(), permutation.end(), 0);
+      int optima = 0;
+      do {
+        std::int64_t sum = 0;
+        for (int row = 0; row < n; ++row) sum += m.At(row, permutation[row]);
+        optima += sum == total ? 1 : 0;
+      } while (std::next_permutation(permutation.begin(), permutation.end()));
+      EXPECT_EQ(out["unique"].get<bool>(), optima == 1);
+      ASSERT_EQ(out.contains("alternative"), optima > 1);
+      if (optima > 1) {
+        const auto alternative = out["alternative"].get<std::vector<int>>();
+        ASSERT_EQ(alternative.size(), static_cast<std::size_t>(n));
+        EXPECT_NE(alternative, columns);
+        EXPECT_EQ(std::set<int>(alternative.begin(), alternative.end()).size(), static_cast<std::size_t>(n));
+        std::int64_t sum = 0;
+        for (int row = 0; row < n; ++row) {
+          ASSERT_TRUE(alternative[row] >= 1 && alternative[row] <= n);
+          sum += m.At(row, alternative[row] - 1);
+        }
+        EXPECT_EQ(sum, total);
+      }
+    }
+  }
 }
 
 // --- --grid writes what "Заценить" writes ---------------------------------------------
