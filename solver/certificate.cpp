@@ -27,6 +27,7 @@ enum TVisit : char { Unseen, OnPath, NoCycle };
 TVisit Visit[MatrixSize];
 
 void ReadStars(int bound) {
+  for (int i = 0; i < bound; ++i) StarColumnOfRow[i] = StarRowOfColumn[i] = 0;
   for (int c = 1; c < bound; ++c)
     for (int r = 1; r < bound; ++r)
       if (WorkMatrix[c][r].Mark == StarMark) {
@@ -35,10 +36,12 @@ void ReadStars(int bound) {
       }
 }
 
-// The next zero of row r off its star, from NextColumn[r] on; 0 when there is none.
+// The next zero of row r off its star, in a column that holds a star, from NextColumn[r]
+// on; 0 when there is none. (After Calculate every column holds one; the test keeps the
+// search within the stars whatever the marks.)
 int NextZero(int r, int bound) {
   for (int& c = NextColumn[r]; c < bound; ++c)
-    if (c != StarColumnOfRow[r] && WorkMatrix[c][r].Value == 0) return c++;
+    if (c != StarColumnOfRow[r] && StarRowOfColumn[c] != 0 && WorkMatrix[c][r].Value == 0) return c++;
   return 0;
 }
 
