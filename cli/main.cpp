@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CalculationRecord.h"
 #include "CliText.h"
+#include "HtmlReport.h"
 #include "MatrixReader.h"
 #include "SysUtils.h"
 #include "TracePrinter.h"
@@ -21,7 +23,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    R"(Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--json] [--time K] [ФАЙЛ]
+    R"(Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--report ОТЧЁТ] [--json] [--time K]
+                       [ФАЙЛ]
 
 Решает задачу о назначениях для квадратной матрицы целых чисел: выбирает по одной
 ячейке в каждой строке и каждом столбце так, чтобы сумма выбранных чисел была
@@ -67,6 +70,12 @@ constexpr const char* kUsage =
                (* назначенный ноль, | зачёркнутый ноль, + отмеченная строка или
                столбец), каждый сдвиг, каждый застой и как он разрешён; с --json
                шаги выводятся в стандартный поток ошибок
+  --report ОТЧЁТ
+               записать в файл ОТЧЁТ ход решения для чтения в браузере и печати
+               (HTML): исходную матрицу и приведение, каждую итерацию таблицами с
+               назначенными и зачёркнутыми нулями, линиями и сдвигом, каждый застой
+               и как он разрешён, итоговую таблицу с доказательством оптимальности
+               и то, единственный ли оптимум; затем вывести то же, что и без него
   --time K     выполнить расчёт K раз и вывести в стандартный поток ошибок
                медиану времени одного расчёта в микросекундах (без чтения
                входных данных)
@@ -82,6 +91,7 @@ struct TOptions {
   bool grid = false;
   bool trace = false;
   bool json = false;
+  std::string report;  // the file of the report, or empty for none
   int timeRuns = 0;
   std::string file = "-";
 };
@@ -125,6 +135,12 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
         options.trace = true;
       } else if (arg == "--json") {
         options.json = true;
+      } else if (arg == "--report") {
+        if (i + 1 == argc) throw EUsage("после --report нужно имя файла отчёта");
+        options.report = argv[++i];
+      } else if (arg.starts_with("--report=")) {
+        options.report = arg.substr(9);
+        if (options.report.empty()) throw EUsage("после --report= нужно имя файла отчёта");
       } else if (arg == "--time") {
         if (i + 1 == argc) throw EUsage("после --time нужно число запусков");
         options.timeRuns = ParseRunCount(argv[++i]);
@@ -234,6 +250,29 @@ void PrintJson(std::ostream& out, const TOptions& options, std::int64_t total) {
   out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
+// Writes the report of the calculation to options.report; false, with the reason on
+// standard error, when the file cannot be written.
+bool WriteReport(const TReadMatrix& matrix, const TOptions& options, const std::string& name) {
+  Load(matrix);
+  TCalculationInput input = TCalculationInput::FromCostMatrix(options.type);
+  input.Source = name;
+  const std::string html = RenderHtmlReport(RecordCalculation(input));
+  std::FILE* file = std::fopen(options.report.c_str(), "wb");
+  bool written = file != nullptr;
+  int error = errno;
+  if (written) {
+    written = std::fwrite(html.data(), 1, html.size(), file) == html.size();
+    error = errno;
+    written = std::fclose(file) == 0 && written;
+    if (error == 0) error = errno;
+  }
+  if (!written) {
+    std::cerr << "hungarian-solve: " << options.report << ": не удаётся записать отчёт: " << std::strerror(error)
+              << '\n';
+  }
+  return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,6 +306,8 @@ int main(int argc, char** argv) {
                          "запусков")
               << ": " << micros << " мкс на один расчёт\n";
   }
+
+  if (!options.report.empty() && !WriteReport(matrix, options, name)) return 1;
 
   Load(matrix);
   std::int64_t total = 0;

@@ -1,0 +1,130 @@
+// The record of one calculation, step by step, as the report draws it: pictures of the
+// working matrix at each step the observer is told about, with what happened between
+// them. No Qt here: the window and hungarian-solve both write their reports from it.
+//
+// The record is taken by a watched rerun of the calculation (RecordCalculation), which
+// leaves the solver's matrices exactly as it found them, so asking for a report never
+// changes what "Заценить" shows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "matrices.h"
+#include "method.h"
+
+// Orders up to this one get every tableau; above it the report gives each iteration as a
+// line and draws only the first and the final tableaux. Fifteen columns of numbers still
+// fit the width of an A4 page.
+inline constexpr int DrawnOrderLimit = 15;
+// At most this many tableaux are drawn for one calculation; the steps after that are
+// given as lines, so that a slow calculation of a small matrix stays a small document.
+inline constexpr int DrawnTableauLimit = 240;
+
+// A grid cell, row first as the reader names it (the solver names the column first).
+struct TGridCell {
+  int Row;
+  int Column;
+  bool operator==(const TGridCell&) const = default;
+};
+
+// WorkMatrix's N x N area at one moment: the Values and the cell marks, row by row.
+struct TTableau {
+  int Order = 0;
+  std::vector<TValue> Values;  // Values[(r - 1) * Order + (c - 1)]
+  std::string Marks;           // the same layout; StarMark, CrossMark or BlankMark
+
+  TValue Value(int row, int column) const { return Values[Index(row, column)]; }
+  char Mark(int row, int column) const { return Marks[Index(row, column)]; }
+  bool Star(int row, int column) const { return Mark(row, column) == StarMark; }
+  std::size_t Index(int row, int column) const {
+    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(Order) +
+           static_cast<std::size_t>(column - 1);
+  }
+};
+
+// Line marks: Rows[r] and Columns[c] (1..N; index 0 unused) are true where marked.
+struct TLineMarks {
+  std::vector<bool> Rows;
+  std::vector<bool> Columns;
+  int MarkedRows() const;
+  int MarkedColumns() const;
+};
+
+// One iteration of the calculation loop.
+struct TIteration {
+  int Number = 0;
+  int Stars = 0;                   // after the single-zero rule
+  int FreeZeros = 0;               // left unstarred and uncrossed (a stall when above 0)
+  std::optional<TTableau> Assigned;  // the marks after the single-zero rule, when drawn
+  // The adjustment, when the iteration made one (or found its amount 0).
+  bool Adjusted = false;
+  TValue Amount = 0;
+  TLineMarks Lines;
+  std::optional<TTableau> AfterAdjustment;  // when drawn
+  // Identical capped adjustments taken at once after this one.
+  std::int64_t Repeats = 0;
+  int LastRepeated = 0;  // the number of the last iteration so skipped
+  std::optional<TTableau> AfterRepeats;  // when drawn
+};
+
+// One augmenting path of the shortest-path finish.
+struct TPathStep {
+  std::vector<TGridCell> NewStars;  // in order from the joined column
+  std::vector<TGridCell> OldStars;  // the stars that moved away, in the same order
+  TValue Shift = 0;
+  std::optional<TTableau> After;  // when drawn
+};
+
+// How a stalled calculation was finished.
+struct TFinish {
+  TStall Kind = TStall::CompetingZeros;
+  int Iteration = 0;
+  std::vector<TGridCell> FreeStars;       // zeros starred at once
+  std::optional<TTableau> AfterFreeStars;  // when drawn
+  std::vector<TPathStep> Paths;
+};
+
+struct TCalculationRecord {
+  TProblemType Type = TProblemType::Minimum;
+  int Order = 0;
+  std::string Source;  // where the matrix came from (a file name), or empty
+  // The reduction, each stage as a full tableau of Values only.
+  TTableau Entered;
+  TValue Largest = 0;               // of the entered matrix, for maximisation
+  std::optional<TTableau> Converted;  // maximisation only: Largest minus each entry
+  std::vector<TValue> RowMinima;      // 1..N
+  TTableau AfterRows;
+  std::vector<TValue> ColumnMinima;  // 1..N
+  TTableau Prepared;                 // after the columns too: where the loop starts
+  std::vector<TIteration> Iterations;
+  std::optional<TFinish> Finish;
+  int IterationCount = 0;
+  TTableau Final;
+  std::int64_t Total = 0;
+  // The proof of optimality and the uniqueness of the optimum.
+  std::vector<TValue> RowPotentials;     // 1..N
+  std::vector<TValue> ColumnPotentials;  // 1..N
+  bool Unique = true;
+  std::vector<int> Alternative;  // the column of each row, 1..N, when not unique
+  // Whether the tableaux of the iterations are drawn (the order is small enough).
+  bool Drawn() const { return Order <= DrawnOrderLimit; }
+};
+
+// What a calculation starts from: the problem type and the entered numbers.
+struct TCalculationInput {
+  TProblemType Type = TProblemType::Minimum;
+  int Order = 0;
+  std::vector<std::int32_t> Entries;  // Entries[(r - 1) * Order + (c - 1)]
+  std::string Source;
+
+  // The numbers of the calculation that CostMatrix and MatrixBound hold now.
+  static TCalculationInput FromCostMatrix(TProblemType type);
+};
+
+// Runs the calculation of `input` watched and returns its record. The solver's matrices
+// and MatrixBound are restored afterwards, whatever they held. Requires an order from 0
+// to MaxOrder.
+TCalculationRecord RecordCalculation(const TCalculationInput& input);

@@ -1,0 +1,611 @@
+#include "HtmlReport.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr TValue Cap = 1'000'000;  // the solver's adjustment cap
+
+// Styles of the whole document. Covered lines are shaded, doubly covered cells darker;
+// the cells that lose the amount are red, those that gain it green; outlines ring the
+// zeros a reader must look at. print-color-adjust keeps the shading on paper.
+constexpr std::string_view kStyle =
+    "body{font-family:'DejaVu Sans',Arial,Helvetica,sans-serif;font-size:10.5pt;margin:1.5em;color:#000;"
+    "-webkit-print-color-adjust:exact;print-color-adjust:exact}"
+    "@page{size:A4;margin:12mm}"
+    "@media print{body{margin:0}}"
+    "h1{font-size:16pt;margin:0 0 .3em}h2{font-size:12.5pt;margin:1em 0 .4em}"
+    "p{margin:.3em 0;max-width:48em}"
+    "section{break-inside:avoid;page-break-inside:avoid;margin:0 0 1.2em}"
+    ".legend{border:1px solid #999;padding:.4em .9em;background:#fafafa}"
+    ".legend li{margin:.15em 0;max-width:46em}"
+    ".row{display:flex;flex-wrap:wrap;gap:1em 1.6em;align-items:flex-start}"
+    "figure{margin:0;break-inside:avoid;page-break-inside:avoid}"
+    "figcaption{font-size:9pt;max-width:24em;margin-top:.3em}"
+    "table{border-collapse:collapse;font-variant-numeric:tabular-nums}"
+    "td,th{border:1px solid #888;padding:1px 4px;text-align:right;min-width:1.4em}"
+    "th{background:#eee;font-weight:normal;color:#333}"
+    "table.small{font-size:7.5pt}table.small td,table.small th{padding:0 2px;min-width:1em}"
+    "td.h,td.v{background:#cddff4}td.h.v{background:#86abdd}"
+    "td.s{font-weight:bold}td.x{text-decoration:line-through}"
+    "td.m{background:#f6c3bd}td.p{background:#bfe6bc}td.f{background:#fbe39a}"
+    "td.u{outline:2px solid #c00;outline-offset:-3px}td.r{outline:2px solid #000;outline-offset:-3px}"
+    "td.g,th.g{background:#fff;color:#555;font-style:italic;border-style:dashed}"
+    "table.list td{text-align:left}"
+    ".total{display:inline-block;font-size:13pt;font-weight:bold;border:2px solid #000;padding:.15em .6em;"
+    "margin:.4em 0}";
+
+// ---- Texts ----
+
+// Joins the parts into one text. (Chains of std::string "+" trip a false -Wrestrict
+// warning of GCC 12 at -O3.)
+template <typename... Parts>
+std::string Cat(const Parts&... parts) {
+  std::string text;
+  (text.append(std::string_view(parts)), ...);
+  return text;
+}
+
+std::string Num(TValue value) { return std::to_string(value); }
+
+// "1 000 000": digits in groups of three, for amounts named in sentences.
+std::string Grouped(TValue value) {
+  const std::string digits = std::to_string(value);
+  const std::size_t sign = value < 0 ? 1 : 0;
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    const std::size_t left = digits.size() - i;  // digits from this one to the end
+    if (i > sign && left % 3 == 0) grouped += ' ';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+// The Russian form of a noun after `count`: one (1, 21, ...), few (2-4, 22-24, ...), many.
+std::string Counted(std::int64_t count, std::string_view one, std::string_view few, std::string_view many) {
+  const std::int64_t lastTwo = count % 100;
+  const std::int64_t last = count % 10;
+  const std::string_view form = lastTwo >= 11 && lastTwo <= 14 ? many
+                                : last == 1                     ? one
+                                : last >= 2 && last <= 4        ? few
+                                                                : many;
+  return std::to_string(count) + " " + std::string(form);
+}
+
+std::string CellName(const TGridCell& cell) {
+  return Cat("(", std::to_string(cell.Row), ", ", std::to_string(cell.Column), ")");
+}
+
+std::string CellList(const std::vector<TGridCell>& cells) {
+  std::string text;
+  for (const TGridCell& cell : cells) {
+    if (!text.empty()) text += ", ";
+    text += CellName(cell);
+  }
+  return text;
+}
+
+std::string NumberList(const std::vector<int>& numbers) {
+  std::string text;
+  for (int number : numbers) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(number);
+  }
+  return text;
+}
+
+// ---- Tableaux ----
+
+// What one tableau shows beside its numbers.
+struct TDrawing {
+  const TLineMarks* Lines = nullptr;     // shade the covered lines, "+" on the marked ones
+  const TLineMarks* Shifted = nullptr;   // red where the amount was lost, green where gained
+  const TTableau* Previous = nullptr;    // red where a Value fell since, green where it rose
+  const std::vector<TGridCell>* Ringed = nullptr;
+  bool Crosses = true;                   // strike the crossed zeros through
+  bool FreeZeros = false;                // shade the zeros neither starred nor crossed
+  bool ResultTexts = false;              // "*" alone on a star, as "Заценить" writes it
+  const std::vector<TValue>* RowMargin = nullptr;  // a column of numbers at the right, 1..N
+  std::string RowMarginTitle;
+  const std::vector<TValue>* ColumnMargin = nullptr;  // a row of numbers at the bottom, 1..N
+  std::string ColumnMarginTitle;
+};
+
+bool Marked(const std::vector<bool>& marks, int i) {
+  return static_cast<std::size_t>(i) < marks.size() && marks[static_cast<std::size_t>(i)];
+}
+
+void Tableau(std::string& out, const TTableau& t, const TDrawing& d) {
+  const int n = t.Order;
+  out += n > 10 ? "<table class=\"small\">" : "<table>";
+  out += "<tr><th>";
+  for (int c = 1; c <= n; ++c) {
+    out += "<th>" + std::to_string(c);
+    if (d.Lines != nullptr && Marked(d.Lines->Columns, c)) out += '+';
+  }
+  if (d.RowMargin != nullptr) out += "<th class=\"g\">" + d.RowMarginTitle;
+  for (int r = 1; r <= n; ++r) {
+    out += "<tr><th>" + std::to_string(r);
+    const bool rowMarked = d.Lines != nullptr && Marked(d.Lines->Rows, r);
+    if (rowMarked) out += '+';
+    for (int c = 1; c <= n; ++c) {
+      const TValue value = t.Value(r, c);
+      const char mark = t.Mark(r, c);
+      std::string classes;
+      auto add = [&classes](const char* name) {
+        if (!classes.empty()) classes += ' ';
+        classes += name;
+      };
+      if (mark == StarMark) add("s");
+      if (d.Crosses && !d.ResultTexts && mark == CrossMark && value == 0) add("x");
+      if (d.Lines != nullptr) {
+        const bool columnMarked = Marked(d.Lines->Columns, c);
+        // Lines run through the unmarked rows and the marked columns.
+        if (!rowMarked) add("h");
+        if (columnMarked) add("v");
+        if (rowMarked && !columnMarked && value == 0) add("u");
+      }
+      if (d.Shifted != nullptr) {
+        const bool r0 = Marked(d.Shifted->Rows, r);
+        const bool c0 = Marked(d.Shifted->Columns, c);
+        if (r0 && !c0) add("m");
+        if (!r0 && c0) add("p");
+      }
+      if (d.Previous != nullptr) {
+        const TValue before = d.Previous->Value(r, c);
+        if (value < before) add("m");
+        if (value > before) add("p");
+      }
+      if (d.FreeZeros && value == 0 && mark == BlankMark) add("f");
+      if (d.Ringed != nullptr && std::find(d.Ringed->begin(), d.Ringed->end(), TGridCell{r, c}) != d.Ringed->end())
+        add("r");
+      out += classes.empty() ? "<td>" : "<td class=\"" + classes + "\">";
+      if (mark == StarMark) {
+        out += d.ResultTexts ? "*" : Num(value) + "*";
+      } else {
+        out += Num(value);
+      }
+    }
+    if (d.RowMargin != nullptr) out += "<td class=\"g\">" + Num((*d.RowMargin)[static_cast<std::size_t>(r)]);
+  }
+  if (d.ColumnMargin != nullptr) {
+    out += "<tr><th class=\"g\">" + d.ColumnMarginTitle;
+    for (int c = 1; c <= n; ++c) out += "<td class=\"g\">" + Num((*d.ColumnMargin)[static_cast<std::size_t>(c)]);
+    if (d.RowMargin != nullptr) out += "<td class=\"g\">";
+  }
+  out += "</table>";
+}
+
+void Figure(std::string& out, const TTableau& t, const TDrawing& d, const std::string& caption) {
+  out += "<figure>";
+  Tableau(out, t, d);
+  if (!caption.empty()) out += "<figcaption>" + caption + "</figcaption>";
+  out += "</figure>";
+}
+
+// ---- Facts read off a tableau ----
+
+std::vector<int> Lines(const std::vector<bool>& marks, bool marked, int n) {
+  std::vector<int> lines;
+  for (int i = 1; i <= n; ++i)
+    if (Marked(marks, i) == marked) lines.push_back(i);
+  return lines;
+}
+
+bool RowHasStar(const TTableau& t, int r) {
+  for (int c = 1; c <= t.Order; ++c)
+    if (t.Star(r, c)) return true;
+  return false;
+}
+
+// Zeros left uncovered by the lines: in a marked row and an unmarked column.
+std::vector<TGridCell> UncoveredZeros(const TTableau& t, const TLineMarks& lines) {
+  std::vector<TGridCell> zeros;
+  for (int r = 1; r <= t.Order; ++r)
+    for (int c = 1; c <= t.Order; ++c)
+      if (Marked(lines.Rows, r) && !Marked(lines.Columns, c) && t.Value(r, c) == 0) zeros.push_back({r, c});
+  return zeros;
+}
+
+// The least uncovered Value, before the cap.
+TValue LeastUncovered(const TTableau& t, const TLineMarks& lines) {
+  TValue least = -1;
+  for (int r = 1; r <= t.Order; ++r)
+    for (int c = 1; c <= t.Order; ++c)
+      if (Marked(lines.Rows, r) && !Marked(lines.Columns, c) && (least < 0 || t.Value(r, c) < least))
+        least = t.Value(r, c);
+  return least;
+}
+
+// ---- Sections ----
+
+void Head(std::string& out, const TCalculationRecord& record) {
+  out += "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">"
+         "<meta name=\"viewport\" content=\"width=device-width\">"
+         "<title>Ход решения задачи о назначениях</title><style>";
+  out += kStyle;
+  out += "</style></head><body>\n<h1>Ход решения задачи о назначениях</h1><p>";
+  out += record.Type == TProblemType::Maximum ? "Задача на максимум" : "Задача на минимум";
+  out += ", размерность " + std::to_string(record.Order) + " × " + std::to_string(record.Order);
+  if (!record.Source.empty()) out += ", матрица из «" + EscapeHtml(record.Source) + "»";
+  out += ".</p>\n";
+}
+
+void Legend(std::string& out) {
+  out += "<section class=\"legend\"><h2>Как читать этот отчёт</h2><ul>"
+         "<li>Клетка (i, j) — строка i, столбец j. <b>0*</b> — назначенный ноль, <s>0</s> — зачёркнутый "
+         "ноль (в этой итерации его назначить нельзя). «+» у номера — отмеченная строка или столбец. "
+         "Линии проведены через неотмеченные строки и отмеченные столбцы: покрытые клетки закрашены, "
+         "клетки под двумя линиями — темнее. Непокрытый ноль обведён красным.</li>"
+         "<li>После сдвига красным выделены клетки, из которых вычтено, зелёным — к которым прибавлено.</li>"
+         "<li>Как идёт этот вариант метода. Одиночные нули назначаются сначала по строкам сверху вниз "
+         "(в строке ровно один свободный ноль — он получает *, остальные нули его столбца "
+         "зачёркиваются), затем так же по столбцам слева направо; проходы повторяются, пока свободные "
+         "нули есть. Если назначено меньше N нулей, отмечается только первая строка без *, затем "
+         "столбцы её зачёркнутых нулей, затем строки * в этих столбцах, и на этом отметка "
+         "заканчивается. Сдвиг — наименьшее непокрытое число, но не больше 1 000 000: оно вычитается "
+         "из непокрытых клеток и прибавляется к клеткам под двумя линиями. Затем все пометки "
+         "стираются и нули назначаются заново. Если назначать нечего (свободные нули соперничают и "
+         "ни один не одиночный), если сдвиг равен 0 или если сдвиги продвигаются слишком медленно, "
+         "расчёт завершается кратчайшими увеличивающими путями.</li>"
+         "<li>В обычном учебном виде метода при равных возможностях назначают любой ноль, отметку "
+         "ведут от всех строк без назначения и продолжают, пока она находит новые строки и столбцы, "
+         "линий всегда столько, сколько назначено нулей, и сдвиг не ограничен. Поэтому таблицы "
+         "здесь могут разойтись с решением от руки уже в первой итерации; итоговая сумма от этого не "
+         "зависит.</li>"
+         "<li>Звёздочки расставляются заново в каждой итерации, поэтому число назначенных нулей может "
+         "от итерации к итерации и уменьшиться: после сдвига одиночными становятся другие нули.</li>"
+         "</ul></section>\n";
+}
+
+void Reduction(std::string& out, const TCalculationRecord& record) {
+  out += "<section><h2>Исходная матрица и приведение</h2>";
+  const bool maximum = record.Converted.has_value();
+  if (maximum)
+    out += "<p>Задача на максимум сводится к задаче на минимум: каждое число заменено разностью "
+           "наибольшего числа матрицы, " + Num(record.Largest) + ", и самого числа.</p>";
+  out += "<p>Из каждой строки вычтено её наименьшее число (справа), затем из каждого столбца — его "
+         "наименьшее число (снизу).</p><div class=\"row\">";
+  TDrawing rows;
+  rows.RowMargin = &record.RowMinima;
+  rows.RowMarginTitle = "min";
+  if (maximum) {
+    Figure(out, record.Entered, {}, "Исходная матрица.");
+    Figure(out, *record.Converted, rows,
+           "После замены: " + Num(record.Largest) + " минус число; справа — наименьшие числа строк.");
+  } else {
+    Figure(out, record.Entered, rows, "Исходная матрица; справа — наименьшие числа строк.");
+  }
+  TDrawing columns;
+  columns.ColumnMargin = &record.ColumnMinima;
+  columns.ColumnMarginTitle = "min";
+  Figure(out, record.AfterRows, columns, "После вычитания по строкам; снизу — наименьшие числа столбцов.");
+  Figure(out, record.Prepared, {}, "После вычитания по столбцам: с этой матрицы начинаются итерации.");
+  out += "</div></section>\n";
+}
+
+// The same reduction for an order above the drawn limit: the entered matrix and the minima.
+void ReductionInLines(std::string& out, const TCalculationRecord& record) {
+  out += "<section><h2>Исходная матрица и приведение</h2>";
+  Figure(out, record.Entered, {}, "");
+  if (record.Converted)
+    out += "<p>Задача на максимум сводится к задаче на минимум: каждое число заменено разностью "
+           "наибольшего числа матрицы, " + Num(record.Largest) + ", и самого числа.</p>";
+  auto minima = [&out](const char* title, const std::vector<TValue>& values) {
+    out += "<p>" + std::string(title);
+    for (std::size_t i = 1; i < values.size(); ++i) out += (i > 1 ? ", " : " ") + Num(values[i]);
+    out += ".</p>";
+  };
+  minima("Наименьшие числа строк, вычтенные из строк:", record.RowMinima);
+  minima("Наименьшие числа столбцов после этого, вычтенные из столбцов:", record.ColumnMinima);
+  out += "</section>\n";
+}
+
+// What the marking did, in words, and the lines with their count.
+std::string MarkingText(const TTableau& t, const TLineMarks& lines) {
+  const int n = t.Order;
+  std::vector<int> firstRow, starRows;
+  for (int r : Lines(lines.Rows, true, n)) (RowHasStar(t, r) ? starRows : firstRow).push_back(r);
+  const std::vector<int> columns = Lines(lines.Columns, true, n);
+  const std::vector<int> coveredRows = Lines(lines.Rows, false, n);
+  std::string text = "Отмечены (+): первая строка без *, " + NumberList(firstRow);
+  if (!columns.empty()) text += "; столбцы её зачёркнутых нулей: " + NumberList(columns);
+  if (!starRows.empty()) text += "; строки * в этих столбцах: " + NumberList(starRows);
+  text += ". Линии — через неотмеченные строки";
+  text += coveredRows.empty() ? " (их нет)" : " " + NumberList(coveredRows);
+  text += " и отмеченные столбцы";
+  text += columns.empty() ? " (их нет)" : " " + NumberList(columns);
+  const int count = static_cast<int>(coveredRows.size() + columns.size());
+  text += ": " + Counted(count, "линия", "линии", "линий") + (count < n ? " &lt; " : " = ") + std::to_string(n) + ".";
+  const std::vector<TGridCell> uncovered = UncoveredZeros(t, lines);
+  if (!uncovered.empty())
+    text += " Ноль " + CellList(uncovered) +
+            " остался непокрытым: отметка шла только от первой строки без * и не дошла до его столбца.";
+  return text;
+}
+
+std::string AmountText(const TIteration& step) {
+  if (step.Amount == 0)
+    return " Наименьшее непокрытое число — 0: сдвиг ничего не изменил бы, и следующая итерация "
+           "повторила бы эту. Это застой.";
+  std::string text = " Сдвиг на " + Grouped(step.Amount) + " — наименьшее непокрытое число";
+  if (step.Amount == Cap && step.Assigned) {
+    const TValue least = LeastUncovered(*step.Assigned, step.Lines);
+    if (least > Cap) text += ", ограниченное 1 000 000 (само оно — " + Grouped(least) + "; нового нуля не будет)";
+  }
+  return text + ".";
+}
+
+std::string RepeatsText(const TIteration& step) {
+  const std::int64_t first = step.LastRepeated - step.Repeats + 1;
+  return "Итерации " + std::to_string(first) + "–" + std::to_string(step.LastRepeated) +
+         " отметили бы те же строки и столбцы и сдвинули бы на 1 000 000 каждая: сдвиг повторён сразу ещё " +
+         Counted(step.Repeats, "раз", "раза", "раз") + ".";
+}
+
+// One iteration with its tableaux.
+void DrawnIteration(std::string& out, const TIteration& step, int order) {
+  out += "<section><h2>Итерация " + std::to_string(step.Number) + "</h2><div class=\"row\">";
+  std::string caption = "Одиночные нули назначены: " + std::to_string(step.Stars) + " из " + std::to_string(order) + ".";
+  TDrawing drawing;
+  if (step.FreeZeros > 0) {
+    drawing.FreeZeros = true;
+    caption += " Свободные нули (выделены жёлтым) остались, но ни в одной строке и ни в одном столбце нет ровно "
+               "одного: правилу одиночных нулей не из чего выбрать. Это застой.";
+  } else if (step.Stars == order) {
+    caption += " Назначение полное: по одной * в каждой строке и каждом столбце.";
+  }
+  if (step.Adjusted) {
+    drawing.Lines = &step.Lines;
+    caption += " " + MarkingText(*step.Assigned, step.Lines) + AmountText(step);
+  }
+  Figure(out, *step.Assigned, drawing, caption);
+  if (step.AfterAdjustment) {
+    TDrawing after;
+    after.Shifted = &step.Lines;
+    Figure(out, *step.AfterAdjustment, after,
+           "После сдвига на " + Grouped(step.Amount) +
+               ": вычтено из непокрытых клеток (красные), прибавлено под двумя линиями (зелёные).");
+  }
+  if (step.Repeats > 0) {
+    if (step.AfterRepeats) {
+      TDrawing after;
+      after.Shifted = &step.Lines;
+      Figure(out, *step.AfterRepeats, after, RepeatsText(step));
+    } else {
+      out += "<p>" + RepeatsText(step) + "</p>";
+    }
+  }
+  out += "</div></section>\n";
+}
+
+// One iteration as a line of the table of iterations.
+void IterationLine(std::string& out, const TIteration& step, int order) {
+  out += "<tr><td>" + std::to_string(step.Number) + "<td>" + std::to_string(step.Stars);
+  if (!step.Adjusted) {
+    out += step.FreeZeros > 0 ? "<td colspan=\"4\">застой: свободные нули соперничают"
+                              : "<td colspan=\"4\">назначение полное";
+    return;
+  }
+  const int rows = step.Lines.MarkedRows();
+  const int columns = step.Lines.MarkedColumns();
+  out += "<td>" + std::to_string(rows) + "<td>" + std::to_string(columns) + "<td>" +
+         std::to_string(order - rows + columns) + "<td>";
+  if (step.Amount == 0) {
+    out += "0: застой";
+  } else {
+    out += Num(step.Amount);
+    if (step.Repeats > 0)
+      out += ", затем ещё " + Counted(step.Repeats, "раз", "раза", "раз") + " (до итерации " +
+             std::to_string(step.LastRepeated) + ")";
+  }
+}
+
+void Iterations(std::string& out, const TCalculationRecord& record) {
+  const int n = record.Order;
+  bool inTable = false;
+  for (std::size_t i = 0; i < record.Iterations.size(); ++i) {
+    const TIteration& step = record.Iterations[i];
+    const bool drawn = step.Assigned && (record.Drawn() || i == 0);
+    if (drawn && !record.Drawn()) {
+      // Above the drawn order only the first tableau, with its lines.
+      out += "<section><h2>Первая итерация</h2>";
+      TDrawing drawing;
+      std::string caption = "Одиночные нули назначены: " + std::to_string(step.Stars) + " из " + std::to_string(n) + ".";
+      if (step.Adjusted) {
+        drawing.Lines = &step.Lines;
+        caption += " " + MarkingText(*step.Assigned, step.Lines) + AmountText(step);
+      }
+      Figure(out, *step.Assigned, drawing, caption);
+      out += "</section>\n";
+    } else if (drawn) {
+      DrawnIteration(out, step, n);
+      continue;
+    }
+    if (!inTable) {
+      out += "<section><h2>Итерации по строке на каждую</h2><p>";
+      out += record.Drawn() ? "Дальше таблицы не рисуются, чтобы отчёт оставался небольшим."
+                            : "Для размерности больше " + std::to_string(DrawnOrderLimit) +
+                                  " таблицы итераций не рисуются: их не прочесть.";
+      out += " Число линий — неотмеченные строки плюс отмеченные столбцы.</p>"
+             "<table class=\"list\"><tr><th>Итерация<th>Назначено<th>Отмечено строк<th>Отмечено столбцов"
+             "<th>Линий<th>Сдвиг";
+      inTable = true;
+    }
+    IterationLine(out, step, n);
+  }
+  if (inTable) out += "</table></section>\n";
+}
+
+std::string StallText(const TFinish& finish, int order) {
+  switch (finish.Kind) {
+    case TStall::CompetingZeros:
+      return "свободные нули остались, но ни в одной строке и ни в одном столбце нет единственного "
+             "свободного нуля, и правилу одиночных нулей не из чего выбрать.";
+    case TStall::ZeroAmount:
+      return "наименьшее непокрытое число равно 0 (непокрытый ноль в отмеченной строке), сдвиг ничего "
+             "не изменил бы, и итерация повторялась бы без конца.";
+    case TStall::AdjustmentLimit:
+      return "после " + Grouped(MaxAdjustments(order)) +
+             " сдвигов назначение всё ещё неполное: сдвиги меняли бы матрицу и дальше, но слишком медленно.";
+  }
+  return "";
+}
+
+void Finish(std::string& out, const TCalculationRecord& record) {
+  const TFinish& finish = *record.Finish;
+  out += "<section><h2>Застой и как он разрешён</h2><p>В итерации " + std::to_string(finish.Iteration) +
+         " метод остановился: " + StallText(finish, record.Order) +
+         "</p><p>Расчёт завершён кратчайшими увеличивающими путями: назначенные нули остаются, "
+         "недостающие назначения добавляются по одному. Путь начинается в столбце без *, идёт к нулю "
+         "этого столбца, по строке этого нуля — к её *, по столбцу * — к следующему нулю и так далее, "
+         "пока не дойдёт до строки без *; тогда нули пути получают *, а * пути снимаются, и назначено "
+         "становится на одно больше.</p></section>\n";
+  const TTableau* previous = nullptr;
+  for (const TIteration& step : record.Iterations)
+    if (step.Assigned) previous = &*step.Assigned;
+  if (!finish.FreeStars.empty()) {
+    out += "<section><p>Сначала каждый ноль, в строке и столбце которого ещё нет *, получает * (столбцы "
+           "слева направо): " + CellList(finish.FreeStars) + ".</p>";
+    if (finish.AfterFreeStars) {
+      TDrawing drawing;
+      drawing.Crosses = false;
+      drawing.Ringed = &finish.FreeStars;
+      Figure(out, *finish.AfterFreeStars, drawing, "");
+      previous = &*finish.AfterFreeStars;
+    }
+    out += "</section>\n";
+  }
+  int number = 0;
+  for (const TPathStep& path : finish.Paths) {
+    out += Cat("<section><p><b>Путь ", std::to_string(++number), ".</b> Столбец ",
+               std::to_string(path.NewStars.front().Column), " без * присоединён по пути ");
+    for (std::size_t i = 0; i < path.NewStars.size(); ++i) {
+      if (i > 0) out += Cat(" → ", CellName(path.OldStars[i - 1]), " → ");
+      out += CellName(path.NewStars[i]);
+    }
+    out += path.OldStars.empty() ? Cat(": * поставлена в ", CellName(path.NewStars.front()), ".")
+                                 : Cat(": * поставлены в ", CellList(path.NewStars), " и сняты с ",
+                                       CellList(path.OldStars), ".");
+    if (path.Shift == 0) {
+      out += " Путь идёт только по нулям, числа не меняются.";
+    } else {
+      out += " Путь ложится на нули только после сдвига потенциалов на " + Grouped(path.Shift) +
+             ": числа строк, до которых дошёл поиск, уменьшены, а столбцов, через которые он прошёл, "
+             "увеличены; все числа остаются не меньше 0 (уменьшенные — красные, увеличенные — зелёные).";
+    }
+    out += "</p>";
+    if (path.After) {
+      TDrawing drawing;
+      drawing.Crosses = false;
+      drawing.Ringed = &path.NewStars;
+      drawing.Previous = previous;
+      Figure(out, *path.After, drawing, "");
+      previous = &*path.After;
+    }
+    out += "</section>\n";
+  }
+}
+
+void Result(std::string& out, const TCalculationRecord& record) {
+  const int n = record.Order;
+  const bool proof = !record.RowPotentials.empty();
+  const bool maximum = record.Type == TProblemType::Maximum;
+  out += "<section><h2>Итог</h2><div class=\"row\">";
+  TDrawing final;
+  final.ResultTexts = true;
+  if (proof) {
+    final.RowMargin = &record.RowPotentials;
+    final.RowMarginTitle = "u";
+    final.ColumnMargin = &record.ColumnPotentials;
+    final.ColumnMarginTitle = "v";
+  }
+  Figure(out, record.Final, final,
+         std::string("Итоговая таблица — то, что «Заценить» пишет в таблицу окна: * в выбранных клетках, "
+                     "приведённые числа в остальных.") +
+             (proof ? " На полях — потенциалы строк u и столбцов v." : ""));
+  out += "<figure><table class=\"list\"><tr><th>Строка<th>Столбец<th>Число";
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c)
+      if (record.Final.Star(r, c))
+        out += "<tr><td>" + std::to_string(r) + "<td>" + std::to_string(c) + "<td>" + Num(record.Entered.Value(r, c));
+  out += "</table></figure></div>";
+  out += "<p class=\"total\">Результат: " + std::to_string(record.Total) + "</p>";
+  if (proof) {
+    TValue rows = 0, columns = 0;
+    for (int i = 1; i <= n; ++i) {
+      rows += record.RowPotentials[static_cast<std::size_t>(i)];
+      columns += record.ColumnPotentials[static_cast<std::size_t>(i)];
+    }
+    out += "<p><b>Почему это оптимум.</b> Каждое число итоговой таблицы равно ";
+    out += maximum ? "u его строки плюс v его столбца минус исходное число"
+                   : "исходному числу минус u его строки минус v его столбца";
+    out += "; все они не меньше 0, а под * равны 0. Поэтому сумма исходных чисел любого назначения ";
+    out += maximum ? "равна Σu + Σv минус сумма его чисел итоговой таблицы, то есть не больше"
+                   : "равна Σu + Σv плюс сумма его чисел итоговой таблицы, то есть не меньше";
+    out += " Σu + Σv = " + Num(rows) + " + " + Num(columns) + " = " + Num(rows + columns) +
+           ", а выбранное назначение её достигает. Проверка от руки: для любой клетки ";
+    out += maximum ? "u + v − исходное число" : "исходное число − u − v";
+    out += " даёт число итоговой таблицы (под * — 0), а сумма всех u и v равна результату.</p>";
+    if (record.Unique) {
+      out += "<p><b>Оптимум единственный:</b> никакое другое назначение не стоит целиком на нулях итоговой "
+             "таблицы, а любое такое, что задевает число больше 0, даёт сумму ";
+      out += maximum ? "меньше." : "больше.";
+      out += "</p>";
+    } else {
+      std::vector<TGridCell> other;
+      for (int r = 1; r <= n; ++r) other.push_back({r, record.Alternative[static_cast<std::size_t>(r)]});
+      out += "<p><b>Оптимум не единственный:</b> ещё одно назначение стоит целиком на нулях итоговой таблицы "
+             "и даёт ту же сумму " + std::to_string(record.Total) + ": " + CellList(other) +
+             " (обведено).</p>";
+      TDrawing drawing;
+      drawing.ResultTexts = true;
+      drawing.Ringed = &other;
+      Figure(out, record.Final, drawing, "");
+    }
+  }
+  out += "</section>\n";
+}
+
+}  // namespace
+
+std::string EscapeHtml(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char ch : text) {
+    switch (ch) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      case '\'': escaped += "&#39;"; break;
+      default: escaped += ch;
+    }
+  }
+  return escaped;
+}
+
+std::string ReportFileName(const TCalculationRecord& record) {
+  return "ход-решения-" + std::to_string(record.Order) + "x" + std::to_string(record.Order) +
+         (record.Type == TProblemType::Maximum ? "-max" : "-min") + ".html";
+}
+
+std::string RenderHtmlReport(const TCalculationRecord& record) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(record.Order) * static_cast<std::size_t>(record.Order) * 40 + 16384);
+  Head(out, record);
+  Legend(out);
+  if (record.Drawn()) {
+    Reduction(out, record);
+  } else {
+    ReductionInLines(out, record);
+  }
+  Iterations(out, record);
+  if (record.Finish) Finish(out, record);
+  Result(out, record);
+  out += "</body></html>\n";
+  return out;
+}
