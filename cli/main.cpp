@@ -23,8 +23,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    R"(Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--report ОТЧЁТ] [--json] [--time K]
-                       [ФАЙЛ]
+    R"(Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--json] [--time K]
+                       [--report ОТЧЁТ] [ФАЙЛ]
 
 Решает задачу о назначениях для квадратной матрицы целых чисел: выбирает по одной
 ячейке в каждой строке и каждом столбце так, чтобы сумма выбранных чисел была

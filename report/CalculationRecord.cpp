@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#if __has_include("certificate.h")
 #include "certificate.h"
-#endif
 
 namespace {
 
@@ -175,7 +173,6 @@ class TRecorder : public TCalculationObserver {
 
 // The proof of optimality and another optimal assignment, read off the finished state.
 void RecordCertificate(TCalculationRecord& record) {
-#if __has_include("certificate.h")
   const int n = record.Order;
   TPotentials potentials{};
   ComputePotentials(record.Type, potentials);
@@ -184,9 +181,6 @@ void RecordCertificate(TCalculationRecord& record) {
   int columnOfRow[MatrixSize] = {};
   record.Unique = !FindAlternativeAssignment(columnOfRow);
   if (!record.Unique) record.Alternative.assign(columnOfRow, columnOfRow + n + 1);
-#else
-  (void)record;
-#endif
 }
 
 // The solver's whole state, put back after the recording run.

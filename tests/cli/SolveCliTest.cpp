@@ -154,7 +154,7 @@ TEST_F(SolveCli, HelpPrintsUsageAndTheFormRule) {
   const RunResult r = Run("--help", "garbage that is not read");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--json] "
-                        "[--time K] [ФАЙЛ]",
+                        "[--time K]\n                       [--report ОТЧЁТ] [ФАЙЛ]\n",
                         0),
             0u);
   EXPECT_NE(r.out.find("\"5\" без\n  других строк — это матрица (5)"), std::string::npos) << r.out;
@@ -330,6 +330,32 @@ TEST_F(SolveCli, JsonCertificateProvesTheTotalAndTellsUniqueness) {
       }
     }
   }
+}
+
+// --- The report ---------------------------------------------------------------------------
+
+// --report writes the document and then prints what the tool prints without it; a file
+// that cannot be written is said so, and nothing is printed as if all went well.
+TEST_F(SolveCli, ReportWritesTheDocumentThenTheUsualOutput) {
+  const std::string input = "0 1 1 1\n0 0 1 5\n4 3 4 5\n5 4 3 3\n";
+  const RunResult plain = Run("--grid", input);
+  const fs::path report = dir_ / "отчёт.html";
+  const RunResult r = Run("--grid --report '" + report.string() + "'", input);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, plain.out);
+  const std::string html = ReadFile(report);
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(html.find("<p class=\"total\">Результат: 7</p>"), std::string::npos);
+  EXPECT_NE(html.find("матрица из «&lt;stdin&gt;»"), std::string::npos);
+
+  const RunResult unwritable = Run("--report '" + (dir_ / "нет" / "r.html").string() + "'", input);
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(unwritable.out, "");
+  EXPECT_NE(unwritable.err.find("не удаётся записать отчёт"), std::string::npos) << unwritable.err;
+
+  const RunResult missing = Run("--report", input);
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("после --report нужно имя файла отчёта"), std::string::npos) << missing.err;
 }
 
 // --- --grid writes what "Заценить" writes ---------------------------------------------

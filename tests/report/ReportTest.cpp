@@ -1,0 +1,208 @@
+// The record of a calculation and the HTML document drawn from it: the record tells what
+// the unwatched calculation does and leaves the solver as it was; the document stays
+// self-contained, escapes what it quotes, and stays small for large or slow calculations.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CalculationRecord.h"
+#include "HtmlReport.h"
+#include "matrices.h"
+#include "method.h"
+
+namespace {
+
+using TRows = std::vector<std::vector<std::int32_t>>;
+
+TCalculationInput Input(const TRows& rows, TProblemType type) {
+  TCalculationInput input;
+  input.Type = type;
+  input.Order = static_cast<int>(rows.size());
+  for (const auto& row : rows) input.Entries.insert(input.Entries.end(), row.begin(), row.end());
+  return input;
+}
+
+// The unwatched calculation of the window, from the same numbers.
+std::int64_t Unwatched(const TRows& rows, TProblemType type) {
+  const int n = static_cast<int>(rows.size());
+  MatrixBound = n + 1;
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c) WorkMatrix[c][r].Value = CostMatrix[c][r] = rows[r - 1][c - 1];
+  return Calculate(type);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The worked example: one adjustment by 1 through row 1 and column 1, then complete.
+TEST(Record, WorkedExampleStepByStep) {
+  const TCalculationRecord record =
+      RecordCalculation(Input({{1, 2, 3}, {2, 4, 6}, {3, 6, 9}}, TProblemType::Minimum));
+  EXPECT_EQ(record.RowMinima, (std::vector<TValue>{0, 1, 2, 3}));
+  EXPECT_EQ(record.ColumnMinima, (std::vector<TValue>{0, 0, 1, 2}));
+  EXPECT_EQ(record.Prepared.Values, (std::vector<TValue>{0, 0, 0, 0, 1, 2, 0, 2, 4}));
+  ASSERT_EQ(record.Iterations.size(), 2u);
+  const TIteration& first = record.Iterations[0];
+  ASSERT_TRUE(first.Assigned && first.AfterAdjustment);
+  // Stars at (1, 2) and (2, 1), crosses on the other zeros of column 1 and row 1.
+  EXPECT_EQ(first.Assigned->Marks, std::string("|*|") + "*  " + "|  ");
+  EXPECT_EQ(first.Stars, 2);
+  EXPECT_EQ(first.Amount, 1);
+  EXPECT_EQ(first.Lines.Rows, (std::vector<bool>{false, false, true, true}));
+  EXPECT_EQ(first.Lines.Columns, (std::vector<bool>{false, true, false, false}));
+  EXPECT_EQ(first.AfterAdjustment->Values, (std::vector<TValue>{1, 0, 0, 0, 0, 1, 0, 1, 3}));
+  EXPECT_EQ(record.Iterations[1].Stars, 3);
+  EXPECT_FALSE(record.Finish);
+  EXPECT_EQ(record.Total, 10);
+  EXPECT_EQ(record.Final.Marks, std::string(" |*") + "|* " + "*  ");
+  EXPECT_TRUE(record.Unique);
+}
+
+// Each kind of stall is recorded with the steps of its finish.
+TEST(Record, StallsWithTheirFinish) {
+  struct TCase {
+    TRows Rows;
+    TProblemType Type;
+    TStall Kind;
+  };
+  const TCase cases[] = {
+      {{{1, 1, 5}, {1, 1, 5}, {5, 5, 1}}, TProblemType::Minimum, TStall::CompetingZeros},
+      {{{0, 1, 1, 1}, {0, 0, 1, 5}, {4, 3, 4, 5}, {5, 4, 3, 3}}, TProblemType::Minimum, TStall::ZeroAmount},
+  };
+  for (const TCase& test : cases) {
+    const TCalculationRecord record = RecordCalculation(Input(test.Rows, test.Type));
+    ASSERT_TRUE(record.Finish);
+    EXPECT_EQ(record.Finish->Kind, test.Kind);
+    EXPECT_EQ(record.Finish->Iteration, record.Iterations.back().Number);
+    int stars = record.Iterations.back().Stars + static_cast<int>(record.Finish->FreeStars.size());
+    for (const TPathStep& path : record.Finish->Paths) {
+      ASSERT_TRUE(path.After);
+      EXPECT_EQ(path.OldStars.size() + 1, path.NewStars.size());
+      ++stars;
+    }
+    EXPECT_EQ(stars, record.Order) << "every missing star comes from a free zero or a path";
+    const TTableau& last =
+        record.Finish->Paths.empty() ? *record.Finish->AfterFreeStars : *record.Finish->Paths.back().After;
+    EXPECT_EQ(record.Final.Values, last.Values);
+  }
+}
+
+// On random matrices of every kind the record ends where the unwatched calculation ends,
+// its reduction leads to the matrix the solver starts from, and its potentials prove the
+// total; the solver's state is what it was before.
+TEST(Record, AgreesWithTheUnwatchedCalculation) {
+  std::mt19937_64 random(8);
+  const std::int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX};
+  for (int order = 0; order <= 8; ++order)
+    for (int sample = 0; sample < 30; ++sample)
+      for (const auto type : {TProblemType::Minimum, TProblemType::Maximum}) {
+        TRows rows(static_cast<std::size_t>(order), std::vector<std::int32_t>(static_cast<std::size_t>(order)));
+        for (auto& row : rows)
+          for (auto& value : row)
+            value = sample % 3 == 0   ? static_cast<std::int32_t>(random() % 4)
+                    : sample % 3 == 1 ? static_cast<std::int32_t>(random() % 100) - 50
+                                      : extremes[random() % 7];
+        SCOPED_TRACE(testing::PrintToString(rows));
+        const std::int64_t total = Unwatched(rows, type);
+        std::vector<TCell> before(&WorkMatrix[0][0], &WorkMatrix[0][0] + MatrixSize * MatrixSize);
+        const TCalculationRecord record = RecordCalculation(Input(rows, type));
+        ASSERT_EQ(MatrixBound, order + 1);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+          const TCell& cell = (&WorkMatrix[0][0])[i];
+          ASSERT_TRUE(cell.Value == before[i].Value && cell.Mark == before[i].Mark) << "cell " << i;
+        }
+        ASSERT_EQ(record.Total, total);
+        for (int c = 1; c <= order; ++c)
+          for (int r = 1; r <= order; ++r) {
+            ASSERT_EQ(record.Final.Value(r, c), WorkMatrix[c][r].Value);
+            ASSERT_EQ(record.Final.Star(r, c), WorkMatrix[c][r].Mark == StarMark);
+            ASSERT_EQ(record.Prepared.Value(r, c),
+                      record.AfterRows.Value(r, c) - record.ColumnMinima[static_cast<std::size_t>(c)]);
+            const TValue entry = rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
+            const TValue potentials = record.RowPotentials[static_cast<std::size_t>(r)] +
+                                      record.ColumnPotentials[static_cast<std::size_t>(c)];
+            ASSERT_EQ(record.Final.Value(r, c), type == TProblemType::Minimum ? entry - potentials : potentials - entry);
+          }
+        if (!record.Unique) {
+          std::int64_t other = 0;
+          for (int r = 1; r <= order; ++r)
+            other += rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(record.Alternative[static_cast<std::size_t>(r)] - 1)];
+          ASSERT_EQ(other, total);
+        }
+      }
+}
+
+// Whatever the matrix, the document fetches nothing and quotes its source escaped.
+TEST(Report, SelfContainedAndEscaped) {
+  const TRows matrices[] = {{{1, 2, 3}, {2, 4, 6}, {3, 6, 9}},
+                            {{1, 1, 5}, {1, 1, 5}, {5, 5, 1}},
+                            {{0, 1, 1, 1}, {0, 0, 1, 5}, {4, 3, 4, 5}, {5, 4, 3, 3}},
+                            {{60000000, 40000000, 160000000}, {180000000, 40000000, 20000000}, {160000000, 80000000, 0}},
+                            {}};
+  for (const TRows& rows : matrices)
+    for (const auto type : {TProblemType::Minimum, TProblemType::Maximum}) {
+      TCalculationInput input = Input(rows, type);
+      input.Source = "<script src=\"http://example.com/x.js\"></script>&'.txt";
+      std::string html = RenderHtmlReport(RecordCalculation(input));
+      const std::string quoted = "«&lt;script src=&quot;http://example.com/x.js&quot;&gt;&lt;/script&gt;&amp;&#39;.txt»";
+      const std::size_t at = html.find(quoted);
+      ASSERT_NE(at, std::string::npos);
+      html.erase(at, quoted.size());
+      for (const char* fetch :
+           {"<script", "http:", "https:", "src=", "href=", "url(", "@import", "<link", "<img", "<iframe", "<object"})
+        EXPECT_EQ(html.find(fetch), std::string::npos) << fetch;
+      EXPECT_NE(html.find("<p class=\"total\">Результат: " + std::to_string(Unwatched(rows, type)) + "</p>"),
+                std::string::npos);
+    }
+}
+
+TEST(Report, EscapeHtml) {
+  EXPECT_EQ(EscapeHtml(""), "");
+  EXPECT_EQ(EscapeHtml("Матрица «А» 1<2 & 3>2 \"x\" 'y'"),
+            "Матрица «А» 1&lt;2 &amp; 3&gt;2 &quot;x&quot; &#39;y&#39;");
+}
+
+// Every iteration gets its tableaux up to the drawn order; above it the iterations are
+// lines, and only the first and the final tableaux are drawn beside the entered matrix.
+TEST(Report, TableauxUpToTheDrawnOrderLinesAbove) {
+  for (const int order : {DrawnOrderLimit, DrawnOrderLimit + 1}) {
+    // The products of row and column numbers, like the worked example: several adjustments.
+    TRows rows(static_cast<std::size_t>(order), std::vector<std::int32_t>(static_cast<std::size_t>(order)));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows.size(); ++c) rows[r][c] = static_cast<std::int32_t>((r + 1) * (c + 1));
+    const TCalculationRecord record = RecordCalculation(Input(rows, TProblemType::Minimum));
+    ASSERT_GT(record.Iterations.size(), 2u) << "needs adjustments to tell the two forms apart";
+    const std::string html = RenderHtmlReport(record);
+    const bool drawn = order <= DrawnOrderLimit;
+    EXPECT_EQ(html.find("<h2>Итерации по строке на каждую</h2>") == std::string::npos, drawn);
+    EXPECT_EQ(html.find("<h2>Итерация 2</h2>") != std::string::npos, drawn);
+    if (!drawn) {
+      // The entered matrix, the first iteration, the final tableau, the list of cells and
+      // the table of iterations; one more when the optimum is not unique.
+      EXPECT_EQ(Occurrences(html, "<table"), record.Unique ? 5u : 6u);
+    }
+  }
+}
+
+// A small matrix whose adjustments creep for thousands of iterations still makes a
+// document of a bounded number of tableaux, the rest told as lines.
+TEST(Report, SlowCalculationDrawsABoundedNumberOfTableaux) {
+  const std::int32_t M = INT32_MAX, m = INT32_MIN;
+  const TRows rows = {{M, m, M, M, m, m, m},   {M, M, m, -84, m, m, m}, {-63, m, -102, m, m, m, m},
+                      {m, M, -84, M, m, m, m}, {m, m, m, m, m, m, m},   {M, M, m, m, m, m, m},
+                      {M, m, M, m, m, m, m}};
+  const TCalculationRecord record = RecordCalculation(Input(rows, TProblemType::Maximum));
+  ASSERT_GT(record.Iterations.size(), static_cast<std::size_t>(DrawnTableauLimit));
+  const std::string html = RenderHtmlReport(record);
+  EXPECT_LE(Occurrences(html, "<figure>"), static_cast<std::size_t>(DrawnTableauLimit) + 12);
+  EXPECT_NE(html.find("<h2>Итерации по строке на каждую</h2>"), std::string::npos);
+  EXPECT_NE(html.find("<p class=\"total\">Результат: 2147483644</p>"), std::string::npos);
+}
+
+}  // namespace
