@@ -21,22 +21,37 @@ void EndLine(std::ostream& out, std::string& line) {
   line.clear();
 }
 
-int CountStars() {
-  int stars = 0;
-  for (int c = 1; c < MatrixBound; ++c) {
-    for (int r = 1; r < MatrixBound; ++r) stars += WorkMatrix[c][r].Mark == StarMark ? 1 : 0;
-  }
-  return stars;
+std::vector<int> StarColumns() {
+  std::vector<int> columns(static_cast<std::size_t>(std::max(MatrixBound, 1)), 0);
+  for (int c = 1; c < MatrixBound; ++c)
+    for (int r = 1; r < MatrixBound; ++r)
+      if (WorkMatrix[c][r].Mark == StarMark) columns[static_cast<std::size_t>(r)] = c;
+  return columns;
 }
 
-}  // namespace
+// "(row, column)": a cell as the reader names it, row first.
+std::string Cell(int row, int column) { return Cat("(", IntToStr(row), ", ", IntToStr(column), ")"); }
 
-void PrintWorkMatrix(std::ostream& out) {
+std::string Numbers(const std::vector<int>& numbers) {
+  std::string text;
+  for (const int number : numbers) {
+    if (!text.empty()) text += ", ";
+    text += IntToStr(number);
+  }
+  return text;
+}
+
+bool RowMarked(int r) { return WorkMatrix[0][r].Mark == LineMark; }
+bool ColumnMarked(int c) { return WorkMatrix[c][0].Mark == LineMark; }
+
+// The table of PrintWorkMatrix with the Values `value(c, r)` in place of WorkMatrix's.
+template <typename ValueOf>
+void PrintTable(std::ostream& out, ValueOf value) {
   const int n = MatrixBound - 1;
   if (n < 1) return;
   std::size_t width = IntToStr(n).size();
   for (int c = 1; c <= n; ++c) {
-    for (int r = 1; r <= n; ++r) width = std::max(width, IntToStr(WorkMatrix[c][r].Value).size());
+    for (int r = 1; r <= n; ++r) width = std::max(width, IntToStr(value(c, r)).size());
   }
   const std::size_t labelWidth = IntToStr(n).size();
 
@@ -53,19 +68,34 @@ void PrintWorkMatrix(std::ostream& out) {
     line += ' ';
     for (int c = 1; c <= n; ++c) {
       line += ' ';
-      const TCell& cell = WorkMatrix[c][r];
-      PadLeft(line, IntToStr(cell.Value), width);
+      const TValue v = value(c, r);
+      PadLeft(line, IntToStr(v), width);
       // Right after an adjustment a crossed zero may have grown to a positive number; its
       // old mark no longer means anything, so marks show on zeros only.
-      line += cell.Value == 0 ? Shown(cell.Mark) : ' ';
+      line += v == 0 ? Shown(WorkMatrix[c][r].Mark) : ' ';
     }
     EndLine(out, line);
   }
 }
 
+int CountStars() {
+  int stars = 0;
+  for (int c = 1; c < MatrixBound; ++c) {
+    for (int r = 1; r < MatrixBound; ++r) stars += WorkMatrix[c][r].Mark == StarMark ? 1 : 0;
+  }
+  return stars;
+}
+
+}  // namespace
+
+void PrintWorkMatrix(std::ostream& out) {
+  PrintTable(out, [](int c, int r) { return WorkMatrix[c][r].Value; });
+}
+
 void TTracePrinter::Prepared() {
   out_ << "Обозначения: * — назначенный ноль, | — зачёркнутый ноль, "
-          "+ у номера — отмеченная строка или столбец.\n\n";
+          "+ у номера — отмеченная строка или столбец; линии проводятся через неотмеченные "
+          "строки и отмеченные столбцы. Клетка (i, j) — строка i, столбец j.\n\n";
   if (type_ == TProblemType::Maximum) {
     out_ << "Задача на максимум: каждое число заменено разностью наибольшего числа матрицы и его "
             "самого.\n";
@@ -77,19 +107,56 @@ void TTracePrinter::Prepared() {
 }
 
 void TTracePrinter::ZerosAssigned(int iteration) {
+  const int n = MatrixBound - 1;
+  before_.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+  for (int c = 1; c <= n; ++c)
+    for (int r = 1; r <= n; ++r)
+      before_[static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(r - 1)] =
+          WorkMatrix[c][r].Value;
+  stars_ = StarColumns();
   out_ << "Итерация " << iteration
        << ": одиночные нули строк и столбцов отмечены *, соперничающие с ними зачёркнуты |; "
           "назначено "
-       << CountStars() << " из " << MatrixBound - 1 << ".\n";
+       << CountStars() << " из " << n << ".\n";
   PrintWorkMatrix(out_);
   out_ << '\n';
 }
 
 void TTracePrinter::MatrixAdjusted(int iteration, TValue amount) {
-  out_ << "Итерация " << iteration
-       << ": отмечены + первая строка без *, столбцы её зачёркнутых нулей и строки * в этих "
-          "столбцах.\n"
-       << "Сдвиг на " << IntToStr(amount)
+  const int n = MatrixBound - 1;
+  std::vector<int> firstRow, starRows, columns, coveredRows;
+  std::vector<std::string> uncovered;
+  for (int i = 1; i <= n; ++i) {
+    if (RowMarked(i)) {
+      (stars_[static_cast<std::size_t>(i)] == 0 ? firstRow : starRows).push_back(i);
+    } else {
+      coveredRows.push_back(i);
+    }
+    if (ColumnMarked(i)) columns.push_back(i);
+  }
+  auto before = [this, n](int c, int r) {
+    return before_[static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(r - 1)];
+  };
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c)
+      if (RowMarked(r) && !ColumnMarked(c) && before(c, r) == 0) uncovered.push_back(Cell(r, c));
+  out_ << "Итерация " << iteration << ": отмечены + первая строка без * (" << Numbers(firstRow) << ")";
+  if (!columns.empty()) out_ << ", столбцы её зачёркнутых нулей (" << Numbers(columns) << ")";
+  if (!starRows.empty()) out_ << ", строки * в этих столбцах (" << Numbers(starRows) << ")";
+  const std::size_t lines = coveredRows.size() + columns.size();
+  out_ << ".\nЛинии — через неотмеченные строки (" << (coveredRows.empty() ? "нет" : Numbers(coveredRows))
+       << ") и отмеченные столбцы (" << (columns.empty() ? "нет" : Numbers(columns))
+       << "): " << CountOf(lines, "линия", "линии", "линий") << (static_cast<int>(lines) < n ? " < " : " = ") << n
+       << ".";
+  for (std::size_t i = 0; i < uncovered.size(); ++i) out_ << (i == 0 ? " Непокрытый ноль: " : ", ") << uncovered[i];
+  if (!uncovered.empty()) out_ << " — отметка шла только от первой строки без * и не дошла до его столбца.";
+  out_ << "\nДо сдвига:\n";
+  PrintTable(out_, before);
+  if (amount == 0) {
+    out_ << "Наименьшее непокрытое число — 0: сдвиг ничего не изменил бы, и итерация повторилась бы.\n\n";
+    return;
+  }
+  out_ << "Сдвиг на " << IntToStr(amount)
        << ": вычтено из отмеченных строк вне отмеченных столбцов, прибавлено на пересечениях "
           "неотмеченных строк с отмеченными столбцами.\n";
   PrintWorkMatrix(out_);
@@ -104,6 +171,44 @@ void TTracePrinter::AdjustmentsRepeated(int iteration, std::int64_t count, TValu
   out_ << '\n';
 }
 
+void TTracePrinter::FreeZerosStarred() {
+  const std::vector<int> now = StarColumns();
+  std::vector<std::string> cells;
+  for (int c = 1; c < MatrixBound; ++c)
+    for (int r = 1; r < MatrixBound; ++r)
+      if (now[static_cast<std::size_t>(r)] == c && stars_[static_cast<std::size_t>(r)] != c) cells.push_back(Cell(r, c));
+  if (cells.empty()) return;
+  finish_ << "Нули, в строке и столбце которых ещё не было *, получили * (столбцы слева направо):";
+  for (std::size_t i = 0; i < cells.size(); ++i) finish_ << (i == 0 ? " " : ", ") << cells[i];
+  finish_ << ".\n";
+  PrintWorkMatrix(finish_);
+  finish_ << '\n';
+}
+
+void TTracePrinter::PathAugmented(const TAugmentingPath& path) {
+  finish_ << "Путь " << ++paths_ << ": столбец " << path.Column[0] << " без * присоединён по пути ";
+  for (int i = 0; i < path.Length; ++i) {
+    if (i > 0) finish_ << " → " << Cell(path.Row[i - 1], path.Column[i]) << " → ";
+    finish_ << Cell(path.Row[i], path.Column[i]);
+  }
+  if (path.Length == 1) {
+    finish_ << ": * поставлена в " << Cell(path.Row[0], path.Column[0]);
+  } else {
+    finish_ << ": * поставлены в ";
+    for (int i = 0; i < path.Length; ++i) finish_ << (i > 0 ? ", " : "") << Cell(path.Row[i], path.Column[i]);
+    finish_ << " и сняты с ";
+    for (int i = 1; i < path.Length; ++i) finish_ << (i > 1 ? ", " : "") << Cell(path.Row[i - 1], path.Column[i]);
+  }
+  if (path.Shift == 0) {
+    finish_ << "; путь идёт только по нулям, числа не изменились.\n";
+  } else {
+    finish_ << "; чтобы путь лёг на нули, числа сдвинуты на " << IntToStr(path.Shift)
+            << ": уменьшены в строках, до которых дошёл поиск, увеличены в столбцах, через которые он прошёл.\n";
+  }
+  PrintWorkMatrix(finish_);
+  finish_ << '\n';
+}
+
 void TTracePrinter::StallResolved(TStall kind, int iteration) {
   out_ << "Итерация " << iteration << ": застой — ";
   switch (kind) {
@@ -112,7 +217,7 @@ void TTracePrinter::StallResolved(TStall kind, int iteration) {
               "единственного свободного нуля.\n";
       break;
     case TStall::ZeroAmount:
-      out_ << "сдвиг оказался бы равен 0: отмеченная строка содержит зачёркнутый ноль в "
+      out_ << "наименьшее непокрытое число равно 0: отмеченная строка содержит зачёркнутый ноль в "
               "неотмеченном столбце, и матрица не изменилась бы.\n";
       break;
     case TStall::AdjustmentLimit:
@@ -121,9 +226,13 @@ void TTracePrinter::StallResolved(TStall kind, int iteration) {
               "слишком медленно.\n";
       break;
   }
-  out_ << "Застой разрешён: к уже назначенным нулям по очереди добавлены недостающие "
-          "назначения по кратчайшим увеличивающим путям (чередование * и нулей без *), а матрица "
-          "сдвинута так, что все числа остались неотрицательными и каждая * стоит на нуле.\n\n";
+  out_ << "Застой разрешён кратчайшими увеличивающими путями: назначенные нули остаются, недостающие "
+          "назначения добавляются по одному вдоль путей, где нули без * чередуются с *, а матрица "
+          "сдвигается так, что все числа остаются неотрицательными и каждая * стоит на нуле.\n";
+  const std::string steps = finish_.str();
+  out_ << (steps.empty() ? "\n" : steps);
+  finish_.str("");
+  paths_ = 0;
 }
 
 void TTracePrinter::Completed(int iterations) {

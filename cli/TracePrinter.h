@@ -1,8 +1,12 @@
 // Prints each step of one calculation as a student would write it down: the matrix
-// after every stage with its marks, the adjustment amounts, and where the method stalled.
+// after every stage with its marks, the lines each adjustment is drawn through with
+// their count, the matrix before and after each shift, and each stall in words with the
+// augmenting paths that resolved it.
 #pragma once
 
 #include <ostream>
+#include <sstream>
+#include <vector>
 
 #include "method.h"
 
@@ -14,12 +18,22 @@ class TTracePrinter : public TCalculationObserver {
   void ZerosAssigned(int iteration) override;
   void MatrixAdjusted(int iteration, TValue amount) override;
   void AdjustmentsRepeated(int iteration, std::int64_t count, TValue amount) override;
+  void FreeZerosStarred() override;
+  void PathAugmented(const TAugmentingPath& path) override;
   void StallResolved(TStall kind, int iteration) override;
   void Completed(int iterations) override;
 
  private:
   std::ostream& out_;
   TProblemType type_;
+  // The Values as the single-zero rule left them, so that an adjustment can be shown
+  // before the numbers changed: before_[(c - 1) * N + (r - 1)].
+  std::vector<TValue> before_;
+  // The star column of each row at the last ZerosAssigned (0 for none).
+  std::vector<int> stars_;
+  // The steps of the shortest-path finish, told after the stall that it resolved.
+  std::ostringstream finish_;
+  int paths_ = 0;
 };
 
 // WorkMatrix's N x N area as a table: each number followed by its mark ("*" starred,

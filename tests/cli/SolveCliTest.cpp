@@ -175,9 +175,16 @@ TEST_F(SolveCli, TimeReportsMedianOnStandardErrorAndLeavesTheResult) {
 TEST_F(SolveCli, TraceShowsEachIterationBeforeTheResult) {
   const RunResult r = Run("--trace", "1 2 3\n2 4 6\n3 6 9\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  // The matrix after the adjustment by 1: column 1 and rows 2 and 3 marked, and the stars
-  // and crossed zeros of the first iteration still on their zeros.
+  // The lines with their count and the matrix before the adjustment by 1, then after it:
+  // column 1 and rows 2 and 3 marked, and the stars and crossed zeros of the first
+  // iteration still on their zeros.
   const std::string adjusted =
+      "Линии — через неотмеченные строки (1) и отмеченные столбцы (1): 2 линии < 3.\n"
+      "До сдвига:\n"
+      "    1+ 2  3\n"
+      "1   0| 0* 0|\n"
+      "2+  0* 1  2\n"
+      "3+  0| 2  4\n"
       "Сдвиг на 1: вычтено из отмеченных строк вне отмеченных столбцов, прибавлено на "
       "пересечениях неотмеченных строк с отмеченными столбцами.\n"
       "    1+ 2  3\n"
@@ -203,11 +210,35 @@ TEST_F(SolveCli, TraceNamesEachKindOfStall) {
   EXPECT_EQ(competing.status, 0);
   EXPECT_NE(competing.out.find("застой — свободные нули остались"), std::string::npos) << competing.out;
   EXPECT_NE(competing.out.find("Результат: 3\n"), std::string::npos);
+  EXPECT_NE(competing.out.find("Нули, в строке и столбце которых ещё не было *, получили * (столбцы слева "
+                               "направо): (1, 1), (2, 2).\n    1  2  3\n1   0* 0| 4\n"),
+            std::string::npos)
+      << competing.out;
 
   const RunResult zeroAmount = Run("--trace --min", "0 1 1 1\n0 0 1 5\n4 3 4 5\n5 4 3 3\n");
   EXPECT_EQ(zeroAmount.status, 0);
-  EXPECT_NE(zeroAmount.out.find("застой — сдвиг оказался бы равен 0"), std::string::npos) << zeroAmount.out;
+  EXPECT_NE(zeroAmount.out.find("застой — наименьшее непокрытое число равно 0"), std::string::npos)
+      << zeroAmount.out;
   EXPECT_NE(zeroAmount.out.find("Застой разрешён"), std::string::npos);
+  // The zero the lines leave uncovered, the matrix before the adjustment that would change
+  // nothing, no shift by 0, and the path that resolved the stall with the shift it needed.
+  const std::string uncovered =
+      "Линии — через неотмеченные строки (1, 4) и отмеченные столбцы (2): 3 линии < 4. Непокрытый ноль: "
+      "(2, 1) — отметка шла только от первой строки без * и не дошла до его столбца.\n"
+      "До сдвига:\n"
+      "    1  2+ 3  4\n"
+      "1   0* 1  1  1\n"
+      "2+  0| 0* 1  5\n"
+      "3+  1  0| 1  2\n"
+      "4   2  1  0* 0|\n"
+      "Наименьшее непокрытое число — 0: сдвиг ничего не изменил бы, и итерация повторилась бы.\n";
+  EXPECT_NE(zeroAmount.out.find(uncovered), std::string::npos) << zeroAmount.out;
+  EXPECT_EQ(zeroAmount.out.find("Сдвиг на 0"), std::string::npos);
+  EXPECT_NE(zeroAmount.out.find("Путь 1: столбец 4 без * присоединён по пути (4, 4) → (4, 3) → (3, 3): * "
+                                "поставлены в (4, 4), (3, 3) и сняты с (4, 3); чтобы путь лёг на нули, "
+                                "числа сдвинуты на 1"),
+            std::string::npos)
+      << zeroAmount.out;
 
   // Adjustments by 39 that would go on for some 10^8 iterations.
   const std::string slow =
