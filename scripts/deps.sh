@@ -16,4 +16,4 @@ install_packages() {
 # What building and starting the program needs.
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core nlohmann-json3-dev)
 # What the tests, benchmarks (scipy as their reference) and fuzzers need on top.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3-scipy)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev chromium python3-scipy)
