@@ -3,10 +3,12 @@
 //   adversary [--seconds S] [--seed N] [--out DIR]
 //
 // 1. Hill-climbs at each order 2..12: first on the count of adjustments the calculation
-//    makes one by one (an observer counts them), from a random matrix; then on the
-//    processor time of the unwatched calculation, from the first climb's best.
-// 2. Embeds the slowest corners found into larger orders up to 200 beside a chain of
-//    zeros (crafted_cases.h: Embed) and keeps the slowest per order.
+//    makes one by one (an observer counts them), from the best of the order below grown
+//    by a line, and from random matrices; then on the processor time of the unwatched
+//    calculation, from the first climb's best.
+// 2. Climbs on the time of the slowest corner embedded at order 40 beside a chain of zeros
+//    (crafted_cases.h: Embed), changing the corner only; then embeds the slowest corners
+//    and that one into larger orders up to 200 and keeps the slowest per order.
 // 3. Times the slowest matrix of every order again, longer, and writes it to
 //    DIR/order-NNN.txt (rows of cells split by spaces), with DIR/ours.json: for each file
 //    its order, where it came from, the median processor time of one calculation, the
@@ -190,12 +192,27 @@ TClock::time_point After(double seconds) {
   return TClock::now() + std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(seconds));
 }
 
+// The matrix one order larger that makes the same adjustments: a new last row and column
+// of the largest entry, but a 0 where they cross, which the first pass stars.
+TSquare Grown(const TSquare& matrix) {
+  const int k = matrix.Order;
+  TSquare out{k + 1, std::vector<std::int32_t>(static_cast<std::size_t>((k + 1) * (k + 1)), bench::Int32Max)};
+  for (int r = 0; r < k; ++r)
+    for (int c = 0; c < k; ++c) out.At(r, c) = matrix.At(r, c);
+  out.At(k, k) = 0;
+  return out;
+}
+
+// Each order's climb on adjustments starts from the best of the order below, grown by a
+// line (the climb's restarts from random matrices keep it from staying there).
 std::vector<TFound> ClimbSmallOrders(TMutator& mutator, double seconds) {
   std::vector<TFound> found;
   const int orders = LargestCornerOrder - SmallestOrder + 1;
   for (int order = SmallestOrder; order <= LargestCornerOrder; ++order) {
+    const TSquare start = order == SmallestOrder ? mutator.RandomMatrix(order)
+                                                 : Grown(found[found.size() - 2].Matrix);
     TFound byCount = Climb(
-        mutator.RandomMatrix(order), [](const TSquare& m) { return static_cast<double>(CountAdjustments(m)); },
+        start, [](const TSquare& m) { return static_cast<double>(CountAdjustments(m)); },
         mutator, After(seconds / orders / 2));
     byCount.Source = "climb on adjustments, " + std::to_string(static_cast<long long>(byCount.Fitness));
     found.push_back(byCount);
@@ -218,37 +235,52 @@ struct TWorst {
   double Seconds = -1;
 };
 
-// The slowest input of each order: the climbs' own at orders 2..12, the slowest
-// corners embedded beside a zero chain above.
-std::vector<TWorst> Embed(const std::vector<TFound>& found, double seconds) {
+// Climbs on the time of the corner embedded at order ClimbOrder, mutating the corner only,
+// from the corner `start`.
+TFound ClimbEmbedded(const TFound& start, TMutator& mutator, double seconds) {
+  constexpr int ClimbOrder = 40;
+  const int calls = CallsFilling(bench::Embed(start.Matrix, ClimbOrder), 1e-3);
+  TFound found = Climb(
+      start.Matrix, [calls](const TSquare& m) { return CalculationSeconds(bench::Embed(m, ClimbOrder), 2, calls); },
+      mutator, After(seconds));
+  found.Source = "climb on time beside a zero chain at order " + std::to_string(ClimbOrder) + " from (" +
+                 start.Source + ")";
+  return found;
+}
+
+// The slowest input of each order: the climbs' own at orders 2..12; above, the slowest
+// corners embedded beside a zero chain, among them one more climbed on the time of its
+// embedding.
+std::vector<TWorst> Embed(const std::vector<TFound>& found, TMutator& mutator, double seconds) {
   std::vector<TWorst> worst;
-  std::vector<const TFound*> corners;
+  std::vector<std::pair<double, TFound>> ranked;
   for (int order = SmallestOrder; order <= LargestCornerOrder; ++order) {
     TWorst w{order, {}, {}, -1};
     for (const auto& f : found) {
       if (f.Matrix.Order != order) continue;
       const double s = CalculationSeconds(f.Matrix, 3, CallsFilling(f.Matrix, 1e-3));
       if (s > w.Seconds) w = {order, f.Matrix, f.Source, s};
-      corners.push_back(&f);
+      ranked.emplace_back(s, f);
     }
     worst.push_back(w);
   }
-  // The corners slowest for their order relative to it, most promising first.
-  std::vector<std::pair<double, const TFound*>> ranked;
-  for (const auto* f : corners) ranked.emplace_back(CountAdjustments(f->Matrix), f);
+  // The slowest corners first.
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   if (ranked.size() > CornersEmbedded) ranked.resize(CornersEmbedded);
+  std::vector<TFound> corners;
+  for (const auto& [s, f] : ranked) corners.push_back(f);
+  if (!corners.empty()) corners.push_back(ClimbEmbedded(corners.front(), mutator, seconds / 2));
 
-  const TClock::time_point until = After(seconds);
+  const TClock::time_point until = After(seconds / 2);
   for (const int order : EmbeddingOrders) {
     TWorst w{order, {}, {}, -1};
-    for (const auto& [count, corner] : ranked) {
+    for (const auto& corner : corners) {
       if (TClock::now() >= until) break;
-      TSquare m = bench::Embed(corner->Matrix, order);
-      const double s = CalculationSeconds(m, 3, 1);
+      TSquare m = bench::Embed(corner.Matrix, order);
+      const double s = CalculationSeconds(m, 3, CallsFilling(m, 1e-3));
       if (s > w.Seconds)
-        w = {order, std::move(m), "order-" + std::to_string(corner->Matrix.Order) + " corner (" + corner->Source +
-                                      ") beside a zero chain", s};
+        w = {order, std::move(m),
+             "order-" + std::to_string(corner.Matrix.Order) + " corner (" + corner.Source + ") beside a zero chain", s};
     }
     if (w.Seconds >= 0) worst.push_back(std::move(w));
   }
@@ -302,7 +334,7 @@ int main(int argc, char** argv) {
   }
   TMutator mutator(seed);
   const auto found = ClimbSmallOrders(mutator, seconds * 0.6);
-  auto worst = Embed(found, seconds * 0.3);
+  auto worst = Embed(found, mutator, seconds * 0.3);
   Write(worst, out, seconds * 0.1);
   return 0;
 }
