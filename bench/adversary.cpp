@@ -56,12 +56,11 @@ void Load(const TSquare& matrix) {
     }
 }
 
-// Counts the adjustments made one by one; a run of them taken at once counts as one.
+// Counts the adjustments made one by one; those taken at once in a run are not counted.
 class TAdjustmentCounter : public TCalculationObserver {
  public:
   long long Adjustments = 0;
   void MatrixAdjusted(int, TValue amount) override { Adjustments += amount != 0 ? 1 : 0; }
-  void AdjustmentsRepeated(int, std::int64_t, TValue) override { ++Adjustments; }
 };
 
 long long CountAdjustments(const TSquare& matrix) {

@@ -30,7 +30,7 @@ TEST(CraftedCases, OptimalSoundAndTheSameWatched) {
       ASSERT_EQ(total, Order(rows) <= 8 ? BruteForce(rows, type) : Reference(rows, type));
       ExpectFinished(rows, type, total);
       if (HasFatalFailure()) return;
-      // The watched loop runs the routines one by one: slow beside a long zero chain.
+      // Watched beside a long zero chain, the calculation takes long under the sanitizers.
       if (Order(rows) > 12) continue;
       const TSnapshot fast = Snapshot();
       Load(rows);
