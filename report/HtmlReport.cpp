@@ -588,9 +588,9 @@ std::string EscapeHtml(std::string_view text) {
   return escaped;
 }
 
-std::string ReportFileName(const TCalculationRecord& record) {
-  return "ход-решения-" + std::to_string(record.Order) + "x" + std::to_string(record.Order) +
-         (record.Type == TProblemType::Maximum ? "-max" : "-min") + ".html";
+std::string ReportFileName(TProblemType type, int order) {
+  return Cat("ход-решения-", std::to_string(order), "x", std::to_string(order),
+             type == TProblemType::Maximum ? "-max" : "-min", ".html");
 }
 
 std::string RenderHtmlReport(const TCalculationRecord& record) {

@@ -18,4 +18,4 @@ std::string RenderHtmlReport(const TCalculationRecord& record);
 std::string EscapeHtml(std::string_view text);
 
 // The name proposed for a report file: "ход-решения-<order>x<order>-<min|max>.html".
-std::string ReportFileName(const TCalculationRecord& record);
+std::string ReportFileName(TProblemType type, int order);

@@ -28,6 +28,7 @@ void TForm1::FormCreate(TObject*) {
   MatrixBound = StrToInt(Edit1->Text()) + 1;
   StringGrid1->SetRowCount(StrToInt(Edit1->Text()) + 1);
   StringGrid1->SetColCount(StrToInt(Edit1->Text()) + 1);
+  report_ = new TReportCommand(*this);
 }
 
 // The order box takes digits and Backspace; every other typed character is discarded.
@@ -73,6 +74,7 @@ void TForm1::BitBtn3Click(TObject*) {
 // "Расчёт": loads the grid column by column into both matrices (a cell that is not a
 // number ends the command there), solves for the checked problem type, shows the total.
 void TForm1::BitBtn1Click(TObject*) {
+  report_->Forget();
   const int n = MatrixBound - 1;
   for (int c = 1; c <= n; ++c) {
     for (int r = 1; r <= n; ++r) {
@@ -83,6 +85,7 @@ void TForm1::BitBtn1Click(TObject*) {
   const TProblemType type =
       RadioGroup1->Buttons(0)->Checked() ? TProblemType::Maximum : TProblemType::Minimum;
   const std::int64_t total = Calculate(type);
+  report_->Remember(type);
   ShowMessage("Результат: " + IntToStr(total));
 }
 

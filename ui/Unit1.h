@@ -11,7 +11,9 @@
 // checked problem type, and shows "Результат: " with the exact total. "Заценить"
 // (BitBtn2Click) writes WorkMatrix back into the grid: "*" on each assigned cell, the
 // reduced number elsewhere. Ctrl+V and Ctrl+C in the grid (StringGrid1KeyDown) paste a
-// block of texts into the matrix cells and copy the selected block.
+// block of texts into the matrix cells and copy the selected block. After a completed
+// calculation, "Сохранить ход решения…" (Ctrl+Shift+S, ReportCommand.h) saves the report
+// of its every step as an HTML file and opens it in the browser.
 //
 // The window holds no data of its own: the matrix lives in the grid's texts, the order
 // in Edit1's text, the problem type in RadioGroup1's first button; the solver's state
@@ -20,6 +22,7 @@
 
 #include "Forms.h"
 #include "Grids.h"
+#include "ReportCommand.h"
 #include "StdCtrls.h"
 
 class TForm1 : public TForm {
@@ -42,9 +45,15 @@ class TForm1 : public TForm {
   void Button1Click(TObject* Sender);
   void StringGrid1KeyDown(TObject* Sender, int& Key, TShiftState Shift);
 
+  // "Сохранить ход решения…" (Ctrl+Shift+S): the report of the last calculation.
+  TReportCommand& Report() { return *report_; }
+
   // The stored layout (Unit1Layout.cpp) and the names it binds.
   static const TFormDesc& Layout();
   static const TPublished& Published();
+
+ private:
+  TReportCommand* report_ = nullptr;  // owned by the window
 };
 
 extern TForm1* Form1;

@@ -1,0 +1,50 @@
+// "Сохранить ход решения…": the report of the last completed calculation, saved as an
+// HTML file through the standard save dialog and then opened in the desktop's browser.
+//
+// The command keeps what that calculation started from (the problem type and the entered
+// numbers) and draws the report by a watched rerun of it (report/), which leaves the
+// solver's matrices as they were; the window itself holds no report logic. It is greyed
+// until a calculation completes, and again from the start of a calculation that does not.
+#pragma once
+
+#include <QAction>
+#include <QFileDialog>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+#include "CalculationRecord.h"
+
+class TReportCommand : public QObject {
+  Q_OBJECT
+ public:
+  // Creates the action on `window` (its shortcut, Ctrl+Shift+S, acts anywhere in it).
+  explicit TReportCommand(QWidget& window);
+
+  QAction* const Action;
+
+  // A calculation of the numbers in CostMatrix for `type` has just completed.
+  void Remember(TProblemType type);
+  // A calculation has begun: until it completes there is no report to save.
+  void Forget();
+
+  // Asks for the file, writes the report and opens it; on failure says so in the error
+  // box and changes nothing else.
+  void Save();
+  // Writes the report of the remembered calculation to `path` and opens it. Returns
+  // false, after the error box, when the file cannot be written.
+  bool SaveTo(const QString& path);
+
+  // The options of the save dialog (tests ask for Qt's own dialog).
+  QFileDialog::Options DialogOptions;
+  // Opens the saved report; QDesktopServices::openUrl by default, which hands it to the
+  // desktop's browser. Returns false when the desktop has none.
+  std::function<bool(const QUrl&)> OpenUrl;
+
+ private:
+  QWidget& window_;
+  std::optional<TCalculationInput> input_;
+};
