@@ -311,9 +311,9 @@ std::string MarkingText(const TTableau& t, const TLineMarks& lines) {
   for (int r : Lines(lines.Rows, true, n)) (RowHasStar(t, r) ? starRows : firstRow).push_back(r);
   const std::vector<int> columns = Lines(lines.Columns, true, n);
   const std::vector<int> coveredRows = Lines(lines.Rows, false, n);
-  std::string text = "Отмечены (+): первая строка без *, " + NumberList(firstRow);
-  if (!columns.empty()) text += "; столбцы её зачёркнутых нулей: " + NumberList(columns);
-  if (!starRows.empty()) text += "; строки * в этих столбцах: " + NumberList(starRows);
+  std::string text = Cat("Отмечены (+): первая строка без * — ", NumberList(firstRow));
+  if (!columns.empty()) text += Cat("; столбцы её зачёркнутых нулей — ", NumberList(columns));
+  if (!starRows.empty()) text += Cat("; строки * в этих столбцах — ", NumberList(starRows));
   text += ". Линии — через неотмеченные строки";
   text += coveredRows.empty() ? " (их нет)" : " " + NumberList(coveredRows);
   text += " и отмеченные столбцы";
