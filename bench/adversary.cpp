@@ -274,7 +274,7 @@ std::vector<TWorst> Embed(const std::vector<TFound>& found, TMutator& mutator, d
   for (const int order : EmbeddingOrders) {
     TWorst w{order, {}, {}, -1};
     for (const auto& corner : corners) {
-      if (TClock::now() >= until) break;
+      if (TClock::now() >= until && w.Seconds >= 0) break;  // every order gets one corner
       TSquare m = bench::Embed(corner.Matrix, order);
       const double s = CalculationSeconds(m, 3, CallsFilling(m, 1e-3));
       if (s > w.Seconds)
