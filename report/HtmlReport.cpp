@@ -357,6 +357,8 @@ void DrawnIteration(std::string& out, const TIteration& step, int order) {
                "одного: правилу одиночных нулей не из чего выбрать. Это застой.";
   } else if (step.Stars == order) {
     caption += " Назначение полное: по одной * в каждой строке и каждом столбце.";
+  } else if (!step.Adjusted) {
+    caption += " Дальше расчёт завершается кратчайшими увеличивающими путями (ниже).";
   }
   if (step.Adjusted) {
     drawing.Lines = &step.Lines;
@@ -383,11 +385,22 @@ void DrawnIteration(std::string& out, const TIteration& step, int order) {
 }
 
 // One iteration as a line of the table of iterations.
-void IterationLine(std::string& out, const TIteration& step, int order) {
-  out += "<tr><td>" + std::to_string(step.Number) + "<td>" + std::to_string(step.Stars);
+// Whether two iterations would make the same line: the same counts and amount, no repeats.
+bool SameLine(const TIteration& a, const TIteration& b) {
+  return a.Stars == b.Stars && (a.FreeZeros > 0) == (b.FreeZeros > 0) && a.Adjusted == b.Adjusted &&
+         a.Amount == b.Amount && a.Lines.MarkedRows() == b.Lines.MarkedRows() &&
+         a.Lines.MarkedColumns() == b.Lines.MarkedColumns() && a.Repeats == 0 && b.Repeats == 0;
+}
+
+// One iteration, or the iterations step.Number..last alike, as a line of the table.
+void IterationLine(std::string& out, const TIteration& step, int last, int order) {
+  out += Cat("<tr><td>", std::to_string(step.Number));
+  if (last > step.Number) out += Cat("–", std::to_string(last));
+  out += Cat("<td>", std::to_string(step.Stars));
   if (!step.Adjusted) {
-    out += step.FreeZeros > 0 ? "<td colspan=\"4\">застой: свободные нули соперничают"
-                              : "<td colspan=\"4\">назначение полное";
+    out += step.FreeZeros > 0    ? "<td colspan=\"4\">застой: свободные нули соперничают"
+           : step.Stars == order ? "<td colspan=\"4\">назначение полное"
+                                 : "<td colspan=\"4\">дальше — кратчайшие увеличивающие пути";
     return;
   }
   const int rows = step.Lines.MarkedRows();
@@ -430,12 +443,19 @@ void Iterations(std::string& out, const TCalculationRecord& record) {
       out += record.Drawn() ? "Дальше таблицы не рисуются, чтобы отчёт оставался небольшим."
                             : "Для размерности больше " + std::to_string(DrawnOrderLimit) +
                                   " таблицы итераций не рисуются: их не прочесть.";
-      out += " Число линий — неотмеченные строки плюс отмеченные столбцы.</p>"
+      out += " Число линий — неотмеченные строки плюс отмеченные столбцы; одинаковые итерации подряд "
+             "даны одной строкой.</p>"
              "<table class=\"list\"><tr><th>Итерация<th>Назначено<th>Отмечено строк<th>Отмечено столбцов"
              "<th>Линий<th>Сдвиг";
       inTable = true;
     }
-    IterationLine(out, step, n);
+    std::size_t last = i;
+    while (last + 1 < record.Iterations.size() && !record.Iterations[last + 1].Assigned &&
+           record.Iterations[last + 1].Number == record.Iterations[last].Number + 1 &&
+           SameLine(step, record.Iterations[last + 1]))
+      ++last;
+    IterationLine(out, step, record.Iterations[last].Number, n);
+    i = last;
   }
   if (inTable) out += "</table></section>\n";
 }
@@ -464,9 +484,9 @@ void Finish(std::string& out, const TCalculationRecord& record) {
          "этого столбца, по строке этого нуля — к её *, по столбцу * — к следующему нулю и так далее, "
          "пока не дойдёт до строки без *; тогда нули пути получают *, а * пути снимаются, и назначено "
          "становится на одно больше.</p></section>\n";
+  // The matrix the finish started from: the stalled iteration's, when it was drawn.
   const TTableau* previous = nullptr;
-  for (const TIteration& step : record.Iterations)
-    if (step.Assigned) previous = &*step.Assigned;
+  if (!record.Iterations.empty() && record.Iterations.back().Assigned) previous = &*record.Iterations.back().Assigned;
   if (!finish.FreeStars.empty()) {
     out += "<section><p>Сначала каждый ноль, в строке и столбце которого ещё нет *, получает * (столбцы "
            "слева направо): " + CellList(finish.FreeStars) + ".</p>";
