@@ -1,10 +1,16 @@
 #include "Unit1.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "CellText.h"
 #include "Dialogs.h"
+#include "MatrixFiles.h"
 #include "SysUtils.h"
 #include "matrices.h"
 #include "method.h"
@@ -13,12 +19,20 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+constexpr std::string_view kRange = "Размерность матрицы должна быть от 0 до 200";
+constexpr std::string_view kNoResult = "Нет результата расчёта: сначала нажмите «Расчёт»";
+
 // Orders the matrices hold. The commands refuse any other before they change anything.
 bool OrderInRange(const TEdit& edit) {
   const std::int32_t n = StrToInt(edit.Text());
   if (n >= 0 && n <= MaxOrder) return true;
-  ShowMessage("Размерность матрицы должна быть от 0 до 200");
+  ShowMessage(kRange);
   return false;
+}
+
+// The error box, as for an exception that ends a handler.
+void ShowError(const std::string& message) {
+  if (Application) Application->ShowException(std::runtime_error(message));
 }
 
 }  // namespace
@@ -29,6 +43,25 @@ void TForm1::FormCreate(TObject*) {
   StringGrid1->SetRowCount(StrToInt(Edit1->Text()) + 1);
   StringGrid1->SetColCount(StrToInt(Edit1->Text()) + 1);
   report_ = new TReportCommand(*this);
+  CreateCommands();
+}
+
+// The history of grid changes, the actions with their shortcuts and the grid's menu, and
+// files dropped on the window.
+void TForm1::CreateCommands() {
+  history_ = std::make_unique<TGridHistory>(
+      *StringGrid1, TGridHistory::TOrderAccess{[this] { return CaptureOrder(); },
+                                                [this](const TOrderState& o) { RestoreOrder(o); }});
+  actions_ = new TGridActions(*this, *StringGrid1, history_->Stack());
+  auto bind = [this](QAction* action, void (TForm1::*command)()) {
+    connect(action, &QAction::triggered, this, [this, command] { DispatchEvent([&] { (this->*command)(); }); });
+  };
+  bind(actions_->Open, &TForm1::OpenClick);
+  bind(actions_->Save, &TForm1::SaveClick);
+  bind(actions_->Copy, &TForm1::CopyCells);
+  bind(actions_->Paste, &TForm1::PasteCells);
+  OnDropFile = [this](TObject*, const QString& path) { OpenMatrix(path); };
+  actions_->AddMenuItem(report_->Action);
 }
 
 // The order box takes digits and Backspace; every other typed character is discarded.
@@ -39,11 +72,16 @@ void TForm1::Edit1KeyPress(TObject*, char& Key) {
 }
 
 // "OK": applies the order. Each step converts the order box anew.
+// Another order than the grid's is one step of the history, and ends the result.
 void TForm1::Button1Click(TObject*) {
   if (!OrderInRange(*Edit1)) return;
-  MatrixBound = StrToInt(Edit1->Text()) + 1;
-  StringGrid1->SetRowCount(StrToInt(Edit1->Text()) + 1);
-  StringGrid1->SetColCount(StrToInt(Edit1->Text()) + 1);
+  history_->Record("OK", [&] {
+    const int before = MatrixBound;
+    MatrixBound = StrToInt(Edit1->Text()) + 1;
+    StringGrid1->SetRowCount(StrToInt(Edit1->Text()) + 1);
+    StringGrid1->SetColCount(StrToInt(Edit1->Text()) + 1);
+    if (MatrixBound != before) hasResult_ = false;
+  });
 }
 
 // "Принять настройки": applies the order, finds every matrix cell filled (column by
@@ -54,9 +92,13 @@ void TForm1::BitBtn3Click(TObject*) {
     return;
   }
   if (!OrderInRange(*Edit1)) return;
-  MatrixBound = StrToInt(Edit1->Text()) + 1;
-  StringGrid1->SetRowCount(StrToInt(Edit1->Text()) + 1);
-  StringGrid1->SetColCount(StrToInt(Edit1->Text()) + 1);
+  history_->Record("Принять настройки", [&] {
+    const int before = MatrixBound;
+    MatrixBound = StrToInt(Edit1->Text()) + 1;
+    StringGrid1->SetRowCount(StrToInt(Edit1->Text()) + 1);
+    StringGrid1->SetColCount(StrToInt(Edit1->Text()) + 1);
+    if (MatrixBound != before) hasResult_ = false;
+  });
   const std::int32_t columns = StrToInt(Edit1->Text());
   for (std::int32_t c = 1; c <= columns; ++c) {
     const std::int32_t rows = StrToInt(Edit1->Text());
@@ -72,9 +114,11 @@ void TForm1::BitBtn3Click(TObject*) {
 }
 
 // "Расчёт": loads the grid column by column into both matrices (a cell that is not a
-// number ends the command there), solves for the checked problem type, shows the total.
+// number ends the command there, and the grid then has no result), solves for the
+// checked problem type, shows the total.
 void TForm1::BitBtn1Click(TObject*) {
   report_->Forget();
+  hasResult_ = false;
   const int n = MatrixBound - 1;
   for (int c = 1; c <= n; ++c) {
     for (int r = 1; r <= n; ++r) {
@@ -86,44 +130,165 @@ void TForm1::BitBtn1Click(TObject*) {
       RadioGroup1->Buttons(0)->Checked() ? TProblemType::Maximum : TProblemType::Minimum;
   const std::int64_t total = Calculate(type);
   report_->Remember(type);
+  hasResult_ = true;
   ShowMessage("Результат: " + IntToStr(total));
 }
 
 // "Заценить": writes the matrix the last calculation left into the grid, "*" on each
-// starred cell.
+// starred cell; without a result of the grid as it stands, says so and writes nothing.
 void TForm1::BitBtn2Click(TObject*) {
-  for (int c = 1; c < MatrixBound; ++c)
-    for (int r = 1; r < MatrixBound; ++r) StringGrid1->SetCells(c, r, ResultText(c, r));
+  if (!hasResult_) {
+    ShowMessage(kNoResult);
+    return;
+  }
+  history_->Record("Заценить", [&] {
+    StringGrid1->BeginUpdate();
+    for (int c = 1; c < MatrixBound; ++c)
+      for (int r = 1; r < MatrixBound; ++r) StringGrid1->SetCells(c, r, ResultText(c, r));
+    StringGrid1->EndUpdate();
+  });
 }
 
-// Ctrl+V pastes a block of texts into the matrix cells from the current cell rightwards
-// and downwards, dropping what falls outside; Ctrl+C copies the selected block as
-// tab-separated lines.
+// Ctrl+V and Ctrl+C, also when they arrive as the platform's other paste and copy keys.
 void TForm1::StringGrid1KeyDown(TObject*, int& Key, TShiftState Shift) {
   if (!Has(Shift, TShiftState::Ctrl) || Has(Shift, TShiftState::Alt)) return;
   if (Key == 'V') {
-    const TCellBlock block = SplitCellBlock(ClipboardText());
-    const int lastCol = StringGrid1->ColCount() - 1;
-    const int lastRow = StringGrid1->RowCount() - 1;
-    const int top = StringGrid1->Row();
-    const int left = StringGrid1->Col();
-    for (std::size_t i = 0; i < block.size(); ++i) {
-      const int r = top + static_cast<int>(i);
-      if (r < 1 || r > lastRow) continue;
-      for (std::size_t j = 0; j < block[i].size(); ++j) {
-        const int c = left + static_cast<int>(j);
-        if (c >= 1 && c <= lastCol) StringGrid1->SetCells(c, r, block[i][j]);
-      }
-    }
+    PasteCells();
     Key = 0;
   } else if (Key == 'C') {
-    const TGridRect s = StringGrid1->Selection();
-    TCellBlock block;
-    for (int r = s.Top; r <= s.Bottom; ++r) {
-      auto& line = block.emplace_back();
-      for (int c = s.Left; c <= s.Right; ++c) line.push_back(StringGrid1->Cells(c, r));
-    }
-    SetClipboardText(JoinCellBlock(block));
+    CopyCells();
     Key = 0;
   }
+}
+
+// Pastes a block of texts into the matrix cells from the current cell rightwards and
+// downwards. A block that does not fit grows the order as "OK" with the order it needs
+// would; beyond 200 the range message, and nothing changes. Row 0 and column 0 are never
+// written (they are ordinary cells only once order 0 removed the header).
+void TForm1::PasteCells() {
+  const TCellBlock block = SplitCellBlock(ClipboardText());
+  const int top = StringGrid1->Row();
+  const int left = StringGrid1->Col();
+  std::int64_t need = MatrixBound - 1;
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    const std::int64_t r = top + static_cast<std::int64_t>(i);
+    const std::int64_t lastC = left + static_cast<std::int64_t>(block[i].size()) - 1;
+    if (r >= 1 && lastC >= 1) need = std::max({need, r, lastC});
+  }
+  if (need > MaxOrder) {
+    ShowMessage(kRange);
+    return;
+  }
+  history_->Record("Вставить", [&] {
+    if (need > MatrixBound - 1) ApplyOrder(static_cast<int>(need));
+    StringGrid1->BeginUpdate();
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      const int r = top + static_cast<int>(i);
+      if (r < 1) continue;
+      for (std::size_t j = 0; j < block[i].size(); ++j) {
+        const int c = left + static_cast<int>(j);
+        if (c >= 1) StringGrid1->SetCells(c, r, block[i][j]);
+      }
+    }
+    StringGrid1->EndUpdate();
+  });
+}
+
+// Copies the selected block as tab-separated lines.
+void TForm1::CopyCells() {
+  const TGridRect s = StringGrid1->Selection();
+  TCellBlock block;
+  for (int r = s.Top; r <= s.Bottom; ++r) {
+    auto& line = block.emplace_back();
+    for (int c = s.Left; c <= s.Right; ++c) line.push_back(StringGrid1->Cells(c, r));
+  }
+  SetClipboardText(JoinCellBlock(block));
+}
+
+void TForm1::OpenClick() {
+  const QString path = actions_->AskOpenPath();
+  if (!path.isEmpty()) OpenMatrix(path);
+}
+
+void TForm1::SaveClick() {
+  const QString path = actions_->AskSavePath();
+  if (!path.isEmpty()) SaveMatrix(path);
+}
+
+// Loads a matrix file: the order becomes the file's, as "OK" with it would, the cells
+// get the file's texts, and the buttons are as after an acceptance. A file the reader
+// refuses gets the error box with its message, one of an order above 200 the range
+// message; then nothing changes.
+void TForm1::OpenMatrix(const QString& path) {
+  const TOpenedMatrix m =
+      OpenMatrixFile(QFile::encodeName(path).toStdString(), ToUtf8(QFileInfo(path).fileName()));
+  if (m.Fault == TOpenedMatrix::OrderOutOfRange) {
+    ShowMessage(kRange);
+    return;
+  }
+  if (m.Fault == TOpenedMatrix::Refused) {
+    ShowError(m.Message);
+    return;
+  }
+  history_->Record("Открыть", [&] {
+    ApplyOrder(m.Order);
+    hasResult_ = false;  // whatever the order, the solver's matrix is not this one's
+    StringGrid1->BeginUpdate();
+    for (int r = 0; r < m.Order; ++r)
+      for (int c = 0; c < m.Order; ++c)
+        StringGrid1->SetCells(c + 1, r + 1, m.Texts[static_cast<std::size_t>(r * m.Order + c)]);
+    StringGrid1->EndUpdate();
+  });
+  BitBtn1->SetEnabled(true);
+  BitBtn2->SetEnabled(true);
+  ShowFileName(path);
+}
+
+// Saves the matrix cells 1..N, row by row.
+void TForm1::SaveMatrix(const QString& path) {
+  TCellBlock rows;
+  for (int r = 1; r < MatrixBound; ++r) {
+    auto& row = rows.emplace_back();
+    for (int c = 1; c < MatrixBound; ++c) row.push_back(StringGrid1->Cells(c, r));
+  }
+  const std::string error = SaveMatrixFile(QFile::encodeName(path).toStdString(),
+                                           ToUtf8(QFileInfo(path).fileName()), rows);
+  if (!error.empty()) {
+    ShowError(error);
+    return;
+  }
+  ShowFileName(path);
+}
+
+void TForm1::ApplyOrder(int n) {
+  const int before = MatrixBound;
+  Edit1->SetText(IntToStr(n));
+  MatrixBound = n + 1;
+  StringGrid1->SetRowCount(n + 1);
+  StringGrid1->SetColCount(n + 1);
+  if (MatrixBound != before) hasResult_ = false;
+}
+
+// The order box as the order stands: its text when it holds that order, else the order.
+TOrderState TForm1::CaptureOrder() const {
+  const int n = MatrixBound - 1;
+  std::string text = Edit1->Text();
+  try {
+    if (StrToInt(text) != n) text = IntToStr(n);
+  } catch (const EConvertError&) {
+    text = IntToStr(n);
+  }
+  return {StringGrid1->Shape(), MatrixBound, text};
+}
+
+void TForm1::RestoreOrder(const TOrderState& order) {
+  if (order.Bound != MatrixBound) hasResult_ = false;
+  MatrixBound = order.Bound;
+  StringGrid1->SetShape(order.Shape);
+  Edit1->SetText(order.OrderText);
+}
+
+// The title the window starts with, then the name of the file last opened or saved.
+void TForm1::ShowFileName(const QString& path) {
+  setWindowTitle(ToQString(Layout().Caption) + " — " + QFileInfo(path).fileName());
 }

@@ -10,17 +10,30 @@
 // CostMatrix, column by column, lets the solver's Calculate run the method for the
 // checked problem type, and shows "Результат: " with the exact total. "Заценить"
 // (BitBtn2Click) writes WorkMatrix back into the grid: "*" on each assigned cell, the
-// reduced number elsewhere. Ctrl+V and Ctrl+C in the grid (StringGrid1KeyDown) paste a
-// block of texts into the matrix cells and copy the selected block. After a completed
-// calculation, "Сохранить ход решения…" (Ctrl+Shift+S, ReportCommand.h) saves the report
-// of its every step as an HTML file and opens it in the browser.
+// reduced number elsewhere, but only while that matrix belongs to the grid: a completed
+// calculation makes it so, a load that stopped at a bad cell and another order undo it.
+// Ctrl+V and Ctrl+C in the grid paste a block of texts into the matrix cells (growing the
+// order when it does not fit) and copy the selected block. Ctrl+O and Ctrl+S open and
+// save a matrix file, and a file dropped on the window opens too. Ctrl+Z undoes, and
+// Ctrl+Y or Ctrl+Shift+Z redoes, each of those changes to the grid. The grid's context
+// menu offers the same commands.
+// After a completed calculation, "Сохранить ход решения…" (Ctrl+Shift+S, also in the
+// grid's menu, ReportCommand.h) saves the report of its every step as an HTML file and
+// opens it in the browser.
 //
-// The window holds no data of its own: the matrix lives in the grid's texts, the order
-// in Edit1's text, the problem type in RadioGroup1's first button; the solver's state
-// is module-level (matrices.h).
+// The matrix lives in the grid's texts, the order in Edit1's text, the problem type in
+// RadioGroup1's first button; the solver's state is module-level (matrices.h). The
+// window itself keeps whether the solver's matrix is the grid's result, the history of
+// grid changes (GridHistory.h) and its actions (GridActions.h).
 #pragma once
 
+#include <QString>
+
+#include <memory>
+
 #include "Forms.h"
+#include "GridActions.h"
+#include "GridHistory.h"
 #include "Grids.h"
 #include "ReportCommand.h"
 #include "StdCtrls.h"
@@ -48,12 +61,36 @@ class TForm1 : public TForm {
   // "Сохранить ход решения…" (Ctrl+Shift+S): the report of the last calculation.
   TReportCommand& Report() { return *report_; }
 
+  // The commands the actions call. OpenMatrix is what the open dialog's choice and a
+  // dropped file lead to.
+  void OpenClick();
+  void SaveClick();
+  void OpenMatrix(const QString& path);
+  void SaveMatrix(const QString& path);
+  void PasteCells();
+  void CopyCells();
+
+  // Whether WorkMatrix holds the result of a calculation on the grid as it stands.
+  bool HasResult() const { return hasResult_; }
+  TGridHistory& History() { return *history_; }
+  TGridActions& Actions() { return *actions_; }
+
   // The stored layout (Unit1Layout.cpp) and the names it binds.
   static const TFormDesc& Layout();
   static const TPublished& Published();
 
  private:
   TReportCommand* report_ = nullptr;  // owned by the window
+  void CreateCommands();
+  // Applies the order n as "OK" does; a result of another order no longer belongs.
+  void ApplyOrder(int n);
+  TOrderState CaptureOrder() const;
+  void RestoreOrder(const TOrderState& order);
+  void ShowFileName(const QString& path);
+
+  bool hasResult_ = false;
+  std::unique_ptr<TGridHistory> history_;
+  TGridActions* actions_ = nullptr;
 };
 
 extern TForm1* Form1;

@@ -1,6 +1,9 @@
 #include "Forms.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
@@ -37,9 +40,41 @@ TForm::TForm() {
   p.setColor(QPalette::Window, p.color(QPalette::Button));  // the button-face colour
   setPalette(p);
   setAutoFillBackground(true);
+  setAcceptDrops(true);
 }
 
 TForm::~TForm() = default;
+
+namespace {
+
+// The one local file a drag carries, or the empty text.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+  return urls.front().toLocalFile();
+}
+
+}  // namespace
+
+void TForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (OnDropFile && !DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm::dragMoveEvent(QDragMoveEvent* event) {
+  if (OnDropFile && !DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (!OnDropFile || path.isEmpty()) return;
+  event->acceptProposedAction();
+  // Opened once the drag is over, so that a box the handler shows does not hold up the
+  // program the file came from.
+  QMetaObject::invokeMethod(
+      this, [this, path] { DispatchEvent([&] { if (OnDropFile) OnDropFile(this, path); }); },
+      Qt::QueuedConnection);
+}
 
 QFont TForm::DefaultFont() {
   // "MS Sans Serif" 8 points is 11 pixels high at 96 pixels per inch; DejaVu Sans at the

@@ -15,6 +15,10 @@
 #include "Classes.h"
 
 class QApplication;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
 class TForm;
 
 // ---- The stored layout ------------------------------------------------------------
@@ -138,6 +142,14 @@ class TForm : public QWidget, public TObject {
   static QFont DefaultFont();
 
   TNotifyEvent OnCreate;
+  // A file dropped on the window: its local path. The window takes drops of a single
+  // local file while this is set.
+  std::function<void(TObject* Sender, const QString& path)> OnDropFile;
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 };
 
 // ---- The application object -------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 
@@ -14,6 +16,44 @@
 // ---- TStringGridModel -----------------------------------------------------------------------
 
 TStringGridModel::TStringGridModel(TStringGrid& grid) : grid_(grid) {}
+
+const std::string& TStringGridModel::Text(int col, int row) const {
+  static const std::string empty;
+  const auto it = texts_.find({col, row});
+  return it == texts_.end() ? empty : it->second;
+}
+
+bool TStringGridModel::SetText(int col, int row, std::string_view text) {
+  const auto key = std::make_pair(col, row);
+  const auto it = texts_.find(key);
+  if (it == texts_.end() ? text.empty() : it->second == text) return false;
+  if (journaling_ && !journal_.contains(key))
+    journal_.emplace(key, it == texts_.end() ? std::string() : it->second);
+  if (text.empty()) {
+    texts_.erase(it);
+  } else if (it == texts_.end()) {
+    texts_.emplace(key, std::string(text));
+  } else {
+    it->second.assign(text);
+  }
+  return true;
+}
+
+void TStringGridModel::BeginJournal() {
+  journal_.clear();
+  journaling_ = true;
+}
+
+std::vector<TCellChange> TStringGridModel::EndJournal() {
+  journaling_ = false;
+  std::vector<TCellChange> changes;
+  for (auto& [key, before] : journal_) {
+    const std::string& after = Text(key.first, key.second);
+    if (after != before) changes.push_back({key.first, key.second, std::move(before), after});
+  }
+  journal_.clear();
+  return changes;
+}
 
 int TStringGridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : grid_.rowCount_ - grid_.fixedRows_;
@@ -168,24 +208,16 @@ TStringGrid::TStringGrid(QWidget* parent)
   SetCurrentCell(fixedCols_, fixedRows_);
 }
 
-std::string TStringGrid::Cells(int col, int row) const {
-  const auto it = cells_.find({col, row});
-  return it == cells_.end() ? std::string() : it->second;
-}
+std::string TStringGrid::Cells(int col, int row) const { return model_.Text(col, row); }
 
 void TStringGrid::SetCells(int col, int row, std::string_view text) {
   if (col < 0 || row < 0) return;
-  const auto key = std::make_pair(col, row);
-  const auto it = cells_.find(key);
-  if (it == cells_.end() ? text.empty() : it->second == text) return;
-  if (text.empty()) {
-    cells_.erase(it);
-  } else if (it == cells_.end()) {
-    cells_.emplace(key, std::string(text));
-  } else {
-    it->second.assign(text);
-  }
+  if (!model_.SetText(col, row, text)) return;
   if (col >= colCount_ || row >= rowCount_) return;  // hidden until the grid grows back
+  if (updating_ > 0) {
+    updatePending_ = true;
+    return;
+  }
   if (row < fixedRows_) {
     if (col >= fixedCols_)
       emit model_.headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
@@ -240,6 +272,39 @@ void TStringGrid::SetColCount(int count) {
     colCount_ = count;
     model_.endRemoveColumns();
   }
+  ApplyHeaders();
+  ApplyWidths();
+  SetCurrentCell(std::clamp(col, fixedCols_, colCount_ - 1), std::clamp(row, fixedRows_, rowCount_ - 1));
+}
+
+void TStringGrid::BeginUpdate() { ++updating_; }
+
+void TStringGrid::EndUpdate() {
+  if (updating_ == 0 || --updating_ > 0 || !updatePending_) return;
+  updatePending_ = false;
+  const int rows = model_.rowCount(), cols = model_.columnCount();
+  if (rows > 0 && cols > 0)
+    emit model_.dataChanged(model_.index(0, 0), model_.index(rows - 1, cols - 1),
+                            {Qt::DisplayRole, Qt::EditRole});
+  if (cols > 0) emit model_.headerDataChanged(Qt::Horizontal, 0, cols - 1);
+  if (rows > 0) emit model_.headerDataChanged(Qt::Vertical, 0, rows - 1);
+}
+
+TGridShape TStringGrid::Shape() const {
+  return {colCount_, rowCount_, fixedCols_, fixedRows_, colWidths_};
+}
+
+void TStringGrid::SetShape(const TGridShape& shape) {
+  if (shape == Shape()) return;
+  const int col = Col(), row = Row();
+  model_.beginResetModel();
+  colCount_ = std::max(shape.ColCount, 1);
+  rowCount_ = std::max(shape.RowCount, 1);
+  fixedCols_ = std::clamp(shape.FixedCols, 0, colCount_ - 1);
+  fixedRows_ = std::clamp(shape.FixedRows, 0, rowCount_ - 1);
+  colWidths_ = shape.ColWidths;
+  colWidths_.resize(static_cast<std::size_t>(colCount_), DefaultColWidth);
+  model_.endResetModel();
   ApplyHeaders();
   ApplyWidths();
   SetCurrentCell(std::clamp(col, fixedCols_, colCount_ - 1), std::clamp(row, fixedRows_, rowCount_ - 1));
@@ -303,6 +368,22 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
     }
   }
   QTableView::keyPressEvent(event);
+}
+
+// The right button opens the menu where it is pressed; the menu key opens it under the
+// current cell.
+void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
+  if (!popupMenu_) {
+    QTableView::contextMenuEvent(event);
+    return;
+  }
+  QPoint at = event->globalPos();
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    const QRect cell = visualRect(currentIndex());
+    at = viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint(0, 0));
+  }
+  event->accept();
+  popupMenu_->popup(at);
 }
 
 bool TStringGrid::eventFilter(QObject* object, QEvent* event) {

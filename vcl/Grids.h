@@ -13,6 +13,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+class QMenu;
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,12 +25,29 @@
 
 class TStringGrid;
 
-// The model of the non-fixed cells: model row i, column j is grid row i + FixedRows,
-// column j + FixedCols. The header data are the fixed cells' texts.
+// One cell's text before and after a change.
+struct TCellChange {
+  int Col, Row;
+  std::string Before, After;
+};
+
+// The grid's cell texts and the model of its non-fixed cells: model row i, column j is
+// grid row i + FixedRows, column j + FixedCols. The header data are the fixed cells'
+// texts. Every text the grid holds lives here, shown or hidden; views and commands read
+// and write them through Text and SetText.
 class TStringGridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   explicit TStringGridModel(TStringGrid& grid);
+
+  const std::string& Text(int col, int row) const;
+  // Stores the text; returns false when the cell already held it.
+  bool SetText(int col, int row, std::string_view text);
+
+  // Between the two calls every changed cell is noted with its first and its last text:
+  // what an undo of the change needs. Cells changed back to their first text are left out.
+  void BeginJournal();
+  std::vector<TCellChange> EndJournal();
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -41,6 +60,9 @@ class TStringGridModel : public QAbstractTableModel {
  private:
   friend class TStringGrid;
   TStringGrid& grid_;
+  std::map<std::pair<int, int>, std::string> texts_;
+  bool journaling_ = false;
+  std::map<std::pair<int, int>, std::string> journal_;  // each changed cell's first text
 };
 
 // Opens a one-line editor on a cell and stores its text in the grid at every change,
@@ -64,6 +86,13 @@ class TCellEditorDelegate : public QStyledItemDelegate {
 
 struct TGridRect {
   int Left, Top, Right, Bottom;  // columns Left..Right, rows Top..Bottom, inclusive
+};
+
+// The grid's counts and column widths: what a change of the order changes.
+struct TGridShape {
+  int ColCount, RowCount, FixedCols, FixedRows;
+  std::vector<int> ColWidths;
+  bool operator==(const TGridShape&) const = default;
 };
 
 class TStringGrid : public QTableView, public TObject {
@@ -96,12 +125,28 @@ class TStringGrid : public QTableView, public TObject {
   void SetCurrentCell(int col, int row);
   TGridRect Selection() const;
 
+  // Many writes shown at once: between BeginUpdate and the matching EndUpdate, SetCells
+  // stores texts without telling the view; EndUpdate then tells it once. A block of
+  // order 200 is then one repaint instead of 40000 notices.
+  void BeginUpdate();
+  void EndUpdate();
+
+  // The counts, fixed counts and widths as they stand, and all of them set back at once
+  // (an undo of a change of the order: the header too comes back).
+  TGridShape Shape() const;
+  void SetShape(const TGridShape& shape);
+
+  // The menu the right mouse button and the menu key open over the grid (none when null).
+  void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+  QMenu* PopupMenu() const { return popupMenu_; }
+
   TKeyEvent OnKeyDown;
 
   TStringGridModel& Model() { return model_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
@@ -111,7 +156,9 @@ class TStringGrid : public QTableView, public TObject {
   void ApplyWidths();
   QModelIndex IndexOf(int col, int row) const;
 
-  std::map<std::pair<int, int>, std::string> cells_;
+  int updating_ = 0;       // nesting of BeginUpdate
+  bool updatePending_ = false;
+  QMenu* popupMenu_ = nullptr;
   int colCount_ = 5, rowCount_ = 5;
   int fixedCols_ = 1, fixedRows_ = 1;
   std::vector<int> colWidths_;

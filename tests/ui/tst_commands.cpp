@@ -117,11 +117,13 @@ class TCommandsTest : public QObject {
   void calculation();
   void calculationStopsAtTextThatIsNoNumber();
   void calculationAfterDisplayStopsAtStar();
-  void displayBeforeAnyCalculation();
-  void displayAfterSmallerOrderWritesItsCornerOnly();
+  void displayWithoutResult_data();
+  void displayWithoutResult();
   void order200PastedAndSolved();
   void paste_data();
   void paste();
+  void pasteGrowsTheOrder_data();
+  void pasteGrowsTheOrder();
   void pasteWithoutHeaderKeepsRowAndColumnZero();
   void copyBack();
 };
@@ -253,12 +255,13 @@ void TCommandsTest::orderZeroDropsTheHeader() {
   QVERIFY(Form1->BitBtn1->Enabled());
   QVERIFY(Form1->BitBtn2->Enabled());
   g->SetCells(0, 0, "x");
-  Click(Form1->BitBtn2);  // nothing to write
-  QCOMPARE(CellText(0, 0), QString("x"));
   Click(Form1->BitBtn1);
   QCOMPARE(boxes.Seen.size(), 1);
   QCOMPARE(boxes.Seen[0].Text, QString("Результат: 0"));
   QCOMPARE(boxes.Seen[0].Icon, QMessageBox::NoIcon);
+  Click(Form1->BitBtn2);  // nothing to write
+  QCOMPARE(boxes.Seen.size(), 1);
+  QCOMPARE(CellText(0, 0), QString("x"));
   TypeOrder("3");
   Click(Form1->Button1);
   QCOMPARE(g->ColCount(), 4);
@@ -450,28 +453,52 @@ void TCommandsTest::calculationAfterDisplayStopsAtStar() {
   QCOMPARE(CostMatrix[1][2], 0);        // what was entered for the "*" cell
 }
 
-void TCommandsTest::displayBeforeAnyCalculation() {
-  FillCells(6, "12");
-  Click(Form1->BitBtn3);
-  Click(Form1->BitBtn2);
-  for (const QStringList& row : GridMatrix(6)) QCOMPARE(row, QStringList(6, "0"));
-  QCOMPARE(CellText(0, 1), QString());
-  QCOMPARE(CellText(1, 0), QString());
+// "Заценить" shows the solver's matrix only while it is the result of the grid as it
+// stands; otherwise it says so and every cell keeps its text, hidden ones too.
+void TCommandsTest::displayWithoutResult_data() {
+  QTest::addColumn<QString>("before");  // what happens after the 6 x 6 grid was accepted
+  QTest::addColumn<bool>("shown");
+  QTest::newRow("before any calculation") << "" << false;
+  QTest::newRow("after a calculation") << "calculate" << true;
+  QTest::newRow("after a load that stopped at a cell that is no number")
+      << "calculate, abc, calculate" << false;
+  QTest::newRow("after OK with a smaller order") << "calculate, order 3" << false;
+  QTest::newRow("after OK with another order and back")
+      << "calculate, order 3, order 6" << false;
+  QTest::newRow("after OK with the same order") << "calculate, order 6" << true;
+  QTest::newRow("after a new calculation at the new order")
+      << "calculate, order 3, calculate" << true;
 }
 
-// "OK" with a smaller order and no new calculation: the display writes the new N x N
-// corner only; the cells cut off keep their texts and show them again at the old order.
-void TCommandsTest::displayAfterSmallerOrderWritesItsCornerOnly() {
-  FillCells(6, "12");
-  Click(Form1->BitBtn3);
-  TypeOrder("3");
-  Click(Form1->Button1);
-  Click(Form1->BitBtn2);
-  TypeOrder("6");
-  Click(Form1->Button1);
+void TCommandsTest::displayWithoutResult() {
+  QFETCH(QString, before);
+  QFETCH(bool, shown);
   for (int c = 1; c <= 6; ++c)
     for (int r = 1; r <= 6; ++r)
-      QCOMPARE(CellText(c, r), QString(c <= 3 && r <= 3 ? "0" : "12"));
+      Form1->StringGrid1->SetCells(c, r, QString::number(c * r % 7 + 2).toStdString());
+  Click(Form1->BitBtn3);
+  TModalBoxes boxes;
+  for (const QString& step : before.split(", ", Qt::SkipEmptyParts)) {
+    if (step == "calculate") Click(Form1->BitBtn1);
+    if (step == "abc") Form1->StringGrid1->SetCells(2, 2, "abc");
+    if (step.startsWith("order ")) {
+      TypeOrder(step.mid(6));
+      Click(Form1->Button1);
+    }
+  }
+  const int n = MatrixBound - 1;
+  const Matrix typed = GridMatrix(6);
+  const int seen = int(boxes.Seen.size());
+  Click(Form1->BitBtn2);
+  if (shown) {
+    QCOMPARE(boxes.Seen.size(), seen);
+    QCOMPARE(Stars(n).size(), n);
+  } else {
+    QCOMPARE(boxes.Seen.size(), seen + 1);
+    QCOMPARE(boxes.Seen.last().Text, QString("Нет результата расчёта: сначала нажмите «Расчёт»"));
+    QCOMPARE(boxes.Seen.last().Icon, QMessageBox::NoIcon);
+    QCOMPARE(GridMatrix(6), typed);
+  }
 }
 
 // The largest order, pasted as a spreadsheet would copy it: ones along a permutation,
@@ -521,8 +548,8 @@ void TCommandsTest::paste_data() {
   QTest::newRow("pieces kept as they stand, from the current cell")
       << " a;b c\n;x" << QPoint(5, 1)
       << Matrix{{"", "", "", "", " a", "b c"}, {"", "", "", "", "", "x"}, e, e, e, e};
-  QTest::newRow("block larger than the matrix is cut at its edges")
-      << "1 2 3\n4 5 6\n7 8 9" << QPoint(5, 5)
+  QTest::newRow("block that just fits")
+      << "1 2\n4 5" << QPoint(5, 5)
       << Matrix{e, e, e, e, {"", "", "", "", "1", "2"}, {"", "", "", "", "4", "5"}};
 }
 
@@ -545,6 +572,66 @@ void TCommandsTest::paste() {
   }
   QVERIFY(Settings() == before);
   QCOMPARE(QApplication::focusWidget(), g);  // no editor opened on the "V"
+}
+
+// A block that does not fit from the current cell grows the order as "OK" with the
+// order it needs would; beyond 200 the range message, and nothing changes. A result of
+// the old order no longer belongs to the grid.
+void TCommandsTest::pasteGrowsTheOrder_data() {
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QPoint>("from");
+  QTest::addColumn<int>("order");  // afterwards; 6 when the paste is refused
+  QTest::addColumn<QPoint>("last");  // the cell that gets the block's last text
+  auto block = [](int rows, int cols) {
+    QString text;
+    for (int r = 0; r < rows; ++r) {
+      QStringList line;
+      for (int c = 0; c < cols; ++c) line << QString::number(r * cols + c + 1);
+      text += line.join('\t') + '\n';
+    }
+    return text;
+  };
+  QTest::newRow("3 x 3 from column 5, row 5: order 7") << block(3, 3) << QPoint(5, 5) << 7 << QPoint(7, 7);
+  QTest::newRow("one row too wide: order 7") << block(1, 7) << QPoint(1, 1) << 7 << QPoint(7, 1);
+  QTest::newRow("one column too tall: order 8") << block(8, 1) << QPoint(1, 1) << 8 << QPoint(1, 8);
+  QTest::newRow("up to order 200") << block(196, 196) << QPoint(5, 5) << 200 << QPoint(200, 200);
+  QTest::newRow("order 201 refused") << block(197, 1) << QPoint(1, 5) << 6 << QPoint(0, 0);
+  QTest::newRow("fits: the order stays") << block(2, 2) << QPoint(5, 5) << 6 << QPoint(6, 6);
+}
+
+void TCommandsTest::pasteGrowsTheOrder() {
+  QFETCH(QString, clipboard);
+  QFETCH(QPoint, from);
+  QFETCH(int, order);
+  QFETCH(QPoint, last);
+  FillCells(6, "1");
+  Click(Form1->BitBtn3);
+  TModalBoxes boxes;
+  Click(Form1->BitBtn1);
+  QVERIFY(Form1->HasResult());
+  QApplication::clipboard()->setText(clipboard);
+  TStringGrid* g = Form1->StringGrid1;
+  Activate();
+  g->setFocus();
+  g->SetCurrentCell(from.x(), from.y());
+  QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(MatrixBound, order + 1);
+  QCOMPARE(g->ColCount(), order + 1);
+  QCOMPARE(g->RowCount(), order + 1);
+  QCOMPARE(Form1->Edit1->text(), QString::number(order));
+  const bool refused = last.isNull();
+  QCOMPARE(boxes.Seen.size(), refused ? 2 : 1);
+  if (refused) {
+    QCOMPARE(boxes.Seen.last().Text, kRange);
+    QCOMPARE(GridMatrix(6), Matrix(6, QStringList(6, "1")));
+    QCOMPARE(CellText(1, 7), QString());
+  } else {
+    const QStringList lines = clipboard.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(CellText(from.x(), from.y()), QString("1"));
+    QCOMPARE(CellText(last.x(), last.y()), lines.last().split('\t').last());
+    QCOMPARE(QApplication::focusWidget(), g);  // no editor opened on the "V"
+  }
+  QCOMPARE(Form1->HasResult(), order == 6);
 }
 
 // After order 0 the header is gone for good; a paste still fills only columns and

@@ -1,0 +1,86 @@
+#include "GridActions.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUndoStack>
+
+#include "Grids.h"
+
+namespace {
+
+QAction* MakeAction(QWidget& owner, const QString& text, const QList<QKeySequence>& keys,
+                    Qt::ShortcutContext context) {
+  auto* action = new QAction(text, &owner);
+  action->setShortcuts(keys);
+  action->setShortcutContext(context);
+  owner.addAction(action);
+  return action;
+}
+
+const QString kFilter = QStringLiteral(
+    "Матрицы (*.txt *.tsv *.csv *.dat);;Все файлы (*)");
+
+}  // namespace
+
+TGridActions::TGridActions(QWidget& window, TStringGrid& grid, QUndoStack& history)
+    : QObject(&window),
+      Open(MakeAction(window, "Открыть…", {QKeySequence(Qt::CTRL | Qt::Key_O)}, Qt::WindowShortcut)),
+      Save(MakeAction(window, "Сохранить…", {QKeySequence(Qt::CTRL | Qt::Key_S)},
+                      Qt::WindowShortcut)),
+      Copy(MakeAction(grid, "Копировать", {QKeySequence(Qt::CTRL | Qt::Key_C)},
+                      Qt::WidgetWithChildrenShortcut)),
+      Paste(MakeAction(grid, "Вставить", {QKeySequence(Qt::CTRL | Qt::Key_V)},
+                       Qt::WidgetWithChildrenShortcut)),
+      Undo(MakeAction(window, "Отменить", {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                      Qt::WindowShortcut)),
+      Redo(MakeAction(window, "Повторить",
+                      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                      Qt::WindowShortcut)),
+      window_(window),
+      menu_(new QMenu(&grid)) {
+  for (QAction* a : {Open, Save, Copy, Paste, Undo, Redo}) {
+    a->setShortcutVisibleInContextMenu(true);
+    menu_->addAction(a);
+    if (a == Save || a == Paste) menu_->addSeparator();
+  }
+  grid.SetPopupMenu(menu_);
+
+  Undo->setEnabled(history.canUndo());
+  Redo->setEnabled(history.canRedo());
+  connect(&history, &QUndoStack::canUndoChanged, Undo, &QAction::setEnabled);
+  connect(&history, &QUndoStack::canRedoChanged, Redo, &QAction::setEnabled);
+  connect(Undo, &QAction::triggered, &history, &QUndoStack::undo);
+  connect(Redo, &QAction::triggered, &history, &QUndoStack::redo);
+
+  UpdatePaste();
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TGridActions::UpdatePaste);
+  connect(menu_, &QMenu::aboutToShow, this, &TGridActions::UpdatePaste);
+}
+
+void TGridActions::AddMenuItem(QAction* action) { menu_->addAction(action); }
+
+// Whether the clipboard offers text at all; its text itself is fetched only by a paste.
+void TGridActions::UpdatePaste() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  Paste->setEnabled(data && data->hasText());
+}
+
+QString TGridActions::AskOpenPath() {
+  QFileDialog dialog(&window_, "Открыть матрицу", QString(), kFilter);
+  dialog.setOptions(DialogOptions);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+QString TGridActions::AskSavePath() {
+  QFileDialog dialog(&window_, "Сохранить матрицу", QString(), kFilter);
+  dialog.setOptions(DialogOptions);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix("txt");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}

@@ -1,0 +1,47 @@
+// The window's file, clipboard and history commands as actions, each with its shortcut,
+// and the grid's context menu built from them (right button, or the menu key).
+//
+// Open, save, undo and redo act anywhere in the window; copy and paste act on the grid
+// (in the order box and in an open cell editor those keys keep their own meaning, and so
+// does Ctrl+Z). An action is greyed while it cannot act: paste while the clipboard holds
+// no text, undo and redo while there is nothing to undo or redo.
+#pragma once
+
+#include <QAction>
+#include <QFileDialog>
+#include <QList>
+#include <QMenu>
+#include <QObject>
+
+class QUndoStack;
+class TStringGrid;
+
+class TGridActions : public QObject {
+  Q_OBJECT
+ public:
+  TGridActions(QWidget& window, TStringGrid& grid, QUndoStack& history);
+
+  QAction* const Open;
+  QAction* const Save;
+  QAction* const Copy;
+  QAction* const Paste;
+  QAction* const Undo;
+  QAction* const Redo;
+
+  // Adds an item at the end of the grid's context menu; the action acts on the window
+  // through its own connections.
+  void AddMenuItem(QAction* action);
+  QMenu& Menu() { return *menu_; }
+
+  // The options of the open and save dialogs (tests ask for Qt's own dialog).
+  QFileDialog::Options DialogOptions;
+  // The standard dialogs: the chosen file, or the empty text when the user cancelled.
+  QString AskOpenPath();
+  QString AskSavePath();
+
+ private:
+  void UpdatePaste();
+
+  QWidget& window_;
+  QMenu* menu_;  // the grid owns it
+};
