@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "MatrixReader.h"
 #include "SysUtils.h"
@@ -63,10 +64,9 @@ TOpenedMatrix OpenMatrixFile(const std::string& path, const std::string& name) {
     return result;
   }
   try {
-    const TReadMatrix matrix = ReadMatrix(text, name);
+    TReadMatrix matrix = ReadMatrix(text, name);
     result.Order = matrix.Order;
-    result.Texts.reserve(matrix.Cells.size());
-    for (const std::int32_t value : matrix.Cells) result.Texts.push_back(IntToStr(value));
+    result.Texts = std::move(matrix.Texts);
   } catch (const EMatrixReadError& e) {
     result.Fault = DeclaresOrderAboveRange(text) ? TOpenedMatrix::OrderOutOfRange
                                                  : TOpenedMatrix::Refused;
