@@ -61,6 +61,7 @@ void TForm1::CreateCommands() {
   bind(actions_->Copy, &TForm1::CopyCells);
   bind(actions_->Paste, &TForm1::PasteCells);
   OnDropFile = [this](TObject*, const QString& path) { OpenMatrix(path); };
+  actions_->Menu().addSeparator();
   actions_->AddMenuItem(report_->Action);
 }
 

@@ -1,7 +1,7 @@
-// "Сохранить ход решения…" driven as a user drives it: greyed before a calculation, the
-// shortcut opens the save dialog with a proposed name, the saved file is the report of
-// the calculation and is handed to the browser; a file that cannot be written gets the
-// error box and leaves the window's result as it was.
+// "Сохранить ход решения…" driven as a user drives it: an item of the grid's context
+// menu, greyed before a calculation; the shortcut opens the save dialog with a proposed
+// name, the saved file is the report of the calculation and is handed to the browser; a
+// file that cannot be written gets the error box and leaves the window's result as it was.
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -72,6 +72,8 @@ class TestReport : public QObject {
   void cleanup() { CloseWindow(); }
 
   void GreyedUntilACalculationCompletes() {
+    // The item of the grid's context menu is the action with the shortcut.
+    QVERIFY(Form1->Actions().Menu().actions().contains(Form1->Report().Action));
     QVERIFY(!Form1->Report().Action->isEnabled());
     Calculate({{"1", "2", "3"}, {"2", "4", "6"}, {"3", "6", "9"}}, false);
     QVERIFY(Form1->Report().Action->isEnabled());
