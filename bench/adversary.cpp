@@ -1,8 +1,8 @@
 // A search for inputs that make the calculation slow, bounded in time.
 //
-//   adversary [--seconds S] [--seed N] [--out DIR]
+//   adversary [--seconds S] [--seed N] [--orders LOW-HIGH] [--out DIR]
 //
-// 1. Hill-climbs at each order 2..12: first on the count of adjustments the calculation
+// 1. Hill-climbs at each order 2..12 (LOW..HIGH): first on the count of adjustments the calculation
 //    makes one by one (an observer counts them), from the best of the order below grown
 //    by a line, and from random matrices; then on the processor time of the unwatched
 //    calculation, from the first climb's best.
@@ -12,8 +12,8 @@
 // 3. Times the slowest matrix of every order again, longer, and writes it to
 //    DIR/order-NNN.txt (rows of cells split by spaces), with DIR/ours.json: for each file
 //    its order, where it came from, the median processor time of one calculation, the
-//    adjustments made one by one (orders up to 12; else -1) and the least total. scripts/adversary sets these beside
-//    scipy's times on the same files.
+//    adjustments made one by one (orders up to 12; else -1) and the least total.
+//    scripts/adversary sets these beside scipy's times on the same files.
 // The three phases share S seconds (default 60) as 60, 30 and 10 per cent.
 #include <time.h>
 
@@ -153,9 +153,6 @@ struct TFound {
   std::string Source;
 };
 
-// Climbs from `start` while the clock allows, taking every change that does not lower
-// the fitness (sideways moves let it cross plateaus); restarts from the best after
-// `patience` changes without a gain.
 // Climbs while the clock allows, taking every change that does not lower the fitness
 // (sideways moves let it cross plateaus); after `patience` changes without a gain it
 // starts again from a fresh random matrix, or, every other time, from the best so far.
