@@ -48,12 +48,7 @@ constexpr int CornersEmbedded = 6;
 // ---- One calculation ----
 
 void Load(const TSquare& matrix) {
-  MatrixBound = matrix.Order + 1;
-  for (int r = 0; r < matrix.Order; ++r)
-    for (int c = 0; c < matrix.Order; ++c) {
-      WorkMatrix[c + 1][r + 1].Value = matrix.At(r, c);
-      CostMatrix[c + 1][r + 1] = matrix.At(r, c);
-    }
+  LoadMatrix(matrix.Order, [&matrix](int c, int r) { return matrix.At(r - 1, c - 1); });
 }
 
 // Counts the adjustments made one by one; those taken at once in a run are not counted.

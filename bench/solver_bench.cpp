@@ -14,12 +14,7 @@ namespace {
 std::int32_t Entered[MatrixSize][MatrixSize];
 
 void Load(int order) {
-  MatrixBound = order + 1;
-  for (int c = 1; c <= order; ++c)
-    for (int r = 1; r <= order; ++r) {
-      WorkMatrix[c][r].Value = Entered[c][r];
-      CostMatrix[c][r] = Entered[c][r];
-    }
+  LoadMatrix(order, [](int c, int r) { return Entered[c][r]; });
 }
 
 void Run(benchmark::State& state, int order, TProblemType type) {

@@ -123,6 +123,7 @@ void TTracePrinter::ZerosAssigned(int iteration) {
 }
 
 void TTracePrinter::MatrixAdjusted(int iteration, TValue amount) {
+  lastAmount_ = amount;
   const int n = MatrixBound - 1;
   std::vector<int> firstRow, starRows, columns, coveredRows;
   std::vector<std::string> uncovered;
@@ -163,10 +164,17 @@ void TTracePrinter::MatrixAdjusted(int iteration, TValue amount) {
   out_ << '\n';
 }
 
-void TTracePrinter::AdjustmentsRepeated(int iteration, std::int64_t count, TValue amount) {
-  out_ << "Итерация " << iteration << ": те же строки и столбцы отмечались бы снова, сдвиг на "
-       << IntToStr(amount) << " повторён сразу ещё "
-       << CountOf(static_cast<std::uint64_t>(count), "раз", "раза", "раз") << ".\n";
+void TTracePrinter::CyclesRepeated(int iteration, int period, std::int64_t count) {
+  const std::string times = CountOf(static_cast<std::uint64_t>(count), "раз", "раза", "раз");
+  out_ << "Итерация " << iteration << ": ";
+  if (period == 1) {
+    out_ << "те же строки и столбцы отмечались бы снова, сдвиг на " << IntToStr(lastAmount_)
+         << " повторён сразу ещё " << times << ".\n";
+  } else {
+    out_ << "последние " << CountOf(static_cast<std::uint64_t>(period), "итерация", "итерации", "итераций")
+         << " повторялись бы с теми же нулями, отметками и сдвигами; они повторены сразу ещё " << times
+         << ".\n";
+  }
   PrintWorkMatrix(out_);
   out_ << '\n';
 }
@@ -220,9 +228,9 @@ void TTracePrinter::StallResolved(TStall kind, int iteration) {
       out_ << "наименьшее непокрытое число равно 0: отмеченная строка содержит зачёркнутый ноль в "
               "неотмеченном столбце, и матрица не изменилась бы.\n";
       break;
-    case TStall::AdjustmentLimit:
-      out_ << "после " << IntToStr(MaxAdjustments(MatrixBound - 1))
-           << " сдвигов назначение всё ещё неполное: сдвиги продолжали бы менять матрицу, но "
+    case TStall::WorkBudget:
+      out_ << "после " << CountOf(static_cast<std::uint64_t>(iteration), "итерации", "итераций", "итераций")
+           << " назначение всё ещё неполное: сдвиги продолжали бы менять матрицу, но "
               "слишком медленно.\n";
       break;
   }

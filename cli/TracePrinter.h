@@ -17,7 +17,7 @@ class TTracePrinter : public TCalculationObserver {
   void Prepared() override;
   void ZerosAssigned(int iteration) override;
   void MatrixAdjusted(int iteration, TValue amount) override;
-  void AdjustmentsRepeated(int iteration, std::int64_t count, TValue amount) override;
+  void CyclesRepeated(int iteration, int period, std::int64_t count) override;
   void FreeZerosStarred() override;
   void PathAugmented(const TAugmentingPath& path) override;
   void StallResolved(TStall kind, int iteration) override;
@@ -34,6 +34,7 @@ class TTracePrinter : public TCalculationObserver {
   // The steps of the shortest-path finish, told after the stall that it resolved.
   std::ostringstream finish_;
   int paths_ = 0;
+  TValue lastAmount_ = 0;  // of the last adjustment shown
 };
 
 // WorkMatrix's N x N area as a table: each number followed by its mark ("*" starred,

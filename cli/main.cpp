@@ -161,14 +161,7 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
 // Puts the matrix into the solver's matrices as "Расчёт" loads the grid: cell at row r,
 // column c into element [c][r] of both.
 void Load(const TReadMatrix& matrix) {
-  MatrixBound = matrix.Order + 1;
-  for (int c = 1; c <= matrix.Order; ++c) {
-    for (int r = 1; r <= matrix.Order; ++r) {
-      const std::int32_t value = matrix.At(r - 1, c - 1);
-      WorkMatrix[c][r].Value = value;
-      CostMatrix[c][r] = value;
-    }
-  }
+  LoadMatrix(matrix.Order, [&matrix](int c, int r) { return matrix.At(r - 1, c - 1); });
 }
 
 // The starred column of each row, from 1; 0 where a row has no star (never after a

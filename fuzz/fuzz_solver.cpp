@@ -52,6 +52,42 @@ std::int32_t Entry(ByteReader& in, int range) {
   }
 }
 
+// The calculation as the routines alone run it, one call after the other, with every
+// adjustment made: true when they complete the assignment within `most` adjustments,
+// false when a call or an adjustment changes nothing (they would repeat it for ever) or
+// more would be needed.
+bool RunRoutinesOneByOne(TProblemType type, int most) {
+  const int n = MatrixBound - 1;
+  if (type == TProblemType::Maximum) MaxToMin();
+  ReduceMatrix();
+  ClearMarks();
+  static TCell before[kMaxFuzzOrder + 1][kMaxFuzzOrder + 1];
+  const auto keep = [n] {
+    for (int c = 1; c <= n; ++c)
+      for (int r = 1; r <= n; ++r) before[c][r] = WorkMatrix[c][r];
+  };
+  const auto changed = [n] {
+    for (int c = 1; c <= n; ++c)
+      for (int r = 1; r <= n; ++r)
+        if (before[c][r].Value != WorkMatrix[c][r].Value || before[c][r].Mark != WorkMatrix[c][r].Mark) return true;
+    return false;
+  };
+  for (int adjustments = 0;; ++adjustments) {
+    while (HasFreeZero() == 1) {
+      keep();
+      AssignSingleZeros();
+      if (!changed()) return false;
+    }
+    if (IsAssignmentComplete() == 1) return true;
+    if (adjustments == most) return false;
+    MarkLines();
+    keep();
+    AdjustMatrix();
+    if (!changed()) return false;
+    ClearMarks();
+  }
+}
+
 // Least or greatest total over every permutation, and how many permutations reach it.
 struct TBest {
   std::int64_t total = 0;
@@ -127,6 +163,8 @@ struct CountingObserver : TCalculationObserver {
     FUZZ_CHECK(iteration >= lastIteration, "iteration %d after %d", iteration, lastIteration);
     lastIteration = iteration;
   }
+  void StallResolved(TStall kind, int) override { budget = kind == TStall::WorkBudget; }
+  bool budget = false;
   void Completed(int iterations) override {
     ++completed;
     FUZZ_CHECK(iterations >= lastIteration, "%d iterations, the last one seen %d", iterations, lastIteration);
@@ -142,9 +180,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TProblemType type = (head & 0x08) != 0 ? TProblemType::Maximum : TProblemType::Minimum;
   const int range = (head >> 4) % 6;
 
-  MatrixBound = n + 1;
+  static std::int32_t entered[kMaxFuzzOrder + 1][kMaxFuzzOrder + 1];
   for (int c = 1; c <= n; ++c)
-    for (int r = 1; r <= n; ++r) CostMatrix[c][r] = Entry(in, range);
+    for (int r = 1; r <= n; ++r) entered[c][r] = Entry(in, range);
+  const auto load = [n] { LoadMatrix(n, [](int c, int r) { return entered[c][r]; }); };
+  load();
   // FUZZ_PRINT_MATRIX=1 build-fuzz/fuzz/fuzz_solver <input> shows the matrix an input
   // stands for, in the rows form hungarian-solve reads, before the calculation runs.
   static const bool print = std::getenv("FUZZ_PRINT_MATRIX") != nullptr;
@@ -153,11 +193,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int r = 1; r <= n; ++r)
       for (int c = 1; c <= n; ++c) std::fprintf(stderr, "%d%c", CostMatrix[c][r], c == n ? '\n' : ' ');
   }
-  const auto load = [n] {
-    for (int c = 1; c <= n; ++c)
-      for (int r = 1; r <= n; ++r) WorkMatrix[c][r].Value = CostMatrix[c][r];
-  };
-
   // Watched (as --trace runs it) and unwatched (as the window runs it), the calculation
   // ends in the same matrix with the same marks.
   load();
@@ -215,5 +250,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              type == TProblemType::Maximum ? "max" : "min");
   CheckPotentials(n, type, total);
   CheckAlternative(n, total, best.count);
+
+  // Where the routines alone complete, the calculation (cycles taken at once, chains in
+  // one pass) ends exactly where they do, unless it ran out of its work budget.
+  if (!observer.budget) {
+    load();
+    if (RunRoutinesOneByOne(type, 20'000)) {
+      for (int c = 1; c <= n; ++c)
+        for (int r = 1; r <= n; ++r) {
+          const TCell& w = watched[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+          FUZZ_CHECK(w.Value == WorkMatrix[c][r].Value && w.Mark == WorkMatrix[c][r].Mark,
+                     "column %d, row %d: %lld%c by the routines alone, %lld%c calculated", c, r,
+                     static_cast<long long>(WorkMatrix[c][r].Value), WorkMatrix[c][r].Mark,
+                     static_cast<long long>(w.Value), w.Mark);
+        }
+    }
+  }
   return 0;
 }

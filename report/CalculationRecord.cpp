@@ -77,9 +77,9 @@ class TRecorder : public TCalculationObserver {
     if (amount != 0 && step.Assigned && Draw()) step.AfterAdjustment = Snapshot();
   }
 
-  void AdjustmentsRepeated(int iteration, std::int64_t count, TValue amount) override {
-    (void)amount;
+  void CyclesRepeated(int iteration, int period, std::int64_t count) override {
     TIteration& step = record_.Iterations.back();
+    step.Period = period;
     step.Repeats = count;
     step.LastRepeated = iteration;
     if (step.AfterAdjustment && Draw()) step.AfterRepeats = Snapshot();

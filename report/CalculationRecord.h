@@ -64,7 +64,9 @@ struct TIteration {
   TValue Amount = 0;
   TLineMarks Lines;
   std::optional<TTableau> AfterAdjustment;  // when drawn
-  // Identical capped adjustments taken at once after this one.
+  // Repetitions taken at once, after this one, of the cycle of the last Period iterations
+  // (with Period 1: identical capped adjustments).
+  int Period = 1;
   std::int64_t Repeats = 0;
   int LastRepeated = 0;  // the number of the last iteration so skipped
   std::optional<TTableau> AfterRepeats;  // when drawn

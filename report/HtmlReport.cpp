@@ -340,7 +340,12 @@ std::string AmountText(const TIteration& step) {
 }
 
 std::string RepeatsText(const TIteration& step) {
-  const std::int64_t first = step.LastRepeated - step.Repeats + 1;
+  const std::int64_t first = step.LastRepeated - step.Repeats * step.Period + 1;
+  if (step.Period > 1)
+    return "Итерации " + std::to_string(first) + "–" + std::to_string(step.LastRepeated) +
+           " повторили бы последние " + Counted(step.Period, "итерацию", "итерации", "итераций") +
+           " с теми же нулями, линиями и сдвигами: цикл повторён сразу ещё " +
+           Counted(step.Repeats, "раз", "раза", "раз") + ".";
   return "Итерации " + std::to_string(first) + "–" + std::to_string(step.LastRepeated) +
          " отметили бы те же строки и столбцы и сдвинули бы на 1 000 000 каждая: сдвиг повторён сразу ещё " +
          Counted(step.Repeats, "раз", "раза", "раз") + ".";
@@ -412,8 +417,10 @@ void IterationLine(std::string& out, const TIteration& step, int last, int order
   } else {
     out += Num(step.Amount);
     if (step.Repeats > 0)
-      out += ", затем ещё " + Counted(step.Repeats, "раз", "раза", "раз") + " (до итерации " +
-             std::to_string(step.LastRepeated) + ")";
+      out += (step.Period > 1 ? ", затем цикл из " + Counted(step.Period, "итерации", "итераций", "итераций") +
+                                    " ещё "
+                              : std::string(", затем ещё ")) +
+             Counted(step.Repeats, "раз", "раза", "раз") + " (до итерации " + std::to_string(step.LastRepeated) + ")";
   }
 }
 
@@ -460,7 +467,7 @@ void Iterations(std::string& out, const TCalculationRecord& record) {
   if (inTable) out += "</table></section>\n";
 }
 
-std::string StallText(const TFinish& finish, int order) {
+std::string StallText(const TFinish& finish) {
   switch (finish.Kind) {
     case TStall::CompetingZeros:
       return "свободные нули остались, но ни в одной строке и ни в одном столбце нет единственного "
@@ -468,9 +475,9 @@ std::string StallText(const TFinish& finish, int order) {
     case TStall::ZeroAmount:
       return "наименьшее непокрытое число равно 0 (непокрытый ноль в отмеченной строке), сдвиг ничего "
              "не изменил бы, и итерация повторялась бы без конца.";
-    case TStall::AdjustmentLimit:
-      return "после " + Grouped(MaxAdjustments(order)) +
-             " сдвигов назначение всё ещё неполное: сдвиги меняли бы матрицу и дальше, но слишком медленно.";
+    case TStall::WorkBudget:
+      return "после " + Counted(finish.Iteration, "итерации", "итераций", "итераций") +
+             " назначение всё ещё неполное: сдвиги меняли бы матрицу и дальше, но слишком медленно.";
   }
   return "";
 }
@@ -478,7 +485,7 @@ std::string StallText(const TFinish& finish, int order) {
 void Finish(std::string& out, const TCalculationRecord& record) {
   const TFinish& finish = *record.Finish;
   out += "<section><h2>Застой и как он разрешён</h2><p>В итерации " + std::to_string(finish.Iteration) +
-         " метод остановился: " + StallText(finish, record.Order) +
+         " метод остановился: " + StallText(finish) +
          "</p><p>Расчёт завершён кратчайшими увеличивающими путями: назначенные нули остаются, "
          "недостающие назначения добавляются по одному. Путь начинается в столбце без *, идёт к нулю "
          "этого столбца, по строке этого нуля — к её *, по столбцу * — к следующему нулю и так далее, "

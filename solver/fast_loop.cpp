@@ -1,15 +1,27 @@
-// The calculation loop over bit sets of the zeros, for calculations nobody watches.
+// The calculation loop, watched or not: the decisions of the routines, on bit sets of the zeros.
 //
-// It takes exactly the decisions of the routine loop in calculation.cpp, in the same
+// It takes exactly the decisions of the routine loop (while HasFreeZero, AssignSingleZeros;
+// stop when IsAssignmentComplete; else MarkLines, AdjustMatrix, ClearMarks), in the same
 // order, and leaves WorkMatrix exactly as that loop does; only the bookkeeping differs.
-// The routines find free zeros by scanning all N x N marks in every call; here the zeros
-// of each row and each column are kept as bit sets, updated where an adjustment creates
-// or removes a zero, and the marks are written once at the end. This works because,
-// from blank marks, a zero is free exactly while neither its row nor its column holds a
+// From blank marks a zero is free exactly while neither its row nor its column holds a
 // star (every cross is made along a star's row or column), so the stars alone decide
-// every count the single-zero rule makes; and the line marks are a function of the stars
-// and the zeros of the first starless row.
+// every count the single-zero rule makes, and the crosses follow from the stars; the line
+// marks are a function of the stars and the zeros of the first starless row. So the
+// zeros are kept as bit sets, updated where an adjustment creates or removes one, the
+// stars as index arrays, and the marks are written into WorkMatrix only when an observer
+// is about to look at them, and at the end.
+//
+// Three things make the loop cheaper than the routines without changing a decision:
+// - Each line's count of free zeros is kept up to date as stars are made, with the set
+//   of starless lines whose count is exactly 1; a pass visits only those, in ascending
+//   order, so a chain that the passes resolve one link per call costs its length in
+//   word operations, not its length times N^2.
+// - A run of iterations that repeats (a cycle) is applied at once, as many whole cycles
+//   as leave every decision unchanged (see ApplyCycles).
+// - The work is counted; past WorkBudget the loop stops and the calculation is finished
+//   by shortest augmenting paths.
 #include <bit>
+#include <climits>
 #include <cstdint>
 
 #include "internal.h"
@@ -22,33 +34,55 @@ namespace {
 constexpr int Words = (MatrixSize + 63) / 64;
 using TBits = std::uint64_t[Words];
 
-TBits ZerosOfRow[MatrixSize];     // bit c: WorkMatrix[c][r].Value is 0
-TBits ZerosOfColumn[MatrixSize];  // bit r: WorkMatrix[c][r].Value is 0
-TBits StarredRows;
-TBits StarredColumns;
-TBits MarkedRows;
-TBits MarkedColumns;
-int MarkedRowList[MatrixSize];
-int MarkedColumnList[MatrixSize];
-int MarkedRowCount;
-int MarkedColumnCount;
-TStars Stars;
-int StarCount;
-
 bool Has(const TBits& bits, int i) { return (bits[i >> 6] >> (i & 63)) & 1U; }
 void Set(TBits& bits, int i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
 void Reset(TBits& bits, int i) { bits[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
 void Clear(TBits& bits) {
   for (auto& word : bits) word = 0;
 }
+void Copy(TBits& to, const TBits& from) {
+  for (int w = 0; w < Words; ++w) to[w] = from[w];
+}
+int Count(const TBits& bits) {
+  int count = 0;
+  for (const auto word : bits) count += std::popcount(word);
+  return count;
+}
+// The lowest index from `from` on whose bit is set, or 0 when there is none.
+int NextSet(const TBits& bits, int from) {
+  for (int w = from >> 6; w < Words; ++w) {
+    std::uint64_t word = bits[w];
+    if (w == from >> 6) word &= ~std::uint64_t{0} << (from & 63);
+    if (word != 0) return w * 64 + std::countr_zero(word);
+  }
+  return 0;
+}
+
+// ---- The zeros ----
+
+TBits ZerosOfRow[MatrixSize];     // bit c: WorkMatrix[c][r].Value is 0
+TBits ZerosOfColumn[MatrixSize];  // bit r: WorkMatrix[c][r].Value is 0
+// The exclusive or of a fixed key per zero: equal zero sets give equal keys, so a return
+// to an earlier zero set shows in one comparison (and is then confirmed bit by bit).
+std::uint64_t ZeroKey;
+
+std::uint64_t CellKey(int column, int row) {
+  std::uint64_t x = static_cast<std::uint64_t>(column) * MatrixSize + static_cast<std::uint64_t>(row) + 1;
+  x *= 0x9E3779B97F4A7C15ULL;
+  x ^= x >> 31;
+  x *= 0xBF58476D1CE4E5B9ULL;
+  return x ^ (x >> 29);
+}
 
 void SetZero(int column, int row) {
   Set(ZerosOfRow[row], column);
   Set(ZerosOfColumn[column], row);
+  ZeroKey ^= CellKey(column, row);
 }
 void ResetZero(int column, int row) {
   Reset(ZerosOfRow[row], column);
   Reset(ZerosOfColumn[column], row);
+  ZeroKey ^= CellKey(column, row);
 }
 
 void BuildZeroSets(int bound) {
@@ -56,80 +90,127 @@ void BuildZeroSets(int bound) {
     Clear(ZerosOfRow[i]);
     Clear(ZerosOfColumn[i]);
   }
+  ZeroKey = 0;
   for (int c = 1; c < bound; ++c) {
     const TCell* cells = WorkMatrix[c];
-    const std::uint64_t columnBit = std::uint64_t{1} << (c & 63);
-    for (int r = 1; r < bound; ++r) {
-      const std::uint64_t zero = cells[r].Value == 0 ? 1 : 0;
-      ZerosOfColumn[c][r >> 6] |= zero << (r & 63);
-      ZerosOfRow[r][c >> 6] |= (0 - zero) & columnBit;
-    }
+    for (int r = 1; r < bound; ++r)
+      if (cells[r].Value == 0) SetZero(c, r);
   }
 }
 
-// The single free zero among `zeros` outside the starred lines `taken`: its index, or 0
-// when there are none or two or more.
-int SingleFreeZero(const TBits& zeros, const TBits& taken) {
-  int found = 0;
-  for (int w = 0; w < Words; ++w) {
-    const std::uint64_t free = zeros[w] & ~taken[w];
-    if (free == 0) continue;
-    if (found != 0 || (free & (free - 1)) != 0) return 0;
-    found = w * 64 + std::countr_zero(free);
-  }
-  return found;
-}
+// ---- The work done, against the budget ----
 
-bool AnyFreeZero(const TBits& zeros, const TBits& taken) {
-  for (int w = 0; w < Words; ++w)
-    if ((zeros[w] & ~taken[w]) != 0) return true;
-  return false;
-}
+std::int64_t Work;
 
-void Star(int column, int row) {
-  Stars.StarRowOfColumn[column] = row;
-  Stars.StarColumnOfRow[row] = column;
-  Set(StarredColumns, column);
-  Set(StarredRows, row);
-  ++StarCount;
-}
+// ---- Zero assignment ----
 
-void ClearStars(int bound) {
+TStars Stars;
+int StarCount;
+TBits StarredRows;
+TBits StarredColumns;
+int FreeInRow[MatrixSize];     // a starless row's zeros in starless columns
+int FreeInColumn[MatrixSize];  // a starless column's zeros in starless rows
+int FreeTotal;                 // the free zeros of the area
+TBits SingleRows;              // the starless rows with exactly one free zero
+TBits SingleColumns;           // the starless columns with exactly one free zero
+
+void StartAssignment(int bound) {
   for (int i = 0; i < bound; ++i) {
     Stars.StarRowOfColumn[i] = 0;
     Stars.StarColumnOfRow[i] = 0;
   }
   Clear(StarredRows);
   Clear(StarredColumns);
+  Clear(SingleRows);
+  Clear(SingleColumns);
   StarCount = 0;
+  FreeTotal = 0;
+  for (int i = 1; i < bound; ++i) {
+    FreeInRow[i] = Count(ZerosOfRow[i]);
+    FreeInColumn[i] = Count(ZerosOfColumn[i]);
+    FreeTotal += FreeInRow[i];
+    if (FreeInRow[i] == 1) Set(SingleRows, i);
+    if (FreeInColumn[i] == 1) Set(SingleColumns, i);
+  }
+  Work += 2 * bound;
 }
 
-// HasFreeZero: a free zero lies in a starless row, outside the starred columns.
-bool HasFreeZeroInSets(int bound) {
-  for (int r = 1; r < bound; ++r)
-    if (Stars.StarColumnOfRow[r] == 0 && AnyFreeZero(ZerosOfRow[r], StarredColumns)) return true;
-  return false;
+void LoseFreeZero(int& count, TBits& singles, int line) {
+  --count;
+  if (count == 1)
+    Set(singles, line);
+  else if (count == 0)
+    Reset(singles, line);
 }
 
-// AssignSingleZeros: the row pass, then the column pass, each line counted with the
-// stars as they stand at its turn. Returns how many zeros it starred.
-int AssignSingleZerosInSets(int bound) {
+// The only free zero of a line: its index among `zeros` outside the starred lines.
+int OnlyFreeZero(const TBits& zeros, const TBits& starred) {
+  for (int w = 0; w < Words; ++w) {
+    const std::uint64_t free = zeros[w] & ~starred[w];
+    if (free != 0) return w * 64 + std::countr_zero(free);
+  }
+  return 0;
+}
+
+// Stars the zero at (column, row). Its other zeros in starless lines stop being free:
+// those of its column for their rows, those of its row for their columns.
+void Star(int column, int row) {
+  FreeTotal -= FreeInRow[row] + FreeInColumn[column] - 1;
+  Work += 2 * Words + FreeInRow[row] + FreeInColumn[column];
+  for (int w = 0; w < Words; ++w) {
+    for (std::uint64_t bits = ZerosOfColumn[column][w] & ~StarredRows[w]; bits != 0; bits &= bits - 1) {
+      const int r = w * 64 + std::countr_zero(bits);
+      if (r != row) LoseFreeZero(FreeInRow[r], SingleRows, r);
+    }
+    for (std::uint64_t bits = ZerosOfRow[row][w] & ~StarredColumns[w]; bits != 0; bits &= bits - 1) {
+      const int c = w * 64 + std::countr_zero(bits);
+      if (c != column) LoseFreeZero(FreeInColumn[c], SingleColumns, c);
+    }
+  }
+  FreeInRow[row] = 0;
+  FreeInColumn[column] = 0;
+  Reset(SingleRows, row);
+  Reset(SingleColumns, column);
+  Set(StarredRows, row);
+  Set(StarredColumns, column);
+  Stars.StarRowOfColumn[column] = row;
+  Stars.StarColumnOfRow[row] = column;
+  ++StarCount;
+}
+
+// One call of AssignSingleZeros: the row pass, then the column pass. A line whose count
+// drops to 1 after its turn waits for the next call, as in the routine; one whose count
+// drops to 1 before its turn is taken in this pass. Returns how many zeros it starred.
+int AssignSingleZerosCall() {
   const int before = StarCount;
-  for (int r = 1; r < bound; ++r) {
-    if (Stars.StarColumnOfRow[r] != 0) continue;
-    const int c = SingleFreeZero(ZerosOfRow[r], StarredColumns);
-    if (c != 0) Star(c, r);
-  }
-  for (int c = 1; c < bound; ++c) {
-    if (Stars.StarRowOfColumn[c] != 0) continue;
-    const int r = SingleFreeZero(ZerosOfColumn[c], StarredRows);
-    if (r != 0) Star(c, r);
-  }
+  for (int r = NextSet(SingleRows, 1); r != 0; r = NextSet(SingleRows, r + 1))
+    Star(OnlyFreeZero(ZerosOfRow[r], StarredColumns), r);
+  for (int c = NextSet(SingleColumns, 1); c != 0; c = NextSet(SingleColumns, c + 1))
+    Star(c, OnlyFreeZero(ZerosOfColumn[c], StarredRows));
+  Work += 2 * Words;
   return StarCount - before;
 }
 
+// While a free zero is left, AssignSingleZeros. Returns false when a call stars nothing:
+// the free zeros left compete, and further calls would change nothing.
+bool AssignZeros(int bound) {
+  StartAssignment(bound);
+  while (FreeTotal > 0)
+    if (AssignSingleZerosCall() == 0) return false;
+  return true;
+}
+
+// ---- Line marking and adjustment ----
+
+TBits MarkedRows;
+TBits MarkedColumns;
+int MarkedRowList[MatrixSize];
+int MarkedColumnList[MatrixSize];
+int MarkedRowCount;
+int MarkedColumnCount;
+
 // MarkLines: the first starless row, the columns of its zeros (all crossed once no free
-// zero is left), and the rows of those columns' stars. Kept as bit sets and as lists.
+// zero is left), and the rows of those columns' stars.
 void MarkLinesInSets(int bound) {
   Clear(MarkedRows);
   Clear(MarkedColumns);
@@ -139,14 +220,14 @@ void MarkLinesInSets(int bound) {
   MarkedRowList[0] = first;
   MarkedRowCount = 1;
   MarkedColumnCount = 0;
-  for (int c = 1; c < bound; ++c)
-    if (Has(ZerosOfRow[first], c)) {
-      Set(MarkedColumns, c);
-      MarkedColumnList[MarkedColumnCount++] = c;
-      const int starRow = Stars.StarRowOfColumn[c];
-      Set(MarkedRows, starRow);
-      MarkedRowList[MarkedRowCount++] = starRow;
-    }
+  for (int c = NextSet(ZerosOfRow[first], 1); c != 0; c = NextSet(ZerosOfRow[first], c + 1)) {
+    Set(MarkedColumns, c);
+    MarkedColumnList[MarkedColumnCount++] = c;
+    const int starRow = Stars.StarRowOfColumn[c];
+    Set(MarkedRows, starRow);
+    MarkedRowList[MarkedRowCount++] = starRow;
+  }
+  Work += bound;
 }
 
 // The least Value of the marked rows in the unmarked columns.
@@ -160,14 +241,8 @@ TValue LeastShiftedValue(int bound) {
       if (least < 0 || value < least) least = value;
     }
   }
+  Work += static_cast<std::int64_t>(bound) * MarkedRowCount;
   return least;
-}
-
-bool AdjustmentRemovesZero() {
-  for (int k = 0; k < MarkedColumnCount; ++k)
-    for (int w = 0; w < Words; ++w)
-      if ((ZerosOfColumn[MarkedColumnList[k]][w] & ~MarkedRows[w]) != 0) return true;
-  return false;
 }
 
 // The shift of AdjustMatrix, keeping the zero sets in step. Only the cells of the marked
@@ -191,6 +266,175 @@ void ShiftInSets(TValue amount, int bound) {
       if (cells[r].Value == 0) SetZero(c, r);
     }
   }
+  Work += static_cast<std::int64_t>(bound) * (MarkedColumnCount + MarkedRowCount);
+}
+
+// ---- Cycles ----
+//
+// The state an iteration starts from is its zero set: the stars, the crosses, whether
+// the assignment completes or stalls, and the marked lines all follow from the zeros
+// alone; only the amount also reads the Values. The adjustment of iteration j shifts
+// each cell by a_j * s_j, with s_j = 1 in an unmarked row of a marked column, -1 in a
+// marked row of an unmarked column, else 0.
+//
+// Suppose iteration t starts from the zero set of iteration t - p, and the p iterations
+// from t - p on are to be repeated with the same lines and amounts: step j (0 <= j < p)
+// starts from W_j = V_t + sum of a_i s_i over i < j, and one such cycle moves every
+// cell by D = sum of a_j s_j. If the k-th repetition (k = 0, 1, ...) starts from
+// V_t + k D, its step j starts from W_j + k D, and it takes the recorded decisions when
+//   - its zero set is the recorded Z_j: a cell of Z_j needs W_j = 0 and D = 0; any
+//     other cell needs W_j + k D > 0, true for every k when D >= 0 and W_j > 0, and for
+//     k <= (W_j - 1) / -D when D < 0;
+//   - its amount is the recorded a_j: below the cap, every marked-row, unmarked-column
+//     cell stays at a_j or more (k <= (W_j - a_j) / -D where D < 0) and one of them that
+//     holds exactly a_j has D = 0, so the least stays a_j; at the cap, every such cell
+//     stays at the cap or more (k <= (W_j - cap) / -D where D < 0), so the cap stays in
+//     force.
+// Each condition is linear in k, so checking k = 0 and the bounds above gives the largest
+// count m of repetitions that, by induction on k and j, the routines would make with
+// exactly those decisions: they reach V_t + m D at iteration t + m p, the zero set there
+// being whatever it is. Every adjustment lowers the sum of the Values, and the Values of
+// a cycle sum to D's total, -N times the sum of its amounts, below 0: some cell has D < 0
+// and bounds m. The capped-repeat shortcut is p = 1.
+
+constexpr int MostPeriod = 8;
+
+struct TRecorded {
+  std::uint64_t Key;              // ZeroKey of the zero set the iteration started from
+  TBits Zeros[MatrixSize];        // that zero set, by rows
+  TBits Rows;                     // the marked lines
+  TBits Columns;
+  TValue Amount;
+};
+
+TRecorded History[MostPeriod];
+int Recorded;  // how many iterations History holds, up to MostPeriod; the last at Slot(0)
+int Newest;    // the slot of the last one recorded
+
+TRecorded& Slot(int back) { return History[(Newest - back + MostPeriod) % MostPeriod]; }
+
+void Record(std::uint64_t key, TValue amount, int bound) {
+  Newest = (Newest + 1) % MostPeriod;
+  TRecorded& entry = History[Newest];
+  entry.Key = key;
+  for (int r = 1; r < bound; ++r) Copy(entry.Zeros[r], ZerosOfRow[r]);
+  Copy(entry.Rows, MarkedRows);
+  Copy(entry.Columns, MarkedColumns);
+  entry.Amount = amount;
+  if (Recorded < MostPeriod) ++Recorded;
+  Work += bound;
+}
+
+bool SameZeros(const TRecorded& entry, int bound) {
+  for (int r = 1; r < bound; ++r)
+    for (int w = 0; w < Words; ++w)
+      if (entry.Zeros[r][w] != ZerosOfRow[r][w]) return false;
+  return true;
+}
+
+// The period p of a cycle the loop has just closed (the current zero set is that of the
+// iteration p back), or 0.
+int ClosedPeriod(int bound) {
+  for (int p = 1; p <= Recorded; ++p) {
+    const TRecorded& entry = Slot(p - 1);
+    if (entry.Key == ZeroKey && SameZeros(entry, bound)) return p;
+  }
+  return 0;
+}
+
+// The largest count of repetitions of the last `period` iterations that take the same
+// decisions (see above), at most `most`.
+std::int64_t SafeRepetitions(int period, std::int64_t most, int bound) {
+  const TRecorded* step[MostPeriod];
+  for (int j = 0; j < period; ++j) step[j] = &Slot(period - 1 - j);
+  TValue leastShifted[MostPeriod];
+  bool steady[MostPeriod];  // a cell holding the amount, below the cap, with D = 0
+  for (int j = 0; j < period; ++j) {
+    leastShifted[j] = -1;
+    steady[j] = false;
+  }
+  std::int64_t count = most;
+  const auto bound_by = [&count](TValue room, TValue drift) {
+    // k <= room / -drift for every k below the count: count <= room / -drift + 1.
+    if (drift < 0) {
+      const std::int64_t limit = room / -drift + 1;
+      if (limit < count) count = limit;
+    }
+  };
+  for (int c = 1; c < bound; ++c) {
+    const TCell* cells = WorkMatrix[c];
+    for (int r = 1; r < bound; ++r) {
+      TValue drift = 0;
+      TValue shift[MostPeriod];
+      for (int j = 0; j < period; ++j) {
+        shift[j] = step[j]->Amount * ((Has(step[j]->Columns, c) ? 1 : 0) - (Has(step[j]->Rows, r) ? 1 : 0));
+        drift += shift[j];
+      }
+      TValue value = cells[r].Value;
+      for (int j = 0; j < period; ++j) {
+        if (Has(step[j]->Zeros[r], c)) {
+          if (value != 0 || drift != 0) return 0;
+        } else {
+          if (value <= 0) return 0;
+          bound_by(value - 1, drift);
+        }
+        if (shift[j] < 0) {  // a marked row in an unmarked column: the amount's search
+          const TValue amount = step[j]->Amount;
+          if (leastShifted[j] < 0 || value < leastShifted[j]) leastShifted[j] = value;
+          if (value == amount && drift == 0 && amount < AdjustmentCap) steady[j] = true;
+          bound_by(value - amount, drift);
+        }
+        value += shift[j];
+      }
+    }
+  }
+  for (int j = 0; j < period; ++j) {
+    const TValue amount = step[j]->Amount;
+    if (amount < AdjustmentCap ? leastShifted[j] != amount || !steady[j] : leastShifted[j] < AdjustmentCap)
+      return 0;
+  }
+  Work += static_cast<std::int64_t>(period) * bound * bound;
+  return count < 0 ? 0 : count;
+}
+
+// Applies `count` repetitions of the last `period` iterations: every cell moves by count
+// times the cycle's shift; the zero sets are built again.
+void ApplyCycles(int period, std::int64_t count, int bound) {
+  for (int c = 1; c < bound; ++c) {
+    TCell* cells = WorkMatrix[c];
+    for (int r = 1; r < bound; ++r) {
+      TValue drift = 0;
+      for (int j = 0; j < period; ++j) {
+        const TRecorded& entry = Slot(j);
+        drift += entry.Amount * ((Has(entry.Columns, c) ? 1 : 0) - (Has(entry.Rows, r) ? 1 : 0));
+      }
+      cells[r].Value += drift * count;
+    }
+  }
+  BuildZeroSets(bound);
+  Work += static_cast<std::int64_t>(period + 1) * bound * bound;
+}
+
+// ---- Marks for an observer, and the finish ----
+
+// The marks the routines leave at this point of the iteration: StarMark on the stars,
+// CrossMark on every other zero in a starred row or column, BlankMark elsewhere; the
+// line marks when `lines`, else blank.
+void WriteLoopMarks(bool lines, int bound) {
+  for (int c = 1; c < bound; ++c) {
+    TCell* cells = WorkMatrix[c];
+    const bool starredColumn = Has(StarredColumns, c);
+    const int starRow = Stars.StarRowOfColumn[c];
+    for (int r = 1; r < bound; ++r)
+      cells[r].Mark = starRow == r                                                     ? StarMark
+                      : cells[r].Value == 0 && (starredColumn || Has(StarredRows, r)) ? CrossMark
+                                                                                       : BlankMark;
+  }
+  WorkMatrix[0][0].Mark = BlankMark;
+  for (int i = 1; i < bound; ++i) {
+    WorkMatrix[0][i].Mark = lines && Has(MarkedRows, i) ? LineMark : BlankMark;
+    WorkMatrix[i][0].Mark = lines && Has(MarkedColumns, i) ? LineMark : BlankMark;
+  }
 }
 
 // Before a stall is finished: every zero whose row and column hold no star yet is
@@ -205,60 +449,74 @@ void StarFreeZerosInSets(int bound) {
       const std::uint64_t candidates = ZerosOfColumn[c][w] & freeRows[w];
       if (candidates == 0) continue;
       const int r = w * 64 + std::countr_zero(candidates);
-      Star(c, r);
+      Stars.StarRowOfColumn[c] = r;
+      Stars.StarColumnOfRow[r] = c;
       Reset(freeRows, r);
       break;
     }
   }
 }
 
-void FinishStall(int bound) {
-  StarFreeZerosInSets(bound);
-  FinishByShortestPaths(Stars);
-}
+// The iterations have a count the observer sees as an int; cycles taken at once stop
+// short of it, and the budget ends the loop before it is reached.
+constexpr int MostIterations = INT_MAX / 2;
 
 }  // namespace
 
-const TStars& RunLoopOnZeroSets() {
+TLoopResult RunCalculationLoop(TCalculationObserver* observer) {
   const int bound = MatrixBound;
+  const int order = bound - 1;
+  const std::int64_t budget = WorkBudget(order);
   BuildZeroSets(bound);
-  const int limit = MaxAdjustments(bound - 1);
-  int adjustments = 0;  // a run of repeats taken at once counts as one
+  Work = static_cast<std::int64_t>(bound) * bound;
+  Recorded = 0;
+  int iteration = 0;
+  const auto finish = [&](TStall kind) {
+    StarFreeZerosInSets(bound);
+    FinishByShortestPaths(Stars, observer);
+    if (observer != nullptr) observer->StallResolved(kind, iteration);
+    return TLoopResult{&Stars, iteration};
+  };
   for (;;) {
-    ClearStars(bound);
-    while (HasFreeZeroInSets(bound))
-      if (AssignSingleZerosInSets(bound) == 0) {
-        FinishStall(bound);
-        return Stars;
-      }
-    if (StarCount == bound - 1) break;
-    if (adjustments >= limit) {
-      // Still progressing, too slowly: finished from here, as in the routine loop.
-      FinishStall(bound);
-      return Stars;
+    ++iteration;
+    const std::uint64_t key = ZeroKey;
+    const bool assigned = AssignZeros(bound);
+    if (observer != nullptr) {
+      WriteLoopMarks(false, bound);
+      observer->ZerosAssigned(iteration);
     }
+    if (!assigned) return finish(TStall::CompetingZeros);
+    if (StarCount == order) break;
+    if (Work > budget || iteration >= MostIterations) return finish(TStall::WorkBudget);
+
     MarkLinesInSets(bound);
     const TValue least = LeastShiftedValue(bound);
     if (least == 0) {
-      FinishStall(bound);
-      return Stars;
+      // No Value would change: the next iteration would repeat this one exactly.
+      if (observer != nullptr) {
+        WriteLoopMarks(true, bound);
+        observer->MatrixAdjusted(iteration, 0);
+      }
+      return finish(TStall::ZeroAmount);
     }
     const TValue amount = least < AdjustmentCap ? least : AdjustmentCap;
-    const bool removesZero = AdjustmentRemovesZero();
+    if (observer != nullptr) WriteLoopMarks(true, bound);
+    Record(key, amount, bound);
     ShiftInSets(amount, bound);
-    ++adjustments;
-    // As in the routine loop: a capped adjustment that created and removed no zero
-    // repeats identically while the least shifted Value stays at the cap or above.
-    if (amount == AdjustmentCap && !removesZero) {
-      const TValue repeats = (least - AdjustmentCap) / AdjustmentCap;
-      if (repeats > 0) {
-        ShiftInSets(AdjustmentCap * repeats, bound);
-        ++adjustments;
+    if (observer != nullptr) observer->MatrixAdjusted(iteration, amount);
+
+    const int period = ClosedPeriod(bound);
+    if (period > 0) {
+      const std::int64_t count = SafeRepetitions(period, (MostIterations - iteration) / period, bound);
+      if (count > 0) {
+        ApplyCycles(period, count, bound);
+        iteration += static_cast<int>(count * period);
+        if (observer != nullptr) observer->CyclesRepeated(iteration, period, count);
       }
     }
   }
   WriteFinalMarks(Stars);
-  return Stars;
+  return TLoopResult{&Stars, iteration};
 }
 
 }  // namespace solver_detail

@@ -42,9 +42,13 @@ void FinishByShortestPaths(TStars& stars, TCalculationObserver* observer = nullp
 // single-zero calls leaves when they complete an assignment.
 void WriteFinalMarks(const TStars& stars);
 
-// The calculation loop from a prepared matrix to a finished one, without an observer: the
-// same decisions as the routine loop, on bit sets of the zeros. See fast_loop.cpp.
-// Returns the stars of the finished assignment.
-const TStars& RunLoopOnZeroSets();
+// The calculation loop from a prepared matrix (after MaxToMin, if any, and ReduceMatrix)
+// to a finished one, telling `observer`, when there is one, each step with the marks
+// written into WorkMatrix as the routines would leave them. See fast_loop.cpp.
+struct TLoopResult {
+  const TStars* Stars;  // the stars of the finished assignment
+  int Iterations;
+};
+TLoopResult RunCalculationLoop(TCalculationObserver* observer);
 
 }  // namespace solver_detail

@@ -83,27 +83,21 @@ enum class TProblemType { Maximum, Minimum };
 // The states in which Calculate stops running the routines above and finishes by other
 // means: in the first two the routines make no further progress.
 enum class TStall {
-  CompetingZeros,   // a call of AssignSingleZeros starred nothing while HasFreeZero was 1
-  ZeroAmount,       // the adjustment amount was 0: AdjustMatrix would change nothing
-  AdjustmentLimit,  // MaxAdjustments(N) made: the routines still progressed, too slowly
+  CompetingZeros,  // a call of AssignSingleZeros starred nothing while HasFreeZero was 1
+  ZeroAmount,      // the adjustment amount was 0: AdjustMatrix would change nothing
+  WorkBudget,      // WorkBudget(N) spent: the routines still progressed, too slowly
 };
 
-// The most adjustments a calculation of order `order` makes before it finishes by other
-// means; a run of identical capped adjustments taken at once (AdjustmentsRepeated)
-// counts as one. Every adjustment lowers the sum of the Values, so the routines alone
-// would end too, but a small amount against Values near 2^32 can take some 10^8
-// iterations. Calculations of random matrices need a few dozen adjustments at most (a
-// few hundred with entries over the whole 32-bit range), and some 4 300 where capped
-// adjustments alternate across that range; up to order 73 the limit, 6000, lies above
-// all of them. An iteration can cost up to some N^2 steps (one call of the single-zero
-// rule per star), so from there on the limit falls as 1/N^2, to 800 at order 200, which
-// keeps the loop within a few tens of milliseconds; random matrices of such orders stall
-// or complete within a hundred adjustments. The limit is a multiple of 100.
-constexpr int MaxAdjustments(int order) {
-  constexpr long long Most = 6000;
-  constexpr long long Work = 32'000'000;  // adjustments times N^2
-  const long long square = static_cast<long long>(order) * order;
-  return static_cast<int>(square * Most <= Work ? Most : Work / square / 100 * 100);
+// The work a calculation of order `order` spends in its loop before it finishes by other
+// means, in units of about one cell visited or one word of a bit set handled: a fixed
+// part for small orders and a part that grows as N^2, the cost of one pass over the
+// matrix. Every adjustment lowers the sum of the Values, so the routines alone would end
+// too, but a small amount against Values near 2^32 can take some 10^8 iterations where
+// they do not repeat as a cycle (cycles are taken at once). Random matrices of every kind
+// finish or stall far below the budget; what reaches it takes at most a few times the
+// time of a shortest-path solver on the same matrix, the finish included.
+constexpr std::int64_t WorkBudget(int order) {
+  return 5'000 + 20LL * order * order;
 }
 
 // One augmenting path of the shortest-path finish, from the column it joined to the
@@ -123,7 +117,8 @@ struct TAugmentingPath {
 };
 
 // What one calculation does, step by step, for a reader who follows the method.
-// Each call sees WorkMatrix as it stands at that point. The default does nothing.
+// Each call sees WorkMatrix as it stands at that point, with the marks the routines would
+// have made. The default does nothing.
 class TCalculationObserver {
  public:
   virtual ~TCalculationObserver() = default;
@@ -135,20 +130,21 @@ class TCalculationObserver {
   virtual void ZerosAssigned(int iteration) { (void)iteration; }
   // MarkLines and AdjustMatrix have run; the line marks still stand.
   virtual void MatrixAdjusted(int iteration, TValue amount) { (void)iteration; (void)amount; }
-  // `count` more adjustments identical to the last one were applied at once: the same
-  // lines would have been marked again and again with the capped amount `amount`.
-  // `iteration` is the last of the iterations so skipped; the next one is iteration + 1.
-  // The line marks of the last adjustment still stand.
-  virtual void AdjustmentsRepeated(int iteration, std::int64_t count, TValue amount) {
-    (void)iteration; (void)count; (void)amount;
+  // The last `period` iterations (each reported by ZerosAssigned and MatrixAdjusted) form
+  // a cycle: the matrix had the same zeros when they began as it has now, and `count`
+  // more repetitions of them, with the same stars, crosses, marked lines and amounts,
+  // were applied at once. `iteration` is the last of the iterations so skipped; the next
+  // one is iteration + 1. The line marks of the cycle's last adjustment still stand. With
+  // period 1 this is a run of capped adjustments of the same lines.
+  virtual void CyclesRepeated(int iteration, int period, std::int64_t count) {
+    (void)iteration; (void)period; (void)count;
   }
   // The routines stalled in state `kind` during iteration `iteration` (for ZeroAmount,
-  // after MatrixAdjusted with the amount 0; for AdjustmentLimit, right after
-  // ZerosAssigned), and the calculation was finished from the stars and the matrix they
-  // reached by shortest augmenting paths (FreeZerosStarred and PathAugmented tell its
-  // steps before this call). WorkMatrix now holds the finished state: N
-  // stars, every other zero crossed, line marks blank. Completed follows with the same
-  // iteration count.
+  // after MatrixAdjusted with the amount 0; for WorkBudget, right after ZerosAssigned),
+  // and the calculation was finished from the stars and the matrix they reached by
+  // shortest augmenting paths (FreeZerosStarred and PathAugmented tell its steps before
+  // this call). WorkMatrix now holds the finished state: N stars, every other zero
+  // crossed, line marks blank. Completed follows with the same iteration count.
   virtual void StallResolved(TStall kind, int iteration) { (void)kind; (void)iteration; }
   // The shortest-path finish after a stall has starred every zero whose row and column
   // held no star yet (each column in turn takes its first such zero). WorkMatrix holds the
@@ -163,12 +159,32 @@ class TCalculationObserver {
   virtual void Completed(int iterations) { (void)iterations; }
 };
 
+// Loads a matrix of order `order` for Calculate, as the window loads its grid: MatrixBound
+// becomes order + 1; then for each column c = 1..order (outer loop) and each row
+// r = 1..order (inner loop), WorkMatrix[c][r].Value takes entry(c, r), and after it
+// CostMatrix[c][r] takes entry(c, r) again: two calls per cell, each store from its own
+// call. An exception thrown by `entry` ends the load at that cell and goes on to the
+// caller: the cells before it in that order hold their new numbers, it and every later
+// one keep what they held. An order outside 0..MaxOrder changes nothing and returns
+// false. No mark is written.
+template <typename TEntry>
+bool LoadMatrix(int order, TEntry&& entry) {
+  if (order < 0 || order > MaxOrder) return false;
+  MatrixBound = order + 1;
+  for (int c = 1; c <= order; ++c)
+    for (int r = 1; r <= order; ++r) {
+      WorkMatrix[c][r].Value = static_cast<std::int32_t>(entry(c, r));
+      CostMatrix[c][r] = static_cast<std::int32_t>(entry(c, r));
+    }
+  return true;
+}
+
 // One whole calculation on a loaded matrix: MaxToMin when maximising, ReduceMatrix,
 // ClearMarks, then the calculation loop (while HasFreeZero, AssignSingleZeros; stop when
 // IsAssignmentComplete; else MarkLines, AdjustMatrix, ClearMarks and again).
 //
 // Requires: 1 <= MatrixBound <= MatrixSize (otherwise it returns 0 and changes nothing);
-//   for every c, r in 1..N, WorkMatrix[c][r].Value == CostMatrix[c][r] (the load). The
+//   for every c, r in 1..N, WorkMatrix[c][r].Value == CostMatrix[c][r] (LoadMatrix). The
 //   marks may hold anything.
 // Guarantees: returns the least (TProblemType::Minimum) or greatest (Maximum) total of
 //   CostMatrix over all ways of choosing one cell in every row and every column, exactly
@@ -183,18 +199,19 @@ class TCalculationObserver {
 //   entry - u_r - v_c is then 0 or more (Minimum) or 0 or less (Maximum) everywhere, 0
 //   on every star, and the potentials add up to the total. The optimal assignments are
 //   exactly the perfect assignments on the final zeros (FindAlternativeAssignment).
-//   Wherever the loop above reaches a complete assignment by itself within
-//   MaxAdjustments(N) adjustments (a run of repeats taken at once counting as one), the
-//   stars, the crosses, the final Values and the total are exactly the loop's, with or
-//   without an observer. Where it stalls, or has not completed after MaxAdjustments(N)
-//   adjustments (TStall), the calculation finishes from the stars and the matrix reached
-//   with shortest augmenting paths, in O(N^3) more steps; the total is still the optimum,
-//   but the stars (where several assignments reach it) and the final Values may differ
-//   from those the loop would have reached in the end. Always terminates: at most
-//   MaxAdjustments(N) + 1 passes of the loop, then that finish; allocates nothing.
-// With an observer the routines above run one by one on WorkMatrix, so that each hook
-// sees the marks as they stand; without one the same decisions are taken on bit sets of
-// the zeros, which is faster, and the marks are written at the end.
+//   Wherever the loop above reaches a complete assignment by itself within the work
+//   budget, the stars, the crosses, the final Values and the total are exactly the
+//   loop's, with or without an observer: the loop runs on bit sets of the zeros, resolves
+//   chains of single zeros without rescanning the matrix, and applies cycles of
+//   iterations that repeat with the same decisions at once (CyclesRepeated), none of
+//   which changes a decision. Where it stalls, or has not completed within
+//   WorkBudget(N) (TStall), the calculation finishes from the stars and the matrix
+//   reached with shortest augmenting paths, in O(N^3) more steps; the total is still the
+//   optimum, but the stars (where several assignments reach it) and the final Values may
+//   differ from those the loop would have reached in the end. Always terminates; the
+//   same with or without an observer; allocates nothing.
+// With an observer the marks are written into WorkMatrix before each hook, from the same
+// state the loop decides on, so that each hook sees them as the routines would leave them.
 std::int64_t Calculate(TProblemType type, TCalculationObserver* observer = nullptr);
 
 // The text the result display writes for the cell at column c, row r: "*" on a starred

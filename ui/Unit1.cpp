@@ -120,13 +120,7 @@ void TForm1::BitBtn3Click(TObject*) {
 void TForm1::BitBtn1Click(TObject*) {
   report_->Forget();
   hasResult_ = false;
-  const int n = MatrixBound - 1;
-  for (int c = 1; c <= n; ++c) {
-    for (int r = 1; r <= n; ++r) {
-      WorkMatrix[c][r].Value = StrToInt(StringGrid1->Cells(c, r));
-      CostMatrix[c][r] = StrToInt(StringGrid1->Cells(c, r));
-    }
-  }
+  LoadMatrix(MatrixBound - 1, [this](int c, int r) { return StrToInt(StringGrid1->Cells(c, r)); });
   const TProblemType type =
       RadioGroup1->Buttons(0)->Checked() ? TProblemType::Maximum : TProblemType::Minimum;
   const std::int64_t total = Calculate(type);

@@ -29,15 +29,17 @@ class TRecorder : public TCalculationObserver {
                      " rows " + RowMarks() + " columns " + ColumnMarks());
     Amounts.push_back(amount);
   }
-  void AdjustmentsRepeated(int iteration, std::int64_t count, TValue amount) override {
-    Events.push_back("repeated up to " + std::to_string(iteration) + ": " + std::to_string(count) +
-                     " x " + std::to_string(amount) + " rows " + RowMarks() + " columns " + ColumnMarks());
-    for (std::int64_t i = 0; i < count; ++i) Amounts.push_back(amount);
+  void CyclesRepeated(int iteration, int period, std::int64_t count) override {
+    Events.push_back("repeated up to " + std::to_string(iteration) + ": " + std::to_string(count) + " x " +
+                     std::to_string(period) + " rows " + RowMarks() + " columns " + ColumnMarks());
+    if (count * period > 100'000) return;  // too many to spell out: not compared
+    const std::vector<TValue> cycle(Amounts.end() - period, Amounts.end());
+    for (std::int64_t i = 0; i < count; ++i) Amounts.insert(Amounts.end(), cycle.begin(), cycle.end());
   }
   void StallResolved(TStall kind, int iteration) override {
     const char* name = kind == TStall::CompetingZeros ? "competing zeros"
                        : kind == TStall::ZeroAmount   ? "zero amount"
-                                                      : "adjustment limit";
+                                                      : "work budget";
     Events.push_back(std::string(name) + " in " + std::to_string(iteration) + " resolved " + Joined(Marks()));
     Stall = kind;
   }
@@ -153,8 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                          2LL * INT32_MAX, {}, {}, {}},
         TCalculationCase{"ExtremesMinimum", {{INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}}, Min,
                          2LL * INT32_MIN, {}, {}, {}},
-        // The routines alone would adjust by 39 some 10^8 times (found by the fuzzer).
-        TCalculationCase{"SlowAdjustments", SlowAdjustments, Max, 2147483644, {}, {}, TStall::AdjustmentLimit},
+        // The routines alone adjust by 39 some 10^8 times, alternating between two sets of
+        // lines, and then stall (found by the fuzzer): the cycles are taken at once.
+        TCalculationCase{"SlowAdjustments", SlowAdjustments, Max, 2147483644, {}, {}, TStall::CompetingZeros},
         TCalculationCase{"SlowAdjustmentsMinimum", SlowAdjustments, Min, -15032385536, {}, {},
                          TStall::CompetingZeros}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -189,12 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
         TTraceCase{"RepeatedCappedAdjustment",
                    {{6 * M, 4 * M, 16 * M}, {18 * M, 4 * M, 2 * M}, {16 * M, 8 * M, 0}},
                    {"prepared", "assigned 1 *|./..*/..|", "adjusted 1 by 1000000 rows .++ columns ..+",
-                    "repeated up to 2: 1 x 1000000 rows .++ columns ..+", "assigned 3 *|./.*|/..*",
+                    "repeated up to 2: 1 x 1 rows .++ columns ..+", "assigned 3 *|./.*|/..*",
                     "completed 3"}},
         TTraceCase{"ManyRepeatedCappedAdjustments",
                    {{600 * M, 400 * M, 1600 * M}, {1800 * M, 400 * M, 200 * M}, {1600 * M, 800 * M, 0}},
                    {"prepared", "assigned 1 *|./..*/..|", "adjusted 1 by 1000000 rows .++ columns ..+",
-                    "repeated up to 200: 199 x 1000000 rows .++ columns ..+", "assigned 201 *|./.*|/..*",
+                    "repeated up to 200: 199 x 1 rows .++ columns ..+", "assigned 201 *|./.*|/..*",
                     "completed 201"}},
         TTraceCase{"CompetingZeros",
                    {{1, 1, 5}, {1, 1, 5}, {5, 5, 1}},
@@ -207,29 +210,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "completed 1"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// ---- Slow progress: the adjustment limit ----
+// ---- Slow progress: cycles taken at once, the work budget ----
 
-// Counts the adjustments as Calculate does, a run of repeats taken at once as one.
+// Counts the adjustments, those of the cycles taken at once spelled out.
 class TAdjustmentCounter : public TCalculationObserver {
  public:
-  int Adjustments = 0;
+  std::int64_t Adjustments = 0;
+  int Iterations = 0;
   std::optional<TStall> Stall;
   void MatrixAdjusted(int, TValue amount) override { Adjustments += amount > 0 ? 1 : 0; }
-  void AdjustmentsRepeated(int, std::int64_t, TValue) override { ++Adjustments; }
+  void CyclesRepeated(int, int period, std::int64_t count) override { Adjustments += period * count; }
   void StallResolved(TStall kind, int) override { Stall = kind; }
+  void Completed(int iterations) override { Iterations = iterations; }
 };
 
 // Maximised, the routines adjust by 1 again and again, while the entry v at column 2,
 // row 7 (and the one at column 8, 32 below it) drifts towards the others of its row; two
 // capped adjustments and a run of 2 145 repeats follow, and the assignment completes.
-// Each unit lower in v costs two more adjustments: 1408 - 2v in all.
+// Each unit lower in v costs two more adjustments: 3552 - 2v in all.
 TRows SlowButComplete(std::int64_t v) {
   return {{Hi, 289, -730, 172, Lo, 140, Hi, -832},        {323, -166, -90, Hi, Hi, -733, 746, Lo},
           {Hi, 629, 589, -941, -537, -388, -855, 285},    {822, Hi, Hi, -920, Hi, Lo, Lo, 419},
           {Hi, 258, 945, Lo, Hi, 261, Hi, Lo},            {Lo, -448, 917, -202, Hi, Lo, 465, 990},
           {Lo, v, Lo, 702, Lo, Lo, 701, v - 32},          {719, 390, Lo, Hi, Lo, Hi, Lo, Hi}};
 }
-constexpr std::int64_t LastWithinTheLimit = (1408 - MaxAdjustments(8)) / 2;
 
 // `block` in the top left corner of a matrix of order `order` whose other rows, when
 // maximised, are settled at once on the diagonal; the least entry everywhere else.
@@ -242,22 +246,34 @@ TRows Embedded(const TRows& block, int order) {
   return rows;
 }
 
+const TRows BeyondTheBudget = {
+    {-604226503, -1652657346, 647963436, -906481668, -1576830741, 191994563, -1069682763},
+    {1728995961, 1420018018, 630205913, 1760820313, 1027596463, -1362315799, 1668170235},
+    {-1035822446, -1364657287, 195387557, 1004137213, 825004115, 2015682637, -607304322},
+    {821402550, 1248506296, 2051062745, -1063949304, -892887640, 1769954223, -479842049},
+    {-309432522, -672852437, 1731905839, 973415653, -1490223649, 939747501, 726337990},
+    {-179427448, -31135942, -459503383, -1786928703, -683205919, 1033830088, -1076943781},
+    {-982136101, -124556755, -25331120, -1863756888, -1744469886, 307514010, -2129191776}};
+
 struct TSlowCase {
   const char* Name;
   TRows Entered;
   TProblemType Type;
-  int Adjustments;  // as Calculate counts them
+  std::int64_t Adjustments;  // the routines' own, every one counted; -1: not compared
   std::optional<TStall> Stall;
+  bool StepByStep;  // the routines alone finish within the test's time
 };
 
 class SlowProgress : public testing::TestWithParam<TSlowCase> {};
 
-TEST_P(SlowProgress, AsTheRoutinesWithinTheLimitOptimalBeyond) {
+TEST_P(SlowProgress, CyclesTakenAtOnceEndAsTheRoutines) {
   const auto& test = GetParam();
   Load(test.Entered);
   TAdjustmentCounter counter;
   const std::int64_t total = Calculate(test.Type, &counter);
-  EXPECT_EQ(counter.Adjustments, test.Adjustments);
+  if (test.Adjustments >= 0) {
+    EXPECT_EQ(counter.Adjustments, test.Adjustments);
+  }
   EXPECT_EQ(counter.Stall, test.Stall);
   const bool small = Order(test.Entered) <= 8;
   EXPECT_EQ(total, small ? BruteForce(test.Entered, test.Type) : Reference(test.Entered, test.Type));
@@ -274,11 +290,11 @@ TEST_P(SlowProgress, AsTheRoutinesWithinTheLimitOptimalBeyond) {
   EXPECT_EQ(Calculate(test.Type), total);
   EXPECT_TRUE(Same(Snapshot(), observed)) << "observed and unobserved calculations differ";
 
-  if (!test.Stall) {
-    // The routines alone, the repeats spelled out, end in the same state.
+  if (test.StepByStep) {
+    // The routines alone, every adjustment made, end in the same state.
     Load(test.Entered);
-    ASSERT_TRUE(RunRoutinesOneByOne(test.Type, 4 * MaxAdjustments(Order(test.Entered))).has_value());
-    EXPECT_TRUE(Same(Snapshot(), observed)) << "the limit changed a calculation that completes within it";
+    EXPECT_EQ(RunRoutinesOneByOne(test.Type, 100'000), test.Adjustments);
+    EXPECT_TRUE(Same(Snapshot(), observed)) << "cycles taken at once changed the calculation";
   }
 }
 
@@ -291,17 +307,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {-133, Hi, Lo, Hi, Lo, -406, -239, -362},    {Hi, 711, Lo, Hi, Lo, 223, Hi, Hi},
                    {65, Hi, -615, -215, -476, Lo, -803, -494},  {20, Hi, Lo, Hi, Lo, Lo, Lo, 617},
                    {Lo, -418, Lo, Hi, 199, 156, Hi, Hi},        {Hi, 749, Hi, 327, Lo, 493, -811, Hi}},
-                  Min, 4296, {}},
-        TSlowCase{"CompletesAtTheLimit", SlowButComplete(LastWithinTheLimit), Max, MaxAdjustments(8), {}},
-        // The run of repeats right before the limit carries the count one past it.
-        TSlowCase{"OneUnitBeyond", SlowButComplete(LastWithinTheLimit - 1), Max, MaxAdjustments(8) + 1,
-                  TStall::AdjustmentLimit},
-        TSlowCase{"TwoUnitsBeyond", SlowButComplete(LastWithinTheLimit - 2), Max, MaxAdjustments(8),
-                  TStall::AdjustmentLimit},
-        TSlowCase{"SlowAdjustments", SlowAdjustments, Max, MaxAdjustments(7), TStall::AdjustmentLimit},
-        // The larger the order, the lower the limit.
-        TSlowCase{"SlowAdjustmentsInOrder200", Embedded(SlowAdjustments, 200), Max, MaxAdjustments(200),
-                  TStall::AdjustmentLimit}),
+                  Min, 4296, {}, true},
+        TSlowCase{"SlowButComplete", SlowButComplete(0), Max, 3552, {}, true},
+        TSlowCase{"SlowerButComplete", SlowButComplete(-2000), Max, 7552, {}, true},
+        TSlowCase{"SlowestButComplete", SlowButComplete(-20000), Max, 43552, {}, true},
+        // Some 10^8 adjustments by 39 in cycles of two, then the competing zeros; alone
+        // and in the corner of order 200.
+        TSlowCase{"SlowAdjustments", SlowAdjustments, Max, 110'127'363, TStall::CompetingZeros, false},
+        TSlowCase{"SlowAdjustmentsInOrder200", Embedded(SlowAdjustments, 200), Max, 110'127'363,
+                  TStall::CompetingZeros, false},
+        // Found by a hill-climb on the iterations: no short cycle, slow progress.
+        TSlowCase{"BeyondTheBudget", BeyondTheBudget, Max, -1, TStall::WorkBudget, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Boundaries ----

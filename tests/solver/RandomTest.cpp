@@ -68,10 +68,9 @@ TEST_P(RandomSmall, OptimalSoundAndAsTheRoutinesWhereTheyFinish) {
         ASSERT_EQ(Calculate(type, &silent), total);
         ASSERT_TRUE(Same(Snapshot(), fast)) << "observed and unobserved calculations differ";
 
-        // The routines alone count every adjustment, Calculate a run of repeats taken at
-        // once as one: where they complete within MaxAdjustments(N), so does Calculate.
+        // Where the routines alone complete, Calculate ends exactly where they do.
         Load(rows);
-        if (RunRoutinesOneByOne(type, MaxAdjustments(order))) {
+        if (RunRoutinesOneByOne(type, 100'000)) {
           ++finishedByRoutines;
           ASSERT_TRUE(Same(Snapshot(), fast)) << "the routines alone end elsewhere";
         }

@@ -27,21 +27,14 @@ inline int Order(const TRows& rows) { return static_cast<int>(rows.size()); }
 
 // The load of a calculation: WorkMatrix's Values and CostMatrix from the rows, [column][row].
 inline void Load(const TRows& rows) {
-  const int n = Order(rows);
-  MatrixBound = n + 1;
-  for (int r = 1; r <= n; ++r)
-    for (int c = 1; c <= n; ++c) {
-      WorkMatrix[c][r].Value = rows[r - 1][c - 1];
-      CostMatrix[c][r] = static_cast<std::int32_t>(rows[r - 1][c - 1]);
-    }
+  LoadMatrix(Order(rows), [&rows](int c, int r) { return rows[r - 1][c - 1]; });
 }
 
-// Only the Values, for tests of single routines.
+// Values beyond 32 bits, for tests of single routines: CostMatrix is not meaningful then.
 inline void LoadValues(const TRows& rows) {
-  const int n = Order(rows);
-  MatrixBound = n + 1;
-  for (int r = 1; r <= n; ++r)
-    for (int c = 1; c <= n; ++c) WorkMatrix[c][r].Value = rows[r - 1][c - 1];
+  Load(rows);
+  for (int r = 1; r <= Order(rows); ++r)
+    for (int c = 1; c <= Order(rows); ++c) WorkMatrix[c][r].Value = rows[r - 1][c - 1];
 }
 
 inline TRows Values() {
