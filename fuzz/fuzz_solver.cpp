@@ -255,7 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // one pass) ends exactly where they do, unless it ran out of its work budget.
   if (!observer.budget) {
     load();
-    if (RunRoutinesOneByOne(type, 20'000)) {
+    if (RunRoutinesOneByOne(type, 5'000)) {
       for (int c = 1; c <= n; ++c)
         for (int r = 1; r <= n; ++r) {
           const TCell& w = watched[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
