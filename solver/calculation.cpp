@@ -6,13 +6,7 @@
 
 std::int64_t Calculate(TProblemType type, TCalculationObserver* observer) {
   if (MatrixBound < 1 || MatrixBound > MatrixSize) return 0;
-  if (type == TProblemType::Maximum) MaxToMin();
-  ReduceMatrix();
-  if (observer != nullptr) {
-    ClearMarks();
-    observer->Prepared();
-  }
-  const solver_detail::TLoopResult result = solver_detail::RunCalculationLoop(observer);
+  const solver_detail::TLoopResult result = solver_detail::RunCalculation(type, observer);
   if (observer != nullptr) observer->Completed(result.Iterations);
   // The entered numbers at the stars, one per column.
   std::int64_t total = 0;

@@ -33,24 +33,22 @@ namespace {
 
 constexpr int Words = (MatrixSize + 63) / 64;
 using TBits = std::uint64_t[Words];
+// The words of a bit set that the order uses, (N + 64) / 64: only they are read or
+// written, so that small orders pay for one word, not four.
+int Used;
 
 bool Has(const TBits& bits, int i) { return (bits[i >> 6] >> (i & 63)) & 1U; }
 void Set(TBits& bits, int i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
 void Reset(TBits& bits, int i) { bits[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
 void Clear(TBits& bits) {
-  for (auto& word : bits) word = 0;
+  for (int w = 0; w < Used; ++w) bits[w] = 0;
 }
 void Copy(TBits& to, const TBits& from) {
-  for (int w = 0; w < Words; ++w) to[w] = from[w];
-}
-int Count(const TBits& bits) {
-  int count = 0;
-  for (const auto word : bits) count += std::popcount(word);
-  return count;
+  for (int w = 0; w < Used; ++w) to[w] = from[w];
 }
 // The lowest index from `from` on whose bit is set, or 0 when there is none.
 int NextSet(const TBits& bits, int from) {
-  for (int w = from >> 6; w < Words; ++w) {
+  for (int w = from >> 6; w < Used; ++w) {
     std::uint64_t word = bits[w];
     if (w == from >> 6) word &= ~std::uint64_t{0} << (from & 63);
     if (word != 0) return w * 64 + std::countr_zero(word);
@@ -62,13 +60,16 @@ int NextSet(const TBits& bits, int from) {
 
 TBits ZerosOfRow[MatrixSize];     // bit c: WorkMatrix[c][r].Value is 0
 TBits ZerosOfColumn[MatrixSize];  // bit r: WorkMatrix[c][r].Value is 0
-// The exclusive or of a fixed key per zero: equal zero sets give equal keys, so a return
-// to an earlier zero set shows in one comparison (and is then confirmed bit by bit).
+int ZerosInRow[MatrixSize];
+int ZerosInColumn[MatrixSize];
+// The sum of a fixed key per zero, kept up to date once it is needed (KeyKept): equal zero
+// sets give equal keys, so a return to an earlier zero set shows in one comparison (and
+// is then confirmed bit by bit).
 std::uint64_t ZeroKey;
+bool KeyKept;
 
 std::uint64_t CellKey(int column, int row) {
-  std::uint64_t x = static_cast<std::uint64_t>(column) * MatrixSize + static_cast<std::uint64_t>(row) + 1;
-  x *= 0x9E3779B97F4A7C15ULL;
+  std::uint64_t x = static_cast<std::uint64_t>(column * MatrixSize + row) * 0x9E3779B97F4A7C15ULL;
   x ^= x >> 31;
   x *= 0xBF58476D1CE4E5B9ULL;
   return x ^ (x >> 29);
@@ -77,26 +78,79 @@ std::uint64_t CellKey(int column, int row) {
 void SetZero(int column, int row) {
   Set(ZerosOfRow[row], column);
   Set(ZerosOfColumn[column], row);
-  ZeroKey ^= CellKey(column, row);
+  ++ZerosInRow[row];
+  ++ZerosInColumn[column];
+  if (KeyKept) ZeroKey += CellKey(column, row);
 }
 void ResetZero(int column, int row) {
   Reset(ZerosOfRow[row], column);
   Reset(ZerosOfColumn[column], row);
-  ZeroKey ^= CellKey(column, row);
+  --ZerosInRow[row];
+  --ZerosInColumn[column];
+  if (KeyKept) ZeroKey -= CellKey(column, row);
 }
 
-void BuildZeroSets(int bound) {
+// Starts keeping ZeroKey, from the zero sets as they stand.
+void KeepZeroKey(int bound) {
+  ZeroKey = 0;
+  for (int r = 1; r < bound; ++r)
+    for (int c = NextSet(ZerosOfRow[r], 1); c != 0; c = NextSet(ZerosOfRow[r], c + 1)) ZeroKey += CellKey(c, r);
+  KeyKept = true;
+}
+
+// MaxToMin when maximising, then ReduceMatrix, with the zero sets built on the way: the
+// same integers in two sweeps over the matrix instead of five. Maximising, the least
+// Value of row r after MaxToMin is m - (the row's largest entry), m the largest of all,
+// so the row reduction leaves (the row's largest entry) - v: m cancels out. Each column
+// is then finished while it is at hand: it loses its row's least Value, then its own.
+TValue RowLeast[MatrixSize];  // minimising: the row's least Value; maximising: its largest
+
+void PrepareInSets(TProblemType type, int bound) {
   for (int i = 0; i < bound; ++i) {
     Clear(ZerosOfRow[i]);
     Clear(ZerosOfColumn[i]);
   }
-  ZeroKey = 0;
-  for (int c = 1; c < bound; ++c) {
+  for (int i = 0; i < bound; ++i) {
+    ZerosInRow[i] = 0;
+    ZerosInColumn[i] = 0;
+  }
+  if (bound <= 1) return;
+  const bool maximum = type == TProblemType::Maximum;
+  for (int r = 1; r < bound; ++r) RowLeast[r] = WorkMatrix[1][r].Value;
+  for (int c = 2; c < bound; ++c) {
     const TCell* cells = WorkMatrix[c];
-    for (int r = 1; r < bound; ++r)
-      if (cells[r].Value == 0) SetZero(c, r);
+    if (maximum) {
+      for (int r = 1; r < bound; ++r) RowLeast[r] = cells[r].Value > RowLeast[r] ? cells[r].Value : RowLeast[r];
+    } else {
+      for (int r = 1; r < bound; ++r) RowLeast[r] = cells[r].Value < RowLeast[r] ? cells[r].Value : RowLeast[r];
+    }
+  }
+  for (int c = 1; c < bound; ++c) {
+    TCell* cells = WorkMatrix[c];
+    TValue least = maximum ? RowLeast[1] - cells[1].Value : cells[1].Value - RowLeast[1];
+    if (maximum) {
+      for (int r = 1; r < bound; ++r) {
+        cells[r].Value = RowLeast[r] - cells[r].Value;
+        least = cells[r].Value < least ? cells[r].Value : least;
+      }
+    } else {
+      for (int r = 1; r < bound; ++r) {
+        cells[r].Value -= RowLeast[r];
+        least = cells[r].Value < least ? cells[r].Value : least;
+      }
+    }
+    const std::uint64_t columnBit = std::uint64_t{1} << (c & 63);
+    for (int r = 1; r < bound; ++r) {
+      cells[r].Value -= least;
+      const std::uint64_t zero = cells[r].Value == 0 ? 1 : 0;
+      ZerosOfColumn[c][r >> 6] |= zero << (r & 63);
+      ZerosOfRow[r][c >> 6] |= (0 - zero) & columnBit;
+      ZerosInRow[r] += static_cast<int>(zero);
+      ZerosInColumn[c] += static_cast<int>(zero);
+    }
   }
 }
+
 
 // ---- The work done, against the budget ----
 
@@ -126,8 +180,8 @@ void StartAssignment(int bound) {
   StarCount = 0;
   FreeTotal = 0;
   for (int i = 1; i < bound; ++i) {
-    FreeInRow[i] = Count(ZerosOfRow[i]);
-    FreeInColumn[i] = Count(ZerosOfColumn[i]);
+    FreeInRow[i] = ZerosInRow[i];
+    FreeInColumn[i] = ZerosInColumn[i];
     FreeTotal += FreeInRow[i];
     if (FreeInRow[i] == 1) Set(SingleRows, i);
     if (FreeInColumn[i] == 1) Set(SingleColumns, i);
@@ -145,7 +199,7 @@ void LoseFreeZero(int& count, TBits& singles, int line) {
 
 // The only free zero of a line: its index among `zeros` outside the starred lines.
 int OnlyFreeZero(const TBits& zeros, const TBits& starred) {
-  for (int w = 0; w < Words; ++w) {
+  for (int w = 0; w < Used; ++w) {
     const std::uint64_t free = zeros[w] & ~starred[w];
     if (free != 0) return w * 64 + std::countr_zero(free);
   }
@@ -156,8 +210,8 @@ int OnlyFreeZero(const TBits& zeros, const TBits& starred) {
 // those of its column for their rows, those of its row for their columns.
 void Star(int column, int row) {
   FreeTotal -= FreeInRow[row] + FreeInColumn[column] - 1;
-  Work += 2 * Words + FreeInRow[row] + FreeInColumn[column];
-  for (int w = 0; w < Words; ++w) {
+  Work += 2 * Used + FreeInRow[row] + FreeInColumn[column];
+  for (int w = 0; w < Used; ++w) {
     for (std::uint64_t bits = ZerosOfColumn[column][w] & ~StarredRows[w]; bits != 0; bits &= bits - 1) {
       const int r = w * 64 + std::countr_zero(bits);
       if (r != row) LoseFreeZero(FreeInRow[r], SingleRows, r);
@@ -187,7 +241,7 @@ int AssignSingleZerosCall() {
     Star(OnlyFreeZero(ZerosOfRow[r], StarredColumns), r);
   for (int c = NextSet(SingleColumns, 1); c != 0; c = NextSet(SingleColumns, c + 1))
     Star(c, OnlyFreeZero(ZerosOfColumn[c], StarredRows));
-  Work += 2 * Words;
+  Work += 2 * Used;
   return StarCount - before;
 }
 
@@ -327,92 +381,130 @@ void Record(std::uint64_t key, TValue amount, int bound) {
 
 bool SameZeros(const TRecorded& entry, int bound) {
   for (int r = 1; r < bound; ++r)
-    for (int w = 0; w < Words; ++w)
+    for (int w = 0; w < Used; ++w)
       if (entry.Zeros[r][w] != ZerosOfRow[r][w]) return false;
   return true;
 }
 
 // The period p of a cycle the loop has just closed (the current zero set is that of the
 // iteration p back), or 0.
-int ClosedPeriod(int bound) {
+int ClosedPeriod(std::uint64_t key, int bound) {
   for (int p = 1; p <= Recorded; ++p) {
     const TRecorded& entry = Slot(p - 1);
-    if (entry.Key == ZeroKey && SameZeros(entry, bound)) return p;
+    if (entry.Key == key && SameZeros(entry, bound)) return p;
   }
   return 0;
 }
 
-// The largest count of repetitions of the last `period` iterations that take the same
-// decisions (see above), at most `most`.
+// The cycle of the last `period` iterations, step j from the oldest: the shift of step j
+// at (c, r) is ColumnShift[j][c] - RowShift[j][r] (its amount on the marked lines, else
+// 0), and the whole cycle's is ColumnDrift[c] - RowDrift[r]. Only the cells of the lines
+// marked in some step (the active ones) ever move.
+const TRecorded* CycleStep[MostPeriod];
+TValue ColumnShift[MostPeriod][MatrixSize];
+TValue RowShift[MostPeriod][MatrixSize];
+TValue ColumnDrift[MatrixSize];
+TValue RowDrift[MatrixSize];
+bool ActiveColumn[MatrixSize];
+int ActiveRowList[MatrixSize];
+int ActiveRowCount;
+
+void DescribeCycle(int period, int bound) {
+  for (int j = 0; j < period; ++j) CycleStep[j] = &Slot(period - 1 - j);
+  ActiveRowCount = 0;
+  for (int i = 1; i < bound; ++i) {
+    ColumnDrift[i] = 0;
+    RowDrift[i] = 0;
+    for (int j = 0; j < period; ++j) {
+      const TValue amount = CycleStep[j]->Amount;
+      ColumnShift[j][i] = Has(CycleStep[j]->Columns, i) ? amount : 0;
+      RowShift[j][i] = Has(CycleStep[j]->Rows, i) ? amount : 0;
+      ColumnDrift[i] += ColumnShift[j][i];
+      RowDrift[i] += RowShift[j][i];
+    }
+    ActiveColumn[i] = ColumnDrift[i] != 0;
+    if (RowDrift[i] != 0) ActiveRowList[ActiveRowCount++] = i;
+  }
+  Work += static_cast<std::int64_t>(period) * bound;
+}
+
+// Calls visit(c, r) for every cell that some step of the cycle shifts: every cell of an
+// active column, and the cells of the active rows in the other columns.
+template <typename TVisit>
+void ForEachActiveCell(int bound, TVisit&& visit) {
+  for (int c = 1; c < bound; ++c) {
+    if (ActiveColumn[c]) {
+      for (int r = 1; r < bound; ++r) visit(c, r);
+      Work += bound;
+    } else {
+      for (int k = 0; k < ActiveRowCount; ++k) visit(c, ActiveRowList[k]);
+      Work += ActiveRowCount;
+    }
+  }
+}
+
+// The largest count of repetitions of the cycle described that take the same decisions
+// (see above), at most `most`. A cell that no step shifts keeps its Value, which the
+// recorded steps saw, and lies in no step's amount search: only the active cells count.
 std::int64_t SafeRepetitions(int period, std::int64_t most, int bound) {
-  const TRecorded* step[MostPeriod];
-  for (int j = 0; j < period; ++j) step[j] = &Slot(period - 1 - j);
   TValue leastShifted[MostPeriod];
-  bool steady[MostPeriod];  // a cell holding the amount, below the cap, with D = 0
+  bool steady[MostPeriod];  // a cell holding the amount, below the cap, with drift 0
   for (int j = 0; j < period; ++j) {
     leastShifted[j] = -1;
     steady[j] = false;
   }
   std::int64_t count = most;
+  bool possible = true;
+  // k <= room / -drift for every k below the count: count <= room / -drift + 1. That is
+  // below the count exactly when room < (count - 1) * -drift, which the multiplication
+  // tells without a division for most cells (room is 0 or more where it matters).
   const auto bound_by = [&count](TValue room, TValue drift) {
-    // k <= room / -drift for every k below the count: count <= room / -drift + 1.
-    if (drift < 0) {
-      const std::int64_t limit = room / -drift + 1;
+    if (drift >= 0) return;
+    std::int64_t product = 0;
+    if (room < 0 || __builtin_mul_overflow(count - 1, -drift, &product) || room < product) {
+      const std::int64_t limit = room < 0 ? 0 : room / -drift + 1;
       if (limit < count) count = limit;
     }
   };
-  for (int c = 1; c < bound; ++c) {
-    const TCell* cells = WorkMatrix[c];
-    for (int r = 1; r < bound; ++r) {
-      TValue drift = 0;
-      TValue shift[MostPeriod];
-      for (int j = 0; j < period; ++j) {
-        shift[j] = step[j]->Amount * ((Has(step[j]->Columns, c) ? 1 : 0) - (Has(step[j]->Rows, r) ? 1 : 0));
-        drift += shift[j];
+  ForEachActiveCell(bound, [&](int c, int r) {
+    if (!possible) return;
+    const TValue drift = ColumnDrift[c] - RowDrift[r];
+    TValue value = WorkMatrix[c][r].Value;
+    for (int j = 0; j < period; ++j) {
+      if (Has(CycleStep[j]->Zeros[r], c)) {
+        if (value != 0 || drift != 0) possible = false;
+      } else {
+        if (value <= 0) possible = false;
+        bound_by(value - 1, drift);
       }
-      TValue value = cells[r].Value;
-      for (int j = 0; j < period; ++j) {
-        if (Has(step[j]->Zeros[r], c)) {
-          if (value != 0 || drift != 0) return 0;
-        } else {
-          if (value <= 0) return 0;
-          bound_by(value - 1, drift);
-        }
-        if (shift[j] < 0) {  // a marked row in an unmarked column: the amount's search
-          const TValue amount = step[j]->Amount;
-          if (leastShifted[j] < 0 || value < leastShifted[j]) leastShifted[j] = value;
-          if (value == amount && drift == 0 && amount < AdjustmentCap) steady[j] = true;
-          bound_by(value - amount, drift);
-        }
-        value += shift[j];
+      if (RowShift[j][r] != 0 && ColumnShift[j][c] == 0) {  // in the amount's search
+        const TValue amount = CycleStep[j]->Amount;
+        if (leastShifted[j] < 0 || value < leastShifted[j]) leastShifted[j] = value;
+        if (value == amount && drift == 0 && amount < AdjustmentCap) steady[j] = true;
+        bound_by(value - amount, drift);
       }
+      value += ColumnShift[j][c] - RowShift[j][r];
     }
-  }
+  });
+  if (!possible) return 0;
   for (int j = 0; j < period; ++j) {
-    const TValue amount = step[j]->Amount;
+    const TValue amount = CycleStep[j]->Amount;
     if (amount < AdjustmentCap ? leastShifted[j] != amount || !steady[j] : leastShifted[j] < AdjustmentCap)
       return 0;
   }
-  Work += static_cast<std::int64_t>(period) * bound * bound;
   return count < 0 ? 0 : count;
 }
 
-// Applies `count` repetitions of the last `period` iterations: every cell moves by count
-// times the cycle's shift; the zero sets are built again.
-void ApplyCycles(int period, std::int64_t count, int bound) {
-  for (int c = 1; c < bound; ++c) {
-    TCell* cells = WorkMatrix[c];
-    for (int r = 1; r < bound; ++r) {
-      TValue drift = 0;
-      for (int j = 0; j < period; ++j) {
-        const TRecorded& entry = Slot(j);
-        drift += entry.Amount * ((Has(entry.Columns, c) ? 1 : 0) - (Has(entry.Rows, r) ? 1 : 0));
-      }
-      cells[r].Value += drift * count;
-    }
-  }
-  BuildZeroSets(bound);
-  Work += static_cast<std::int64_t>(period + 1) * bound * bound;
+// Applies `count` repetitions of the cycle described: every active cell moves by count
+// times the cycle's drift, and the zero sets follow.
+void ApplyCycles(std::int64_t count, int bound) {
+  ForEachActiveCell(bound, [count](int c, int r) {
+    TValue& value = WorkMatrix[c][r].Value;
+    const bool wasZero = value == 0;
+    value += count * (ColumnDrift[c] - RowDrift[r]);
+    if (wasZero && value != 0) ResetZero(c, r);
+    if (!wasZero && value == 0) SetZero(c, r);
+  });
 }
 
 // ---- Marks for an observer, and the finish ----
@@ -442,10 +534,10 @@ void WriteLoopMarks(bool lines, int bound) {
 // that follow, and on a matrix full of zeros this leaves them nothing to do.
 void StarFreeZerosInSets(int bound) {
   TBits freeRows;
-  for (int w = 0; w < Words; ++w) freeRows[w] = ~StarredRows[w];
+  for (int w = 0; w < Used; ++w) freeRows[w] = ~StarredRows[w];
   for (int c = 1; c < bound; ++c) {
     if (Stars.StarRowOfColumn[c] != 0) continue;
-    for (int w = 0; w < Words; ++w) {
+    for (int w = 0; w < Used; ++w) {
       const std::uint64_t candidates = ZerosOfColumn[c][w] & freeRows[w];
       if (candidates == 0) continue;
       const int r = w * 64 + std::countr_zero(candidates);
@@ -457,17 +549,26 @@ void StarFreeZerosInSets(int bound) {
   }
 }
 
+// What an iteration costs besides its passes over lines and bit sets, in units of the
+// budget: about as much as visiting a hundred cells.
+constexpr std::int64_t IterationWork = 100;
+
 // The iterations have a count the observer sees as an int; cycles taken at once stop
 // short of it, and the budget ends the loop before it is reached.
 constexpr int MostIterations = INT_MAX / 2;
 
 }  // namespace
 
-TLoopResult RunCalculationLoop(TCalculationObserver* observer) {
+TLoopResult RunCalculation(TProblemType type, TCalculationObserver* observer) {
   const int bound = MatrixBound;
   const int order = bound - 1;
   const std::int64_t budget = WorkBudget(order);
-  BuildZeroSets(bound);
+  Used = (bound + 63) >> 6;
+  PrepareInSets(type, bound);
+  if (observer != nullptr) {
+    ClearMarks();
+    observer->Prepared();
+  }
   Work = static_cast<std::int64_t>(bound) * bound;
   Recorded = 0;
   int iteration = 0;
@@ -477,9 +578,10 @@ TLoopResult RunCalculationLoop(TCalculationObserver* observer) {
     if (observer != nullptr) observer->StallResolved(kind, iteration);
     return TLoopResult{&Stars, iteration};
   };
+  KeyKept = false;
   for (;;) {
     ++iteration;
-    const std::uint64_t key = ZeroKey;
+    Work += IterationWork;
     const bool assigned = AssignZeros(bound);
     if (observer != nullptr) {
       WriteLoopMarks(false, bound);
@@ -501,15 +603,17 @@ TLoopResult RunCalculationLoop(TCalculationObserver* observer) {
     }
     const TValue amount = least < AdjustmentCap ? least : AdjustmentCap;
     if (observer != nullptr) WriteLoopMarks(true, bound);
-    Record(key, amount, bound);
+    if (!KeyKept) KeepZeroKey(bound);
+    Record(ZeroKey, amount, bound);
     ShiftInSets(amount, bound);
     if (observer != nullptr) observer->MatrixAdjusted(iteration, amount);
 
-    const int period = ClosedPeriod(bound);
+    const int period = ClosedPeriod(ZeroKey, bound);
     if (period > 0) {
+      DescribeCycle(period, bound);
       const std::int64_t count = SafeRepetitions(period, (MostIterations - iteration) / period, bound);
       if (count > 0) {
-        ApplyCycles(period, count, bound);
+        ApplyCycles(count, bound);
         iteration += static_cast<int>(count * period);
         if (observer != nullptr) observer->CyclesRepeated(iteration, period, count);
       }

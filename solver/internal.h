@@ -42,13 +42,14 @@ void FinishByShortestPaths(TStars& stars, TCalculationObserver* observer = nullp
 // single-zero calls leaves when they complete an assignment.
 void WriteFinalMarks(const TStars& stars);
 
-// The calculation loop from a prepared matrix (after MaxToMin, if any, and ReduceMatrix)
-// to a finished one, telling `observer`, when there is one, each step with the marks
-// written into WorkMatrix as the routines would leave them. See fast_loop.cpp.
+// The calculation from a loaded matrix to a finished one: the preparation (MaxToMin when
+// maximising, ReduceMatrix, ClearMarks when watched) and the calculation loop, telling
+// `observer`, when there is one, each step with the marks written into WorkMatrix as the
+// routines would leave them. See fast_loop.cpp.
 struct TLoopResult {
   const TStars* Stars;  // the stars of the finished assignment
   int Iterations;
 };
-TLoopResult RunCalculationLoop(TCalculationObserver* observer);
+TLoopResult RunCalculation(TProblemType type, TCalculationObserver* observer);
 
 }  // namespace solver_detail

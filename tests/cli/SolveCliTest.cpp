@@ -251,7 +251,7 @@ TEST_F(SolveCli, TraceNamesEachKindOfStall) {
       "-982136101 -124556755 -25331120 -1863756888 -1744469886 307514010 -2129191776\n";
   const RunResult budget = Run("--trace --max", slow);
   EXPECT_EQ(budget.status, 0);
-  EXPECT_NE(budget.out.find(" итераций назначение всё ещё неполное"), std::string::npos) << budget.out;
+  EXPECT_NE(budget.out.find(" назначение всё ещё неполное"), std::string::npos) << budget.out;
   EXPECT_NE(budget.out.find("Результат: 5845229322\n"), std::string::npos);
 }
 

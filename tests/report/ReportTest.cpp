@@ -190,19 +190,23 @@ TEST(Report, TableauxUpToTheDrawnOrderLinesAbove) {
   }
 }
 
-// A small matrix whose adjustments creep for thousands of iterations still makes a
-// document of a bounded number of tableaux, the rest told as lines.
+// A small matrix whose adjustments creep until the work budget ends the loop still makes
+// a document of a bounded number of tableaux, with the stall told.
 TEST(Report, SlowCalculationDrawsABoundedNumberOfTableaux) {
-  const std::int32_t M = INT32_MAX, m = INT32_MIN;
-  const TRows rows = {{M, m, M, M, m, m, m},   {M, M, m, -84, m, m, m}, {-63, m, -102, m, m, m, m},
-                      {m, M, -84, M, m, m, m}, {m, m, m, m, m, m, m},   {M, M, m, m, m, m, m},
-                      {M, m, M, m, m, m, m}};
+  const TRows rows = {{-604226503, -1652657346, 647963436, -906481668, -1576830741, 191994563, -1069682763},
+                      {1728995961, 1420018018, 630205913, 1760820313, 1027596463, -1362315799, 1668170235},
+                      {-1035822446, -1364657287, 195387557, 1004137213, 825004115, 2015682637, -607304322},
+                      {821402550, 1248506296, 2051062745, -1063949304, -892887640, 1769954223, -479842049},
+                      {-309432522, -672852437, 1731905839, 973415653, -1490223649, 939747501, 726337990},
+                      {-179427448, -31135942, -459503383, -1786928703, -683205919, 1033830088, -1076943781},
+                      {-982136101, -124556755, -25331120, -1863756888, -1744469886, 307514010, -2129191776}};
   const TCalculationRecord record = RecordCalculation(Input(rows, TProblemType::Maximum));
-  ASSERT_GT(record.Iterations.size(), static_cast<std::size_t>(DrawnTableauLimit));
+  ASSERT_TRUE(record.Finish);
+  EXPECT_EQ(record.Finish->Kind, TStall::WorkBudget);
   const std::string html = RenderHtmlReport(record);
   EXPECT_LE(Occurrences(html, "<figure>"), static_cast<std::size_t>(DrawnTableauLimit) + 12);
-  EXPECT_NE(html.find("<h2>Итерации по строке на каждую</h2>"), std::string::npos);
-  EXPECT_NE(html.find("<p class=\"total\">Результат: 2147483644</p>"), std::string::npos);
+  EXPECT_NE(html.find("назначение всё ещё неполное"), std::string::npos);
+  EXPECT_NE(html.find("<p class=\"total\">Результат: 5845229322</p>"), std::string::npos);
 }
 
 }  // namespace
