@@ -379,8 +379,13 @@ void DrawnIteration(std::string& out, const TIteration& step, int order) {
   }
   if (step.Repeats > 0) {
     if (step.AfterRepeats) {
+      // One adjustment repeated moves the same lines; a longer cycle is shown by what it changed.
       TDrawing after;
-      after.Shifted = &step.Lines;
+      if (step.Period == 1) {
+        after.Shifted = &step.Lines;
+      } else {
+        after.Previous = &*step.AfterAdjustment;
+      }
       Figure(out, *step.AfterRepeats, after, RepeatsText(step));
     } else {
       out += "<p>" + RepeatsText(step) + "</p>";
