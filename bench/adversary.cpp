@@ -12,7 +12,7 @@
 // 3. Times the slowest matrix of every order again, longer, and writes it to
 //    DIR/order-NNN.txt (rows of cells split by spaces), with DIR/ours.json: for each file
 //    its order, where it came from, the median processor time of one calculation, the
-//    adjustments made one by one (orders up to 12; else -1) and the least total.
+//    adjustments made one by one and the least total.
 //    scripts/adversary sets these beside scipy's times on the same files.
 // The three phases share S seconds (default 60) as 60, 30 and 10 per cent.
 #include <time.h>
@@ -296,9 +296,7 @@ void Write(std::vector<TWorst>& worst, const std::filesystem::path& out, double 
     json[file.string()] = {{"order", w.Order},
                            {"source", w.Source},
                            {"median_cpu_ms", times[4] * 1e3},
-                           // The watched loop is slow with a long zero chain; the embedded
-                           // corners make as many adjustments as alone, up to the limit.
-                           {"adjustments", w.Order <= 12 ? CountAdjustments(w.Matrix) : -1},
+                           {"adjustments", CountAdjustments(w.Matrix)},
                            {"total", total}};
   }
   std::ofstream(out / "ours.json") << json.dump(1) << "\n";

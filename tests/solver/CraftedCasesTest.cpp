@@ -30,8 +30,6 @@ TEST(CraftedCases, OptimalSoundAndTheSameWatched) {
       ASSERT_EQ(total, Order(rows) <= 8 ? BruteForce(rows, type) : Reference(rows, type));
       ExpectFinished(rows, type, total);
       if (HasFatalFailure()) return;
-      // Watched beside a long zero chain, the calculation takes long under the sanitizers.
-      if (Order(rows) > 12) continue;
       const TSnapshot fast = Snapshot();
       Load(rows);
       ASSERT_EQ(Calculate(type, &silent), total);
