@@ -26,7 +26,7 @@ struct TSquare {
 };
 
 // The orders the crafted cases are embedded into by the benchmark.
-inline constexpr std::array<int, 2> EmbeddingOrders{73, 200};
+inline constexpr std::array<int, 3> EmbeddingOrders{20, 73, 200};
 inline constexpr std::int32_t Int32Max = 2147483647;
 
 // The matrix in `path`: non-empty lines of integers split by spaces. An empty matrix when

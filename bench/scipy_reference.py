@@ -33,7 +33,7 @@ MASK64 = (1 << 64) - 1
 INT32_MAX = 2147483647
 CASES = pathlib.Path(__file__).resolve().parent / "cases"
 # The orders the crafted cases are embedded into (bench/crafted_cases.h: EmbeddingOrders).
-EMBEDDING_ORDERS = [73, 200]
+EMBEDDING_ORDERS = [20, 73, 200]
 
 
 def numbers(seed):
