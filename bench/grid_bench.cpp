@@ -1,11 +1,13 @@
 // The window's grid with a matrix of order 200: how long the program takes, from the
-// command to the grid painted, to show a pasted block, and to take the order itself.
+// command to the grid painted, to show a pasted or opened matrix, and to take the order.
 // Runs the real window on the offscreen platform; processor time is the figure to read
 // on a busy machine.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
@@ -84,6 +86,43 @@ void OrderFrom6To200(benchmark::State& state) {
   }
 }
 
+// Ctrl+V of an order-200 block at column 1, row 1 of a grid of order 6: the paste grows
+// the order to 200.
+void PasteGrowingFrom6(benchmark::State& state) {
+  QApplication::clipboard()->setText(Block());
+  for (auto _ : state) {
+    state.PauseTiming();
+    Order(6);
+    EmptyGrid(kOrder);
+    Show();
+    state.ResumeTiming();
+    Paste();
+    Show();
+  }
+}
+
+// The open of an order-200 file into a grid of order 6, as the dialog's choice opens it.
+void OpenOrder200(benchmark::State& state) {
+  const QString path = QDir::temp().filePath("grid_bench_order200.txt");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    state.SkipWithError("cannot write the matrix file");
+    return;
+  }
+  file.write(Block().toUtf8());
+  file.close();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Order(6);
+    EmptyGrid(kOrder);
+    Show();
+    state.ResumeTiming();
+    Form1->OpenMatrix(path);
+    Show();
+  }
+  QFile::remove(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +136,9 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Grid/OrderFrom6To200", OrderFrom6To200)
       ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Grid/PasteGrowingFrom6", PasteGrowingFrom6)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Grid/OpenOrder200", OpenOrder200)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

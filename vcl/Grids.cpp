@@ -17,24 +17,44 @@
 
 TStringGridModel::TStringGridModel(TStringGrid& grid) : grid_(grid) {}
 
+std::string* TStringGridModel::Slot(int col, int row) {
+  if (col >= kDense || row >= kDense) return nullptr;
+  if (dense_.empty()) dense_.resize(std::size_t{kDense} * kDense);
+  return &dense_[static_cast<std::size_t>(col) * kDense + static_cast<std::size_t>(row)];
+}
+
 const std::string& TStringGridModel::Text(int col, int row) const {
   static const std::string empty;
-  const auto it = texts_.find({col, row});
-  return it == texts_.end() ? empty : it->second;
+  if (col < 0 || row < 0) return empty;
+  if (col < kDense && row < kDense) {
+    if (dense_.empty()) return empty;
+    return dense_[static_cast<std::size_t>(col) * kDense + static_cast<std::size_t>(row)];
+  }
+  const auto it = sparse_.find({col, row});
+  return it == sparse_.end() ? empty : it->second;
 }
 
 bool TStringGridModel::SetText(int col, int row, std::string_view text) {
-  const auto key = std::make_pair(col, row);
-  const auto it = texts_.find(key);
-  if (it == texts_.end() ? text.empty() : it->second == text) return false;
-  if (journaling_ && !journal_.contains(key))
-    journal_.emplace(key, it == texts_.end() ? std::string() : it->second);
-  if (text.empty()) {
-    texts_.erase(it);
-  } else if (it == texts_.end()) {
-    texts_.emplace(key, std::string(text));
+  if (col < 0 || row < 0) return false;
+  if (Text(col, row) == text) return false;
+  if (journaling_) {
+    bool first;
+    if (col < kDense && row < kDense) {
+      if (inJournal_.empty()) inJournal_.resize(std::size_t{kDense} * kDense);
+      auto mark = inJournal_[static_cast<std::size_t>(col) * kDense + static_cast<std::size_t>(row)];
+      first = !mark;
+      mark = true;
+    } else {
+      first = sparseInJournal_.insert({col, row}).second;
+    }
+    if (first) journal_.push_back({col, row, Text(col, row)});
+  }
+  if (std::string* slot = Slot(col, row)) {
+    slot->assign(text);
+  } else if (text.empty()) {
+    sparse_.erase({col, row});
   } else {
-    it->second.assign(text);
+    sparse_[{col, row}].assign(text);
   }
   return true;
 }
@@ -47,11 +67,15 @@ void TStringGridModel::BeginJournal() {
 std::vector<TCellChange> TStringGridModel::EndJournal() {
   journaling_ = false;
   std::vector<TCellChange> changes;
-  for (auto& [key, before] : journal_) {
-    const std::string& after = Text(key.first, key.second);
-    if (after != before) changes.push_back({key.first, key.second, std::move(before), after});
+  changes.reserve(journal_.size());
+  for (TJournalEntry& e : journal_) {
+    if (e.Col < kDense && e.Row < kDense)
+      inJournal_[static_cast<std::size_t>(e.Col) * kDense + static_cast<std::size_t>(e.Row)] = false;
+    const std::string& after = Text(e.Col, e.Row);
+    if (after != e.Before) changes.push_back({e.Col, e.Row, std::move(e.Before), after});
   }
   journal_.clear();
+  sparseInJournal_.clear();
   return changes;
 }
 

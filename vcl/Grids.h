@@ -16,6 +16,7 @@
 class QMenu;
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,9 +61,22 @@ class TStringGridModel : public QAbstractTableModel {
  private:
   friend class TStringGrid;
   TStringGrid& grid_;
-  std::map<std::pair<int, int>, std::string> texts_;
+  // The cells a grid of order up to 200 uses (and some to spare) in one flat array,
+  // column by column; any other cell in a map. A paste of order 200 then stores its
+  // 40000 texts without a node each.
+  static constexpr int kDense = 256;
+  std::string* Slot(int col, int row);
+  std::vector<std::string> dense_;
+  std::map<std::pair<int, int>, std::string> sparse_;
+
+  struct TJournalEntry {
+    int Col, Row;
+    std::string Before;
+  };
   bool journaling_ = false;
-  std::map<std::pair<int, int>, std::string> journal_;  // each changed cell's first text
+  std::vector<TJournalEntry> journal_;  // each changed cell once, with its first text
+  std::vector<bool> inJournal_;         // dense cells already in the journal
+  std::set<std::pair<int, int>> sparseInJournal_;
 };
 
 // Opens a one-line editor on a cell and stores its text in the grid at every change,
