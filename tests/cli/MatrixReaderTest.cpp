@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -118,12 +119,20 @@ TEST(MatrixReader, OrderTwoHundredIsRead) {
   EXPECT_EQ(m.At(199, 199), (200 * 200 - 1) % 100);
 }
 
+using namespace std::string_literals;
+
+constexpr TReadOptions kUnbalanced{.Unbalanced = true};
+constexpr TReadOptions kForbidden{.Forbidden = true};
+constexpr TReadOptions kNames{.Names = true};
+constexpr TReadOptions kAll{.Unbalanced = true, .Forbidden = true, .Names = true};
+
 struct ErrorCase {
   const char* name;
   std::string text;
   int line;
   std::string offending;
   std::string message;  // what() in full
+  TReadOptions options = {};
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
@@ -135,6 +144,12 @@ std::string Repeat(const std::string& piece, int count) {
 }
 
 const std::string kRow201 = Repeat("1 ", 201);
+const std::string kUtf16Advice =
+    "), а читается только UTF-8: сохраните файл в кодировке UTF-8 (в Блокноте: \"Сохранить как\", "
+    "\"Кодировка: UTF-8\"; в LibreOffice Calc: \"Сохранить как\", \"Текст CSV\", \"Кодировка: Юникод "
+    "(UTF-8)\")";
+const std::string kTooLong =
+    "слишком много текста: в непустых строках больше 16 МиБ, а матрице размерности до 200 столько не нужно";
 
 const ErrorCase kErrorCases[] = {
     {"CellNotANumber", "1 2\n3 abc\n", 2, "abc", "m.txt:2: 'abc' is not a valid integer value"},
@@ -171,6 +186,59 @@ const ErrorCase kErrorCases[] = {
     {"OrLibraryBadNumber", "2\n1 2\n3 0x\n", 3, "0x", "m.txt:3: '0x' is not a valid integer value"},
     {"LongCellShortened", "1 " + Repeat("9", 70) + "\n1 1", 1, Repeat("9", 60) + "...",
      "m.txt:1: '" + Repeat("9", 60) + "...' is not a valid integer value"},
+
+    // Hostile input: the message is whole, escaped, cut at a character, and comes early.
+    {"NulInCell", "1 2\n3 4\0x\n"s, 2, "4\0x"s, "m.txt:2: '4\\0x' is not a valid integer value"},
+    {"NulsOnly", std::string(10000, '\0'), 1, std::string(60, '\0') + "...",
+     "m.txt:1: '" + Repeat("\\0", 60) + "...' is not a valid integer value"},
+    {"ControlCharactersEscaped", "1 \x1B[2J\x7F\n1 1", 1, "\x1B[2J\x7F",
+     "m.txt:1: '\\x1B[2J\\x7F' is not a valid integer value"},
+    {"CarriageReturnInCell", "1;2\r3\n4;5", 1, "2\r3", "m.txt:1: '2\\r3' is not a valid integer value"},
+    {"TabsInQuotedLineEscaped", "1\t2\n3\n", 2, "3", "m.txt:2: \"3\": в этой строке 1 ячейка, а в первой — 2"},
+    {"C1ControlAndStrayBytesEscaped", "1 \xC2\x9B\xFF\xD0\n1 1", 1, "\xC2\x9B\xFF\xD0",
+     "m.txt:1: '\\xC2\\x9B\\xFF\\xD0' is not a valid integer value"},
+    {"CyrillicKeptWhole", "1 два\n3 4", 1, "два", "m.txt:1: 'два' is not a valid integer value"},
+    {"QuoteCutBeforeACharacter", "1 " + Repeat("a", 59) + "яя\n1 1", 1, Repeat("a", 59) + "...",
+     "m.txt:1: '" + Repeat("a", 59) + "...' is not a valid integer value"},
+    {"Utf16ByByteOrderMark", "\xFF\xFE" "1\0 \0" "2\0"s, 0, "",
+     "m.txt: текст в кодировке UTF-16 (видно по метке порядка байтов в начале" + kUtf16Advice},
+    {"Utf16LittleEndianByNuls", "1\0 \0" "2\0\n\0" "3\0 \0" "4\0"s, 0, "",
+     "m.txt: текст в кодировке UTF-16 (видно по нулевым байтам через один" + kUtf16Advice},
+    {"Utf16BigEndianByNuls", "\0" "1\0 \0" "2\0\n\0" "3\0 \0" "4"s, 0, "",
+     "m.txt: текст в кодировке UTF-16 (видно по нулевым байтам через один" + kUtf16Advice},
+    {"LongLineOfTabs", std::string(100000, '\t'), 1, std::string(60, '\t') + "...",
+     "m.txt:1: \"" + Repeat("\\t", 60) + "...\": в первой строке больше 200 ячеек, а размерность матрицы "
+     "должна быть от 0 до 200"},
+    {"LongLineOfSemicolonsThenATab", std::string(100000, ';') + "\t", 1, std::string(60, ';') + "...",
+     "m.txt:1: \"" + std::string(60, ';') + "...\": в первой строке больше 200 ячеек, а размерность матрицы "
+     "должна быть от 0 до 200"},
+    {"LongLineOfDigits", std::string(100000, '7'), 1, std::string(60, '7') + "...",
+     "m.txt:1: '" + std::string(60, '7') + "...' is not a valid integer value"},
+    {"ManyLinesOfOne", Repeat("1\n", 100000), 3, "1",
+     "m.txt:3: '1' — лишнее число: при размерности 1 нужно ровно 1 число"},
+    {"ManyRows", Repeat("1 2\n", 100000), 3, "1 2",
+     "m.txt:3: \"1 2\": лишняя строка: в строках по 2 ячейки, значит, в квадратной матрице 2 строки"},
+    {"TooMuchTextOfLeadingZeros", std::string(MaxReadTextBytes + 1, '0'), 1, "", "m.txt:1: " + kTooLong},
+
+    // The forms the options admit, and their faults.
+    {"ForbiddenOnlyWhenAsked", "1 -\n2 3", 1, "-", "m.txt:1: '-' is not a valid integer value"},
+    {"ForbiddenMarkWithMore", "1 --\n2 3", 1, "--", "m.txt:1: '--' is not a valid integer value", kForbidden},
+    {"UnbalancedRow201", Repeat("1 2\n", 201), 201, "1 2",
+     "m.txt:201: \"1 2\": лишняя строка: строк должно быть не больше 200", kUnbalanced},
+    {"UnbalancedStillEvenRows", "1 2 3\n4 5\n", 2, "4 5", "m.txt:2: \"4 5\": в этой строке 2 ячейки, а в первой — 3",
+     kUnbalanced},
+    {"UnbalancedColumns201", kRow201 + "\n" + kRow201, 1, kRow201.substr(0, 60) + "...",
+     "m.txt:1: \"" + kRow201.substr(0, 60) + "...\": в первой строке 201 ячейка, а столбцов должно быть не больше 200",
+     kUnbalanced},
+    {"NamesLineAlone", "A B", 1, "A B", "m.txt:1: \"A B\": после строки названий нет ни одной строки матрицы", kNames},
+    {"NamesOneTooFew", "A\nx 1 2\ny 3 4", 1, "A",
+     "m.txt:1: \"A\": в строке названий 1 ячейка, а в строках матрицы по 3 ячейки: названий столбцов должно быть 2, "
+     "и перед ними может стоять ячейка левого верхнего угла", kNames},
+    {"NamesWithoutNumbers", "A\nx\ny", 2, "x",
+     "m.txt:2: \"x\": в строке только название: в строках матрицы после названия должны быть числа", kNames},
+    {"NamesBadNumber", ";A;B\nx;1;y\nz;3;4", 2, "y", "m.txt:2: 'y' is not a valid integer value", kAll},
+    {"NamesSquareRowTooMany", "A B\nx 1 2\ny 3 4\nz 5 6", 4, "z 5 6",
+     "m.txt:4: \"z 5 6\": лишняя строка: в строках по 3 ячейки, значит, в квадратной матрице 2 строки", kNames},
 };
 
 class ReadMatrixErrorTable : public ::testing::TestWithParam<ErrorCase> {};
@@ -178,7 +246,7 @@ class ReadMatrixErrorTable : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(ReadMatrixErrorTable, NamesFileLineAndOffendingText) {
   const ErrorCase& c = GetParam();
   try {
-    const TReadMatrix m = ReadMatrix(c.text, "m.txt");
+    const TReadMatrix m = ReadMatrix(c.text, "m.txt", c.options);
     ADD_FAILURE() << "read as a matrix of order " << m.Order;
   } catch (const EMatrixReadError& e) {
     EXPECT_EQ(e.File, "m.txt");
@@ -190,6 +258,114 @@ TEST_P(ReadMatrixErrorTable, NamesFileLineAndOffendingText) {
 
 INSTANTIATE_TEST_SUITE_P(MatrixReader, ReadMatrixErrorTable, ::testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Names are likely where the first line does not convert; the hint goes with that only.
+TEST(MatrixReader, FirstLineThatIsNotNumbersMayBeNames) {
+  const struct {
+    std::string text;
+    bool mayBeNames;
+  } cases[] = {{"A B\n1 2\n3 4", true}, {"\nИмя\n1", true}, {"1 2\nx 4", false}, {"1 x\n3 4", true}};
+  for (const auto& c : cases) {
+    try {
+      ReadMatrix(c.text, "m.txt");
+      ADD_FAILURE() << c.text;
+    } catch (const EMatrixReadError& e) {
+      EXPECT_EQ(e.MayBeNames, c.mayBeNames) << c.text;
+    }
+  }
+}
+
+// --- The forms admitted by the options ------------------------------------------------
+
+struct OptionsCase {
+  const char* name;
+  TReadOptions options;
+  std::string text;
+  int rows;
+  int columns;
+  std::vector<std::int32_t> cells;
+  std::vector<bool> forbidden;
+  std::vector<std::string> rowNames;
+  std::vector<std::string> columnNames;
+};
+
+void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
+
+const OptionsCase kOptionsCases[] = {
+    {"Wide", kUnbalanced, "1 2 3\n4 5 6\n", 2, 3, {1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}, {}, {}},
+    {"Tall", kUnbalanced, "1;2\n3;4\n5;6", 3, 2, {1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}, {}, {}},
+    {"OneRow", kUnbalanced, "1 2 3", 1, 3, {1, 2, 3}, {0, 0, 0}, {}, {}},
+    {"SquareStaysSquare", kAll, "A B\nx 1 2\ny 3 4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {"x", "y"}, {"A", "B"}},
+    {"ForbiddenMarks", kForbidden, "1;-\n — ;2", 2, 2, {1, 0, 0, 2}, {0, 1, 1, 0}, {}, {}},
+    {"ForbiddenEverywhere", kForbidden, "- -\n- -", 2, 2, {0, 0, 0, 0}, {1, 1, 1, 1}, {}, {}},
+    {"ForbiddenInOrLibrary", kForbidden, "2\n- 1\n2 —", 2, 2, {0, 1, 2, 0}, {1, 0, 0, 1}, {}, {}},
+    {"NamesWithTopLeft", kNames, ";A;B\nx;1;2\ny;3;4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {"x", "y"}, {"A", "B"}},
+    {"NamesWithoutTopLeft", kNames, "A B\nx 1 2\ny 3 4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {"x", "y"}, {"A", "B"}},
+    {"NamesOneCellSquare", kNames, "A\nx 5", 1, 1, {5}, {0}, {"x"}, {"A"}},
+    {"AllTogether", kAll, "\tРабота 1\tРабота 2\tРабота 3\nИван\t1\t-\t3\nПётр\t—\t5\t6\n", 2, 3,
+     {1, 0, 3, 0, 5, 6}, {0, 1, 0, 1, 0, 0}, {"Иван", "Пётр"}, {"Работа 1", "Работа 2", "Работа 3"}},
+};
+
+class ReadOptionsTable : public ::testing::TestWithParam<OptionsCase> {};
+
+TEST_P(ReadOptionsTable, ReadsShapeCellsMarksAndNames) {
+  const OptionsCase& c = GetParam();
+  const TReadMatrix m = ReadMatrix(c.text, "m.txt", c.options);
+  EXPECT_EQ(m.RowCount, c.rows);
+  EXPECT_EQ(m.ColumnCount, c.columns);
+  EXPECT_EQ(m.Order, std::max(c.rows, c.columns));
+  EXPECT_EQ(m.Cells, c.cells);
+  EXPECT_EQ(m.Forbidden, c.forbidden);
+  EXPECT_EQ(m.Texts.size(), m.Cells.size());
+  EXPECT_EQ(m.RowNames, c.rowNames);
+  EXPECT_EQ(m.ColumnNames, c.columnNames);
+}
+
+INSTANTIATE_TEST_SUITE_P(MatrixReader, ReadOptionsTable, ::testing::ValuesIn(kOptionsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Pieces ---------------------------------------------------------------------------
+
+// What a text gives, matrix or fault, as one comparable line.
+std::string Outcome(const std::function<TReadMatrix()>& read) {
+  try {
+    const TReadMatrix m = read();
+    std::ostringstream outcome;
+    outcome << "order " << m.Order << ":";
+    for (std::size_t k = 0; k < m.Cells.size(); ++k)
+      outcome << ' ' << m.Cells[k] << (m.Forbidden[k] ? "-" : "") << '[' << m.Texts[k] << ']';
+    for (const std::string& name : m.RowNames) outcome << " r:" << name;
+    for (const std::string& name : m.ColumnNames) outcome << " c:" << name;
+    return outcome.str();
+  } catch (const EMatrixReadError& e) {
+    std::ostringstream outcome;
+    outcome << e.what() << " @" << e.Line << " [" << e.Text << ']';
+    return outcome.str();
+  }
+}
+
+// The reader looks at the input as it comes: however it is cut into pieces, every text
+// reads as it does whole, fault or matrix.
+TEST(MatrixReader, PiecesReadAsTheWhole) {
+  std::vector<std::pair<std::string, TReadOptions>> texts;
+  for (const ReadCase& c : kReadCases) texts.emplace_back(c.text, TReadOptions{});
+  for (const ErrorCase& c : kErrorCases)
+    if (c.text.size() < 300000) texts.emplace_back(c.text, c.options);
+  for (const OptionsCase& c : kOptionsCases) texts.emplace_back(c.text, c.options);
+  texts.emplace_back(std::string(300, ' ') + "\n\r\n" + std::string(5000, ' ') + "5" + std::string(4000, ' '), kAll);
+  for (const auto& [text, options] : texts) {
+    const std::string whole = Outcome([&] { return ReadMatrix(text, "m.txt", options); });
+    for (const std::size_t size : {1, 2, 3, 7, 512, 4095}) {
+      const std::string pieces = Outcome([&, size = size] {
+        TMatrixStreamReader reader("m.txt", options);
+        for (std::size_t at = 0; at < text.size(); at += size)
+          reader.Feed(std::string_view(text).substr(at, size));
+        return reader.Finish();
+      });
+      ASSERT_EQ(pieces, whole) << "pieces of " << size << " of " << text.substr(0, 80);
+    }
+  }
+}
 
 // --- The count and its noun in messages ----------------------------------------------
 

@@ -501,7 +501,7 @@ const BadCase kBadCases[] = {
     {"CellInNamedFile", "@/m.txt", "", "hungarian-solve: @/m.txt:1: '2x' is not a valid integer value\n"},
     {"Ragged", "", "1;2;3\n4;5\n", "hungarian-solve: <stdin>:2: \"4;5\": в этой строке 2 ячейки, а в первой — 3\n"},
     {"NotSquare", "", "1\t2\t3\n4\t5\t6\n",
-     "hungarian-solve: <stdin>:2: \"4\t5\t6\": матрица не квадратная: данные кончаются после 2 строк "
+     "hungarian-solve: <stdin>:2: \"4\\t5\\t6\": матрица не квадратная: данные кончаются после 2 строк "
      "по 3 ячейки\n"},
     {"OrderAbove200", "", "201\n1\n",
      "hungarian-solve: <stdin>:1: недопустимая размерность '201': она должна быть от 0 до 200\n"},

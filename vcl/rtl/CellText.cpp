@@ -2,42 +2,51 @@
 
 namespace {
 
-void SplitAt(std::string_view line, char separator, std::vector<std::string>& cells) {
+void SplitAt(std::string_view line, char separator, std::vector<std::string_view>& cells) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = line.find(separator, start);
     if (end == std::string_view::npos) {
-      cells.emplace_back(line.substr(start));
+      cells.push_back(line.substr(start));
       return;
     }
-    cells.emplace_back(line.substr(start, end - start));
+    cells.push_back(line.substr(start, end - start));
     start = end + 1;
   }
 }
 
-void SplitAtSpaces(std::string_view line, std::vector<std::string>& cells) {
+void SplitAtSpaces(std::string_view line, std::vector<std::string_view>& cells) {
   std::size_t pos = 0;
   while (pos < line.size()) {
     while (pos < line.size() && line[pos] == ' ') ++pos;
     if (pos == line.size()) return;
     const std::size_t start = pos;
     while (pos < line.size() && line[pos] != ' ') ++pos;
-    cells.emplace_back(line.substr(start, pos - start));
+    cells.push_back(line.substr(start, pos - start));
   }
 }
 
 }  // namespace
 
-TCellBlock SplitCellBlock(std::string_view text) {
-  char separator = 0;
+char CellSeparatorOf(std::string_view text) {
   for (const char candidate : {'\t', ';', ','}) {
-    if (text.find(candidate) != std::string_view::npos) {
-      separator = candidate;
-      break;
-    }
+    if (text.find(candidate) != std::string_view::npos) return candidate;
   }
+  return 0;
+}
 
+void SplitCellLine(std::string_view line, char separator, std::vector<std::string_view>& cells) {
+  if (separator != 0) {
+    SplitAt(line, separator, cells);
+  } else {
+    SplitAtSpaces(line, cells);
+  }
+}
+
+TCellBlock SplitCellBlock(std::string_view text) {
+  const char separator = CellSeparatorOf(text);
   TCellBlock rows;
+  std::vector<std::string_view> cells;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
@@ -46,12 +55,9 @@ TCellBlock SplitCellBlock(std::string_view text) {
     std::string_view line = text.substr(start, end - start);
     if (next != end && !line.empty() && line.back() == '\r') line.remove_suffix(1);
 
-    std::vector<std::string>& cells = rows.emplace_back();
-    if (separator != 0) {
-      SplitAt(line, separator, cells);
-    } else {
-      SplitAtSpaces(line, cells);
-    }
+    cells.clear();
+    SplitCellLine(line, separator, cells);
+    rows.emplace_back(cells.begin(), cells.end());
     start = next;
   }
   return rows;

@@ -22,5 +22,14 @@ using TCellBlock = std::vector<std::vector<std::string>>;
 // line is a row without cells.
 TCellBlock SplitCellBlock(std::string_view text);
 
+// The separator SplitCellBlock chooses for `text`: '\t', ';' or ',', or 0 for runs of
+// spaces. A character earlier in that list, anywhere in the text, wins over the later ones.
+char CellSeparatorOf(std::string_view text);
+
+// Appends the cells of one line (its line end already removed) to `cells`, split as
+// SplitCellBlock splits every line of a text whose separator is `separator` (0 for runs
+// of spaces). The cells view `line`.
+void SplitCellLine(std::string_view line, char separator, std::vector<std::string_view>& cells);
+
 // The block as tab-separated lines, each line ended by "\n".
 std::string JoinCellBlock(const TCellBlock& block);
