@@ -5,6 +5,7 @@
 
 #include "CliText.h"
 #include "SysUtils.h"
+#include "forbidden.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ void PrintTable(std::ostream& out, ValueOf value) {
   if (n < 1) return;
   std::size_t width = IntToStr(n).size();
   for (int c = 1; c <= n; ++c) {
-    for (int r = 1; r <= n; ++r) width = std::max(width, IntToStr(value(c, r)).size());
+    for (int r = 1; r <= n; ++r)
+      if (!ForbiddenCell[c][r]) width = std::max(width, IntToStr(value(c, r)).size());
   }
   const std::size_t labelWidth = IntToStr(n).size();
 
@@ -69,7 +71,8 @@ void PrintTable(std::ostream& out, ValueOf value) {
     for (int c = 1; c <= n; ++c) {
       line += ' ';
       const TValue v = value(c, r);
-      PadLeft(line, IntToStr(v), width);
+      // A forbidden cell shows "-" whatever large number stands in for it.
+      PadLeft(line, ForbiddenCell[c][r] ? std::string("-") : IntToStr(v), width);
       // Right after an adjustment a crossed zero may have grown to a positive number; its
       // old mark no longer means anything, so marks show on zeros only.
       line += v == 0 ? Shown(WorkMatrix[c][r].Mark) : ' ';

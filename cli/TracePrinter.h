@@ -38,6 +38,6 @@ class TTracePrinter : public TCalculationObserver {
 };
 
 // WorkMatrix's N x N area as a table: each number followed by its mark ("*" starred,
-// "|" crossed; shown on zeros only), the header row holding the column numbers with the column marks ("+"),
+// "|" crossed; shown on zeros only; a forbidden cell shows "-"), the header row holding the column numbers with the column marks ("+"),
 // the first column the row numbers with the row marks. Each line ends with "\n".
 void PrintWorkMatrix(std::ostream& out);

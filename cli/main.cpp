@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "SysUtils.h"
 #include "TracePrinter.h"
 #include "certificate.h"
+#include "forbidden.h"
 #include "matrices.h"
 #include "method.h"
 
@@ -92,6 +94,7 @@ struct TOptions {
   bool trace = false;
   bool json = false;
   std::string report;  // the file of the report, or empty for none
+  bool names = false;
   int timeRuns = 0;
   std::string file = "-";
 };
@@ -141,6 +144,8 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
       } else if (arg.starts_with("--report=")) {
         options.report = arg.substr(9);
         if (options.report.empty()) throw EUsage("после --report= нужно имя файла отчёта");
+      } else if (arg == "--names") {
+        options.names = true;
       } else if (arg == "--time") {
         if (i + 1 == argc) throw EUsage("после --time нужно число запусков");
         options.timeRuns = ParseRunCount(argv[++i]);
@@ -159,9 +164,26 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
 }
 
 // Puts the matrix into the solver's matrices as "Расчёт" loads the grid: cell at row r,
-// column c into element [c][r] of both.
-void Load(const TReadMatrix& matrix) {
-  LoadMatrix(matrix.Order, [&matrix](int c, int r) { return matrix.At(r - 1, c - 1); });
+// column c into element [c][r] of both. A matrix with fewer rows than columns, or the
+// other way round, is padded to a square with zeros: every assignment gives each
+// padding row (column) some column (row), so a constant there changes every total
+// alike and the choice among the real cells not at all. Forbidden cells go in last,
+// through LoadForbiddenCells.
+void Load(const TReadMatrix& matrix, TProblemType type) {
+  const auto real = [&matrix](int c, int r) { return r <= matrix.RowCount && c <= matrix.ColumnCount; };
+  LoadMatrix(matrix.Order, [&](int c, int r) { return real(c, r) ? matrix.At(r - 1, c - 1) : 0; });
+  bool anyForbidden = false;
+  for (int c = 1; c <= matrix.Order; ++c) {
+    for (int r = 1; r <= matrix.Order; ++r) {
+      ForbiddenCell[c][r] = real(c, r) && matrix.IsForbidden(r - 1, c - 1);
+      anyForbidden = anyForbidden || ForbiddenCell[c][r];
+    }
+  }
+  if (anyForbidden) LoadForbiddenCells(type);
+}
+
+bool HasForbiddenCells(const TReadMatrix& matrix) {
+  return std::find(matrix.Forbidden.begin(), matrix.Forbidden.end(), true) != matrix.Forbidden.end();
 }
 
 // The starred column of each row, from 1; 0 where a row has no star (never after a
@@ -181,7 +203,7 @@ double MedianMicroseconds(const TReadMatrix& matrix, TProblemType type, int runs
   times.reserve(static_cast<std::size_t>(runs));
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    Load(matrix);
+    Load(matrix, type);
     Calculate(type);
     const auto stop = std::chrono::steady_clock::now();
     times.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
@@ -191,16 +213,46 @@ double MedianMicroseconds(const TReadMatrix& matrix, TProblemType type, int runs
   return times.size() % 2 == 1 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
 }
 
-void PrintPlain(std::ostream& out, const TOptions& options, std::int64_t total) {
+// What "Заценить" writes into the cell at column c, row r, with "-" on a forbidden cell.
+std::string GridText(int c, int r) {
+  return ForbiddenCell[c][r] && WorkMatrix[c][r].Mark != StarMark ? std::string("-") : ResultText(c, r);
+}
+
+// A row or a column as the messages and the lines of the result name it: its number,
+// and its name in quotes when the input gave names.
+std::string LineName(const char* noun, int number, const std::vector<std::string>& names) {
+  std::string text = Cat(noun, " ", std::to_string(number));
+  if (!names.empty()) text = Cat(text, " \"", names[static_cast<std::size_t>(number - 1)], "\"");
+  return text;
+}
+
+void PrintPlain(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, std::int64_t total) {
   out << "Результат: " << IntToStr(total) << '\n';
   const std::vector<int> columns = ChosenColumns();
-  for (int r = 1; r < MatrixBound; ++r) {
+  const bool names = !matrix.RowNames.empty();
+  std::vector<bool> columnTaken(static_cast<std::size_t>(matrix.ColumnCount) + 1, false);
+  for (int r = 1; r <= matrix.RowCount; ++r) {
     const int c = columns[static_cast<std::size_t>(r - 1)];
-    out << r << '\t' << c << '\t' << (c > 0 ? IntToStr(CostMatrix[c][r]) : "") << '\n';
+    if (c < 1 || c > matrix.ColumnCount) continue;
+    columnTaken[static_cast<std::size_t>(c)] = true;
+    out << r << '\t' << c << '\t' << IntToStr(CostMatrix[c][r]);
+    if (names) {
+      out << '\t' << matrix.RowNames[static_cast<std::size_t>(r - 1)] << '\t'
+          << matrix.ColumnNames[static_cast<std::size_t>(c - 1)];
+    }
+    out << '\n';
+  }
+  // Padding takes the rows or the columns left over: they are named, one per line.
+  for (int r = 1; r <= matrix.RowCount; ++r) {
+    if (columns[static_cast<std::size_t>(r - 1)] > matrix.ColumnCount)
+      out << LineName("строка", r, matrix.RowNames) << ": не назначена\n";
+  }
+  for (int c = 1; c <= matrix.ColumnCount; ++c) {
+    if (!columnTaken[static_cast<std::size_t>(c)]) out << LineName("столбец", c, matrix.ColumnNames) << ": не назначен\n";
   }
   if (options.grid) {
     for (int r = 1; r < MatrixBound; ++r) {
-      for (int c = 1; c < MatrixBound; ++c) out << (c > 1 ? "\t" : "") << ResultText(c, r);
+      for (int c = 1; c < MatrixBound; ++c) out << (c > 1 ? "\t" : "") << GridText(c, r);
       out << '\n';
     }
   }
@@ -222,19 +274,46 @@ void AddCertificate(nlohmann::ordered_json& result, TProblemType type) {
   if (!unique) result["alternative"] = std::vector<int>(alternative + 1, alternative + 1 + order);
 }
 
-void PrintJson(std::ostream& out, const TOptions& options, std::int64_t total) {
+void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, std::int64_t total) {
   // Fields in the order they are documented, on one line.
+  const bool square = matrix.RowCount == matrix.ColumnCount;
   nlohmann::ordered_json result;
   result["order"] = MatrixBound - 1;
+  if (!square) {
+    result["rowCount"] = matrix.RowCount;
+    result["columnCount"] = matrix.ColumnCount;
+  }
   result["problem"] = options.type == TProblemType::Maximum ? "max" : "min";
   result["total"] = total;
-  result["columns"] = ChosenColumns();
+  const std::vector<int> chosen = ChosenColumns();
+  nlohmann::ordered_json columns = nlohmann::ordered_json::array();
+  std::vector<bool> columnTaken(static_cast<std::size_t>(matrix.ColumnCount) + 1, false);
+  for (int r = 1; r <= matrix.RowCount; ++r) {
+    const int c = chosen[static_cast<std::size_t>(r - 1)];
+    if (c >= 1 && c <= matrix.ColumnCount) {
+      columns.push_back(c);
+      columnTaken[static_cast<std::size_t>(c)] = true;
+    } else {
+      columns.push_back(nullptr);
+    }
+  }
+  result["columns"] = columns;
+  if (!square) {
+    std::vector<int> unassigned;
+    for (int c = 1; c <= matrix.ColumnCount; ++c)
+      if (!columnTaken[static_cast<std::size_t>(c)]) unassigned.push_back(c);
+    result["unassignedColumns"] = unassigned;
+  }
+  if (!matrix.RowNames.empty() || options.names) {
+    result["rowNames"] = matrix.RowNames;
+    result["columnNames"] = matrix.ColumnNames;
+  }
   AddCertificate(result, options.type);
   if (options.grid) {
     nlohmann::ordered_json grid = nlohmann::ordered_json::array();
     for (int r = 1; r < MatrixBound; ++r) {
       std::vector<std::string> row;
-      for (int c = 1; c < MatrixBound; ++c) row.push_back(ResultText(c, r));
+      for (int c = 1; c < MatrixBound; ++c) row.push_back(GridText(c, r));
       grid.push_back(row);
     }
     result["grid"] = grid;
@@ -246,7 +325,7 @@ void PrintJson(std::ostream& out, const TOptions& options, std::int64_t total) {
 // Writes the report of the calculation to options.report; false, with the reason on
 // standard error, when the file cannot be written.
 bool WriteReport(const TReadMatrix& matrix, const TOptions& options, const std::string& name) {
-  Load(matrix);
+  Load(matrix, options.type);
   TCalculationInput input = TCalculationInput::FromCostMatrix(options.type);
   input.Source = name;
   const std::string html = RenderHtmlReport(RecordCalculation(input));
@@ -264,6 +343,57 @@ bool WriteReport(const TReadMatrix& matrix, const TOptions& options, const std::
               << '\n';
   }
   return written;
+}
+
+// No assignment avoids the forbidden cells: the lines that prove it, on standard error
+// (and as JSON on standard output with --json).
+int ReportInfeasible(const TOptions& options, const TReadMatrix& matrix, const std::string& name) {
+  const THallViolation hall = FindHallViolation(matrix.RowCount, matrix.ColumnCount);
+  if (options.json) {
+    nlohmann::ordered_json lines;
+    lines["rows"] = hall.OfRows ? hall.Lines : hall.Partners;
+    lines["columns"] = hall.OfRows ? hall.Partners : hall.Lines;
+    nlohmann::ordered_json result;
+    result["infeasible"] = lines;
+    std::cout << result.dump() << '\n';
+  }
+  const auto list = [](const std::vector<int>& numbers, const std::vector<std::string>& names) {
+    std::string text;
+    for (const int number : numbers) {
+      text += text.empty() ? "" : ", ";
+      text += std::to_string(number);
+      if (!names.empty())
+        text = Cat(text, " \"", QuoteForMessage(names[static_cast<std::size_t>(number - 1)]), "\"");
+    }
+    return text;
+  };
+  const std::vector<std::string>& lineNames = hall.OfRows ? matrix.RowNames : matrix.ColumnNames;
+  const std::vector<std::string>& partnerNames = hall.OfRows ? matrix.ColumnNames : matrix.RowNames;
+  const std::size_t lines = hall.Lines.size();
+  const std::size_t partners = hall.Partners.size();
+  // "строкам 1, 2 вместе разрешён только столбец 3: 1 столбец на 2 строки", or the same
+  // of columns.
+  const bool ofRows = hall.OfRows;
+  const char* const lineNoun[2] = {ofRows ? "строке " : "столбцу ", ofRows ? "строкам " : "столбцам "};
+  std::string detail = Cat(lineNoun[lines == 1 ? 0 : 1], list(hall.Lines, lineNames));
+  if (partners == 0) {
+    detail += ofRows ? " не разрешён ни один столбец" : " не разрешена ни одна строка";
+  } else {
+    detail = Cat(detail, lines == 1 ? "" : " вместе",
+                 partners == 1 ? (ofRows ? " разрешён только столбец " : " разрешена только строка ")
+                               : (ofRows ? " разрешены только столбцы " : " разрешены только строки "),
+                 list(hall.Partners, partnerNames));
+  }
+  if (lines > 1) {
+    detail = Cat(detail, ": ",
+                 ofRows ? CountOf(partners, "столбец", "столбца", "столбцов")
+                        : CountOf(partners, "строка", "строки", "строк"),
+                 " на ",
+                 ofRows ? CountOf(lines, "строку", "строки", "строк") : CountOf(lines, "столбец", "столбца", "столбцов"));
+  }
+  std::cerr << "hungarian-solve: " << name << ": назначения без запрещённых ячеек нет: " << detail << '\n';
+  std::cout.flush();
+  return 3;
 }
 
 }  // namespace
@@ -284,11 +414,17 @@ int main(int argc, char** argv) {
   }
 
   const std::string name = options.file == "-" ? "<stdin>" : options.file;
+  const TReadOptions readOptions{.Unbalanced = true, .Forbidden = true, .Names = options.names};
   TReadMatrix matrix;
   try {
-    matrix = options.file == "-" ? ReadMatrix(std::cin, name) : ReadMatrixFile(options.file, name);
+    matrix = options.file == "-" ? ReadMatrix(std::cin, name, readOptions)
+                                 : ReadMatrixFile(options.file, name, readOptions);
   } catch (const EMatrixReadError& e) {
     std::cerr << "hungarian-solve: " << e.what() << '\n';
+    if (e.MayBeNames) {
+      std::cerr << "Если в первой строке названия столбцов, а в первой ячейке каждой строки — название "
+                   "строки, запустите с --names.\n";
+    }
     return 2;
   }
 
@@ -300,21 +436,36 @@ int main(int argc, char** argv) {
               << ": " << micros << " мкс на один расчёт\n";
   }
 
-  if (!options.report.empty() && !WriteReport(matrix, options, name)) return 1;
+  const bool forbidden = HasForbiddenCells(matrix);
+  if (!options.report.empty()) {
+    // The report replays the calculation from the numbers alone, which cannot stand for
+    // a forbidden cell.
+    if (forbidden) {
+      std::cerr << "hungarian-solve: --report не строит отчёт для матрицы с запрещёнными ячейками (\"-\")\n";
+      return 2;
+    }
+    if (!WriteReport(matrix, options, name)) return 1;
+  }
 
-  Load(matrix);
+  Load(matrix, options.type);
   std::int64_t total = 0;
   if (options.trace) {
-    TTracePrinter printer(options.json ? std::cerr : std::cout, options.type);
+    // With forbidden cells there may turn out to be no assignment, and then nothing goes
+    // to standard output: the steps wait, and go to standard error in that case.
+    std::ostringstream held;
+    std::ostream& steps = options.json ? std::cerr : forbidden ? held : std::cout;
+    TTracePrinter printer(steps, options.type);
     total = Calculate(options.type, &printer);
+    if (forbidden) (UsesForbiddenCell() ? std::cerr : std::cout) << held.str();
   } else {
     total = Calculate(options.type);
   }
+  if (forbidden && UsesForbiddenCell()) return ReportInfeasible(options, matrix, name);
 
   if (options.json) {
-    PrintJson(std::cout, options, total);
+    PrintJson(std::cout, options, matrix, total);
   } else {
-    PrintPlain(std::cout, options, total);
+    PrintPlain(std::cout, options, matrix, total);
   }
   std::cout.flush();
   return std::cout ? 0 : 1;

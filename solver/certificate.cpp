@@ -1,12 +1,14 @@
 // The optimality certificate and the uniqueness test of a finished calculation.
 #include "certificate.h"
 
+#include "forbidden.h"
+
 namespace {
 
 // The number the calculation started from at column c, row r: what was loaded into
 // WorkMatrix before the preparation. The potentials are defined against it, so a cell
 // loaded with anything other than its CostMatrix entry is accounted for here alone.
-TValue LoadedEntry(int c, int r) { return CostMatrix[c][r]; }
+TValue LoadedEntry(int c, int r) { return ForbiddenCell[c][r] ? ForbiddenEntry : CostMatrix[c][r]; }
 
 // The sum Row[r] + Column[c] that the final tableau fixes for column c, row r.
 TValue PotentialSum(TProblemType type, int c, int r) {

@@ -24,7 +24,8 @@
 // Ensures: with m the largest Value of the area (found in column-major order, starting
 // from WorkMatrix[1][1]), every Value v of the area becomes m - v. Afterwards every Value
 // is 0 or more, and the cheapest assignment is the dearest one before. Marks untouched.
-// Exact for Values loaded from 32-bit entries (the difference needs 33 bits).
+// Exact for Values loaded from 32-bit entries (the difference needs 33 bits), and for the
+// forbidden cells of forbidden.h (below 2^40).
 void MaxToMin();
 
 // Ensures: each row r = 1..N in turn loses its least Value, then each column c = 1..N in
