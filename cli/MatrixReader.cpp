@@ -223,7 +223,9 @@ class TPass {
   [[noreturn]] void FailCell(std::size_t i, std::string_view cell) const {
     EMatrixReadError error(file_, LineNumber(i), Shorten(cell),
                            Cat("'", QuoteForMessage(cell), "' is not a valid integer value"));
-    error.MayBeNames = i == 0 && !options_.Names;
+    const std::string_view start = TrimBlanks(cell);
+    error.MayBeNames = i == 0 && !options_.Names && !start.empty() &&
+                       std::string_view("0123456789+-$").find(start[0]) == std::string_view::npos;
     throw error;
   }
 

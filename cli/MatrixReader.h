@@ -99,8 +99,9 @@ class EMatrixReadError : public std::runtime_error {
   std::string File;
   int Line;
   std::string Text;
-  // The fault is a cell of the first non-blank line that is not a number, read without
-  // TReadOptions::Names: that line may well hold names.
+  // The fault is a cell of the first non-blank line that is not a number and does not
+  // begin like one (a digit, a sign, "$"), read without TReadOptions::Names: that line
+  // may well hold names.
   bool MayBeNames = false;
 };
 

@@ -264,7 +264,8 @@ TEST(MatrixReader, FirstLineThatIsNotNumbersMayBeNames) {
   const struct {
     std::string text;
     bool mayBeNames;
-  } cases[] = {{"A B\n1 2\n3 4", true}, {"\nИмя\n1", true}, {"1 2\nx 4", false}, {"1 x\n3 4", true}};
+  } cases[] = {{"A B\n1 2\n3 4", true}, {"\nИмя\n1", true}, {"1 2\nx 4", false}, {"1 x\n3 4", true},
+                 {"1 2x\n3 4", false}};
   for (const auto& c : cases) {
     try {
       ReadMatrix(c.text, "m.txt");

@@ -123,6 +123,25 @@ const SolveCase kSolveCases[] = {
      "{\"order\":0,\"problem\":\"min\",\"total\":0,\"columns\":[],\"rowPotentials\":[],"
      "\"columnPotentials\":[],\"unique\":true,\"grid\":[]}\n"},
     {"DashIsStandardInput", "-", "1 2\n2 1\n", "Результат: 2\n1\t1\t1\n2\t2\t1\n"},
+    // Unbalanced: padded to a square, reported over the real cells.
+    {"WideLeavesAColumn", "", "1 2 3\n4 5 6\n", "Результат: 6\n1\t1\t1\n2\t2\t5\nстолбец 3: не назначен\n"},
+    {"TallMaximumPaddedGrid", "--max --grid", "1 2\n3 4\n5 6\n",
+     "Результат: 9\n2\t1\t3\n3\t2\t6\nстрока 1: не назначена\n0\t0\t*\n*\t0\t2\n0\t*\t4\n"},
+    {"OneRowOfThree", "--max", "7,9,8", "Результат: 9\n1\t2\t9\nстолбец 1: не назначен\nстолбец 3: не назначен\n"},
+    // Forbidden cells: "-" and "—", shown as "-" in the grid.
+    {"ForbiddenGrid", "--grid", "1 -\n- 2\n", "Результат: 3\n1\t1\t1\n2\t2\t2\n*\t-\n-\t*\n"},
+    {"ForbiddenDashesMaximum", "--max", "5;—;1\n-;2;9\n4;-;3\n", "Результат: 10\n1\t1\t5\n2\t2\t2\n3\t3\t3\n"},
+    {"ForbiddenExtremesMinimum", "",
+     "2147483647 - -2147483648\n-2147483648 2147483647 -\n- -2147483648 2147483647\n",
+     "Результат: -6442450944\n1\t3\t-2147483648\n2\t1\t-2147483648\n3\t2\t-2147483648\n"},
+    {"ForbiddenExtremesMaximumGrid", "--max --grid",
+     "2147483647 - -2147483648\n-2147483648 2147483647 -\n- -2147483648 2147483647\n",
+     "Результат: 6442450941\n1\t1\t2147483647\n2\t2\t2147483647\n3\t3\t2147483647\n"
+     "*\t-\t4294967295\n4294967295\t*\t-\n-\t4294967295\t*\n"},
+    // Names: beside the numbers, and in the lines of what is left over.
+    {"NamesTopLeftSquare", "--names", ";A;B\nx;1;2\ny;3;0\n", "Результат: 1\n1\t1\t1\tx\tA\n2\t2\t0\ty\tB\n"},
+    {"NamesTallForbidden", "--names", "A B\nx 1 -\ny 2 -\nz 3 4\n",
+     "Результат: 5\n1\t1\t1\tx\tA\n3\t2\t4\tz\tB\nстрока 2 \"y\": не назначена\n"},
     {"FileAfterDoubleDashMayLookLikeOption", "--grid --", "0\n", "Результат: 0\n1\t1\t0\n*\n"},
 };
 
@@ -485,6 +504,98 @@ INSTANTIATE_TEST_SUITE_P(SolveCli, OrLibrary,
                                   (std::string(info.param.args) == "--max" ? "Max" : "Min");
                          });
 
+// --- No assignment avoids the forbidden cells -----------------------------------------
+
+struct InfeasibleCase {
+  const char* name;
+  std::string args;
+  std::string input;
+  std::string err;  // the whole of standard error
+  std::string out;  // the whole of standard output
+};
+
+void PrintTo(const InfeasibleCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kNone = "hungarian-solve: <stdin>: назначения без запрещённых ячеек нет: ";
+
+const InfeasibleCase kInfeasibleCases[] = {
+    {"RowsShareOneColumn", "", "1 - -\n2 - -\n3 4 5\n",
+     kNone + "строкам 1, 2 вместе разрешён только столбец 1: 1 столбец на 2 строки\n", ""},
+    {"RowWithoutColumn", "--max", "- -\n1 2\n", kNone + "строке 1 не разрешён ни один столбец\n", ""},
+    {"ColumnWithoutRowWhenTall", "", "1 -\n2 -\n3 -\n", kNone + "столбцу 2 не разрешена ни одна строка\n", ""},
+    {"ColumnsShareRowsWhenTall", "", "1 - -\n2 - -\n3 4 -\n5 6 -\n",
+     kNone + "столбцу 3 не разрешена ни одна строка\n", ""},
+    {"WideRowsShareColumns", "", "1 2 - -\n3 4 - -\n5 6 - -\n",
+     kNone + "строкам 1, 2, 3 вместе разрешены только столбцы 1, 2: 2 столбца на 3 строки\n", ""},
+    {"Names", "--names", ";A;B;C\nx;1;-;-\ny;2;-;-\nz;3;4;5\n",
+     kNone + "строкам 1 \"x\", 2 \"y\" вместе разрешён только столбец 1 \"A\": 1 столбец на 2 строки\n", ""},
+    {"Json", "--json --grid", "1 - -\n2 - -\n3 4 5\n",
+     kNone + "строкам 1, 2 вместе разрешён только столбец 1: 1 столбец на 2 строки\n",
+     "{\"infeasible\":{\"rows\":[1,2],\"columns\":[1]}}\n"},
+    {"JsonTall", "--json", "1 -\n2 -\n3 -\n", kNone + "столбцу 2 не разрешена ни одна строка\n",
+     "{\"infeasible\":{\"rows\":[],\"columns\":[2]}}\n"},
+};
+
+class SolveCliInfeasible : public SolveCli, public ::testing::WithParamInterface<InfeasibleCase> {};
+
+TEST_P(SolveCliInfeasible, ExitThreeNamingLinesAllowedTooFewPartners) {
+  const InfeasibleCase& c = GetParam();
+  const RunResult r = Run(c.args, c.input);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.out, c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(SolveCli, SolveCliInfeasible, ::testing::ValuesIn(kInfeasibleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The steps of a calculation that ends without an assignment go to standard error: standard
+// output stays empty.
+TEST_F(SolveCli, TraceOfAnInfeasibleProblemGoesToStandardError) {
+  const RunResult r = Run("--trace", "1 - -\n2 - -\n3 4 5\n");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("Итерация 1:"), std::string::npos) << r.err;
+  const RunResult feasible = Run("--trace", "1 -\n- 2\n");
+  EXPECT_EQ(feasible.status, 0);
+  EXPECT_NE(feasible.out.find("1   0* -\n"), std::string::npos) << feasible.out;
+}
+
+// --json of unbalanced, forbidden and named input: the real counts, null for a row left
+// out, the columns left out, the names; potentials that certify the total on the allowed
+// cells of the padded matrix.
+TEST_F(SolveCli, JsonOfUnbalancedForbiddenNamedInput) {
+  const RunResult r = Run("--json --names --max", "\tA\tB\nx\t1\t-\ny\t—\t2\nz\t5\t-\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json out = nlohmann::json::parse(r.out);
+  EXPECT_EQ(out["order"], 3);
+  EXPECT_EQ(out["rowCount"], 3);
+  EXPECT_EQ(out["columnCount"], 2);
+  EXPECT_EQ(out["total"], 7);
+  EXPECT_EQ(out["columns"], nlohmann::json::parse("[null, 2, 1]"));
+  EXPECT_EQ(out["unassignedColumns"], nlohmann::json::array());
+  EXPECT_EQ(out["rowNames"], nlohmann::json::parse(R"(["x", "y", "z"])"));
+  EXPECT_EQ(out["columnNames"], nlohmann::json::parse(R"(["A", "B"])"));
+  const std::vector<std::vector<std::int64_t>> padded = {{1, 0, 0}, {0, 2, 0}, {5, 0, 0}};
+  const std::vector<std::vector<bool>> forbidden = {{false, true, false}, {true, false, false}, {false, true, false}};
+  std::int64_t sum = 0;
+  for (int i = 0; i < 3; ++i) sum += out["rowPotentials"][i].get<std::int64_t>() + out["columnPotentials"][i].get<std::int64_t>();
+  EXPECT_EQ(sum, 7);
+  for (std::size_t row = 0; row < 3; ++row)
+    for (std::size_t column = 0; column < 3; ++column)
+      if (!forbidden[row][column]) {
+        EXPECT_LE(padded[row][column] - out["rowPotentials"][row].get<std::int64_t>() -
+                      out["columnPotentials"][column].get<std::int64_t>(),
+                  0);
+      }
+
+  const RunResult wide = Run("--json", "1 2 3\n4 5 6\n");
+  const nlohmann::json w = nlohmann::json::parse(wide.out);
+  EXPECT_EQ(w["columns"], nlohmann::json::parse("[1, 2]"));
+  EXPECT_EQ(w["unassignedColumns"], nlohmann::json::parse("[3]"));
+  EXPECT_FALSE(nlohmann::json::parse(Run("--json", "1 2\n3 4\n").out).contains("rowCount"));
+}
+
 // --- Bad input ------------------------------------------------------------------------
 
 struct BadCase {
@@ -500,9 +611,21 @@ const BadCase kBadCases[] = {
     {"CellNotANumber", "", "1 2\n3 abc\n", "hungarian-solve: <stdin>:2: 'abc' is not a valid integer value\n"},
     {"CellInNamedFile", "@/m.txt", "", "hungarian-solve: @/m.txt:1: '2x' is not a valid integer value\n"},
     {"Ragged", "", "1;2;3\n4;5\n", "hungarian-solve: <stdin>:2: \"4;5\": в этой строке 2 ячейки, а в первой — 3\n"},
-    {"NotSquare", "", "1\t2\t3\n4\t5\t6\n",
-     "hungarian-solve: <stdin>:2: \"4\\t5\\t6\": матрица не квадратная: данные кончаются после 2 строк "
-     "по 3 ячейки\n"},
+    {"NamesWithoutTheOption", "", "Работа\tОтдых\n1\t2\n3\t4\n",
+     "hungarian-solve: <stdin>:1: 'Работа' is not a valid integer value\nЕсли в первой строке названия столбцов, а "
+     "в первой ячейке каждой строки — название строки, запустите с --names.\n"},
+    {"NulInCellNamedWhole", "", std::string("1 2\n3 4\0x\n", 11),
+     "hungarian-solve: <stdin>:2: '4\\0x' is not a valid integer value\n"},
+    {"Utf16", "", std::string("\xFF\xFE" "1\0 \0" "2\0", 8),
+     "hungarian-solve: <stdin>: текст в кодировке UTF-16 (видно по метке порядка байтов в начале), а читается "
+     "только UTF-8: сохраните файл в кодировке UTF-8 (в Блокноте: \"Сохранить как\", \"Кодировка: UTF-8\"; в "
+     "LibreOffice Calc: \"Сохранить как\", \"Текст CSV\", \"Кодировка: Юникод (UTF-8)\")\n"},
+    {"TwoHundredAndOneRows", "", [] {
+       std::string rows;
+       for (int i = 0; i < 201; ++i) rows += "1 2\n";
+       return rows;
+     }(),
+     "hungarian-solve: <stdin>:201: \"1 2\": лишняя строка: строк должно быть не больше 200\n"},
     {"OrderAbove200", "", "201\n1\n",
      "hungarian-solve: <stdin>:1: недопустимая размерность '201': она должна быть от 0 до 200\n"},
     {"OrLibraryShort", "", "2\n1 2 3\n",
