@@ -16,5 +16,6 @@ install_packages() {
 # What building and starting the program needs.
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core nlohmann-json3-dev)
 # What the tests, benchmarks (scipy as their reference) and fuzzers need on top; the install
-# test checks the desktop entry (desktop-file-utils) and packs with cpack (dpkg-dev, file).
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev chromium python3-scipy desktop-file-utils dpkg-dev file)
+# test checks the desktop entry (desktop-file-utils) and packs with cpack (dpkg-dev, file);
+# scripts/hostile-input measures with /usr/bin/time (time).
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev chromium python3-scipy desktop-file-utils dpkg-dev file time)

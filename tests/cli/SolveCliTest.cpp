@@ -173,10 +173,15 @@ TEST_F(SolveCli, HelpPrintsUsageAndTheFormRule) {
   const RunResult r = Run("--help", "garbage that is not read");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--json] "
-                        "[--time K]\n                       [--report ОТЧЁТ] [ФАЙЛ]\n",
+                        "[--time K]\n                       [--report ОТЧЁТ] [--names] [ФАЙЛ]\n",
                         0),
             0u);
   EXPECT_NE(r.out.find("\"5\" без\n  других строк — это матрица (5)"), std::string::npos) << r.out;
+  // The new forms and what becomes of them.
+  for (const char* text : {"Ячейка \"-\" или \"—\" запрещена", "дополняется нулевыми строками или столбцами",
+                           "  --names      первая строка — названия столбцов", "(unassignedColumns",
+                           "{\"infeasible\": {\"rows\"", "строка N: не назначена", "UTF-16"})
+    EXPECT_NE(r.out.find(text), std::string::npos) << text;
   EXPECT_EQ(r.err, "");
 }
 
