@@ -86,7 +86,8 @@ constexpr const char* kUsage =
                запрещённых ячейках это не проверяется. У неквадратной матрицы
                ещё число строк (rowCount) и столбцов (columnCount), в columns
                null у строки без пары и столбцы без пары (unassignedColumns, с
-               1); order тогда — размерность дополненной матрицы. С --names ещё
+               1); order тогда — размерность дополненной матрицы, потенциалы —
+               её же, а unique и alternative не выводятся. С --names ещё
                названия (rowNames, columnNames)
   --trace      перед результатом показать каждый шаг метода: матрицу с пометками
                (* назначенный ноль, | зачёркнутый ноль, + отмеченная строка или
@@ -286,12 +287,16 @@ void PrintPlain(std::ostream& out, const TOptions& options, const TReadMatrix& m
 // off the finished calculation: the potentials of the rows and of the columns, in order,
 // and, when another assignment reaches the same total, one such (the column of each row,
 // from 1, like "columns").
-void AddCertificate(nlohmann::ordered_json& result, TProblemType type) {
+// A padded matrix says nothing of uniqueness: its padding lines are alike, so with two or
+// more of them the padded optimum is never unique, whatever the real cells; the uniqueness
+// fields are left out then (`square` false).
+void AddCertificate(nlohmann::ordered_json& result, TProblemType type, bool square = true) {
   const int order = std::max(MatrixBound - 1, 0);
   static TPotentials potentials;
   ComputePotentials(type, potentials);
   result["rowPotentials"] = std::vector<TValue>(potentials.Row + 1, potentials.Row + 1 + order);
   result["columnPotentials"] = std::vector<TValue>(potentials.Column + 1, potentials.Column + 1 + order);
+  if (!square) return;
   static int alternative[MatrixSize];
   const bool unique = !FindAlternativeAssignment(alternative);
   result["unique"] = unique;
@@ -332,7 +337,7 @@ void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& ma
     result["rowNames"] = matrix.RowNames;
     result["columnNames"] = matrix.ColumnNames;
   }
-  AddCertificate(result, options.type);
+  AddCertificate(result, options.type, square);
   if (options.grid) {
     nlohmann::ordered_json grid = nlohmann::ordered_json::array();
     for (int r = 1; r < MatrixBound; ++r) {

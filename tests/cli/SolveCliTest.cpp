@@ -598,6 +598,8 @@ TEST_F(SolveCli, JsonOfUnbalancedForbiddenNamedInput) {
   const nlohmann::json w = nlohmann::json::parse(wide.out);
   EXPECT_EQ(w["columns"], nlohmann::json::parse("[1, 2]"));
   EXPECT_EQ(w["unassignedColumns"], nlohmann::json::parse("[3]"));
+  // Padding lines trade places freely: nothing is said of uniqueness.
+  EXPECT_FALSE(w.contains("unique") || w.contains("alternative") || out.contains("unique"));
   EXPECT_FALSE(nlohmann::json::parse(Run("--json", "1 2\n3 4\n").out).contains("rowCount"));
 }
 
