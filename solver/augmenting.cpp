@@ -238,8 +238,8 @@ void WriteFinalMarks(const TStars& stars) {
   for (int c = 1; c < bound; ++c) {
     TCell* cells = WorkMatrix[c];
     const int starRow = stars.StarRowOfColumn[c];
-    for (int r = 1; r < bound; ++r)
-      cells[r].Mark = r == starRow ? StarMark : cells[r].Value == 0 ? CrossMark : BlankMark;
+    for (int r = 1; r < bound; ++r) cells[r].Mark = cells[r].Value == 0 ? CrossMark : BlankMark;
+    if (starRow != 0) cells[starRow].Mark = StarMark;
   }
 }
 

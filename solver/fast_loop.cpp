@@ -105,12 +105,39 @@ void KeepZeroKey(int bound) {
 // is then finished while it is at hand: it loses its row's least Value, then its own.
 TValue RowLeast[MatrixSize];  // minimising: the row's least Value; maximising: its largest
 
+// Transposes a 64 x 64 block of bits: bit j of block[i] goes to bit i of block[j]. Six
+// rounds, each swapping the off-diagonal halves of blocks half the size of the last.
+void Transpose64(std::uint64_t (&block)[64]) {
+  std::uint64_t mask = 0x00000000FFFFFFFFULL;
+  for (int j = 32; j != 0; j >>= 1, mask ^= mask << j)
+    for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
+      const std::uint64_t t = ((block[k] >> j) ^ block[k | j]) & mask;
+      block[k | j] ^= t;
+      block[k] ^= t << j;
+    }
+}
+
+// ZerosOfRow from ZerosOfColumn, by blocks of 64 columns and 64 rows.
+void TransposeZeros(int bound) {
+  std::uint64_t block[64];
+  for (int rows = 0; rows < Used; ++rows)
+    for (int columns = 0; columns < Used; ++columns) {
+      for (int i = 0; i < 64; ++i) {
+        const int c = columns * 64 + i;
+        block[i] = c >= 1 && c < bound ? ZerosOfColumn[c][rows] : 0;
+      }
+      Transpose64(block);
+      for (int j = 0; j < 64; ++j) {
+        const int r = rows * 64 + j;
+        if (r >= 1 && r < bound) ZerosOfRow[r][columns] = block[j];
+      }
+    }
+}
+
 void PrepareInSets(TProblemType type, int bound) {
   for (int i = 0; i < bound; ++i) {
     Clear(ZerosOfRow[i]);
     Clear(ZerosOfColumn[i]);
-  }
-  for (int i = 0; i < bound; ++i) {
     ZerosInRow[i] = 0;
     ZerosInColumn[i] = 0;
   }
@@ -139,16 +166,23 @@ void PrepareInSets(TProblemType type, int bound) {
         least = cells[r].Value < least ? cells[r].Value : least;
       }
     }
-    const std::uint64_t columnBit = std::uint64_t{1} << (c & 63);
-    for (int r = 1; r < bound; ++r) {
-      cells[r].Value -= least;
-      const std::uint64_t zero = cells[r].Value == 0 ? 1 : 0;
-      ZerosOfColumn[c][r >> 6] |= zero << (r & 63);
-      ZerosOfRow[r][c >> 6] |= (0 - zero) & columnBit;
-      ZerosInRow[r] += static_cast<int>(zero);
-      ZerosInColumn[c] += static_cast<int>(zero);
+    // The column's zeros, a word of 64 rows at a time.
+    int zeros = 0;
+    for (int w = 0; w < Used; ++w) {
+      const int last = w * 64 + 64 < bound ? w * 64 + 64 : bound;
+      std::uint64_t word = 0;
+      for (int r = w == 0 ? 1 : w * 64; r < last; ++r) {
+        cells[r].Value -= least;
+        const std::uint64_t zero = cells[r].Value == 0 ? 1 : 0;
+        word |= zero << (r & 63);
+        ZerosInRow[r] += static_cast<int>(zero);
+        zeros += static_cast<int>(zero);
+      }
+      ZerosOfColumn[c][w] = word;
     }
+    ZerosInColumn[c] = zeros;
   }
+  TransposeZeros(bound);
 }
 
 

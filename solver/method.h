@@ -98,7 +98,7 @@ enum class TStall {
 // finish or stall far below the budget; what reaches it takes at most a few times the
 // time of a shortest-path solver on the same matrix, the finish included.
 constexpr std::int64_t WorkBudget(int order) {
-  return 4'000 + 30LL * order * order;
+  return 6'000 + 30LL * order * order;
 }
 
 // One augmenting path of the shortest-path finish, from the column it joined to the

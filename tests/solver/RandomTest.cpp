@@ -4,9 +4,11 @@
 // reach the end by themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <numeric>
 #include <random>
 
 #include "SolverTestSupport.h"
@@ -158,6 +160,58 @@ INSTANTIATE_TEST_SUITE_P(
                      [](int c, int r) -> std::int64_t { return (c + r) % 2 == 0 ? INT32_MAX : INT32_MIN; }},
         TPatternCase{"LargeStepsApart", 40, [](int c, int r) -> std::int64_t { return (c * 7 + r * 13) % 41 * 50'000'000LL; }}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Chains of single zeros ----
+
+// Zeros on a path through the matrix, row p[k] holding the zeros of columns q[k] and
+// q[k + 1], the last row only q[N - 1]'s; 1..9 elsewhere. The passes resolve such a chain
+// from its end; how many links a call takes depends on how the path runs against the
+// order of the passes, down to one per call when it runs backwards. Whatever the shuffle,
+// the calculation takes exactly the routines' decisions.
+TRows Chain(int order, bool backwards, std::mt19937_64& random) {
+  std::vector<int> rowsOnPath(order), columnsOnPath(order);
+  std::iota(rowsOnPath.begin(), rowsOnPath.end(), 0);
+  std::iota(columnsOnPath.begin(), columnsOnPath.end(), 0);
+  if (backwards) {
+    std::reverse(rowsOnPath.begin(), rowsOnPath.end());
+    std::reverse(columnsOnPath.begin(), columnsOnPath.end());
+  } else {
+    std::shuffle(rowsOnPath.begin(), rowsOnPath.end(), random);
+    std::shuffle(columnsOnPath.begin(), columnsOnPath.end(), random);
+  }
+  TRows rows(order, std::vector<std::int64_t>(order));
+  for (auto& row : rows)
+    for (auto& value : row) value = 1 + static_cast<std::int64_t>(random() % 9);
+  for (int k = 0; k < order; ++k) {
+    rows[rowsOnPath[k]][columnsOnPath[k]] = 0;
+    if (k + 1 < order) rows[rowsOnPath[k]][columnsOnPath[k + 1]] = 0;
+  }
+  return rows;
+}
+
+TEST(SolverChains, ResolvedAsTheRoutinesResolveThem) {
+  std::mt19937_64 random(77);
+  for (const int order : {2, 9, 64, 65, 120})
+    for (const bool backwards : {true, false})
+      for (const auto type : {TProblemType::Minimum, TProblemType::Maximum}) {
+        const TRows rows = Chain(order, backwards, random);
+        SCOPED_TRACE(std::to_string(order) + (backwards ? " backwards" : " shuffled"));
+        Load(rows);
+        const std::int64_t total = Calculate(type);
+        ASSERT_EQ(total, Reference(rows, type));
+        ExpectFinished(rows, type, total);
+        const TSnapshot fast = Snapshot();
+        Load(rows);
+        const bool finished = RunRoutinesOneByOne(type, 1000).has_value();
+        // Minimised, the chain itself is the assignment, found without an adjustment.
+        if (type == TProblemType::Minimum) {
+          ASSERT_TRUE(finished);
+        }
+        if (finished) {
+          EXPECT_TRUE(Same(Snapshot(), fast)) << "the routines alone end elsewhere";
+        }
+      }
+}
 
 // ---- OR-Library instances ----
 
