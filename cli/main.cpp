@@ -357,6 +357,17 @@ bool WriteReport(const TReadMatrix& matrix, const TOptions& options, const std::
   Load(matrix, options.type);
   TCalculationInput input = TCalculationInput::FromCostMatrix(options.type);
   input.Source = name;
+  if (matrix.RowCount < matrix.ColumnCount) {
+    input.Note = Cat("В матрице ", std::to_string(matrix.RowCount), " × ", std::to_string(matrix.ColumnCount),
+                     " строк меньше, чем столбцов: она дополнена до квадратной строками из нулей (с ",
+                     std::to_string(matrix.RowCount + 1), "-й); столбец, назначенный в такой строке, на деле "
+                     "остаётся без назначения.");
+  } else if (matrix.ColumnCount < matrix.RowCount) {
+    input.Note = Cat("В матрице ", std::to_string(matrix.RowCount), " × ", std::to_string(matrix.ColumnCount),
+                     " столбцов меньше, чем строк: она дополнена до квадратной столбцами из нулей (с ",
+                     std::to_string(matrix.ColumnCount + 1), "-го); строка, назначенная в таком столбце, на деле "
+                     "остаётся без назначения.");
+  }
   const std::string html = RenderHtmlReport(RecordCalculation(input));
   std::FILE* file = std::fopen(options.report.c_str(), "wb");
   bool written = file != nullptr;

@@ -217,6 +217,7 @@ TCalculationRecord RecordCalculation(const TCalculationInput& input) {
   record.Type = input.Type;
   record.Order = input.Order;
   record.Source = input.Source;
+  record.Note = input.Note;
   const int n = input.Order;
   MatrixBound = n + 1;
   for (int r = 1; r <= n; ++r)

@@ -93,6 +93,7 @@ struct TCalculationRecord {
   TProblemType Type = TProblemType::Minimum;
   int Order = 0;
   std::string Source;  // where the matrix came from (a file name), or empty
+  std::string Note;    // a sentence about the matrix for the reader, or empty
   // The reduction, each stage as a full tableau of Values only.
   TTableau Entered;
   TValue Largest = 0;               // of the entered matrix, for maximisation
@@ -121,6 +122,7 @@ struct TCalculationInput {
   int Order = 0;
   std::vector<std::int32_t> Entries;  // Entries[(r - 1) * Order + (c - 1)]
   std::string Source;
+  std::string Note;  // e.g. how the matrix was made square
 
   // The numbers of the calculation that CostMatrix and MatrixBound hold now.
   static TCalculationInput FromCostMatrix(TProblemType type);

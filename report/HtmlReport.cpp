@@ -232,6 +232,7 @@ void Head(std::string& out, const TCalculationRecord& record) {
   out += ", размерность " + std::to_string(record.Order) + " × " + std::to_string(record.Order);
   if (!record.Source.empty()) out += ", матрица из «" + EscapeHtml(record.Source) + "»";
   out += ".</p>\n";
+  if (!record.Note.empty()) out += Cat("<p>", EscapeHtml(record.Note), "</p>\n");
 }
 
 void Legend(std::string& out) {

@@ -411,6 +411,13 @@ TEST_F(SolveCli, ReportWritesTheDocumentThenTheUsualOutput) {
   EXPECT_EQ(unwritable.out, "");
   EXPECT_NE(unwritable.err.find("не удаётся записать отчёт"), std::string::npos) << unwritable.err;
 
+  // A matrix padded to a square says so.
+  const RunResult padded = Run("--report '" + report.string() + "'", "1 2 3\n4 5 6\n");
+  EXPECT_EQ(padded.status, 0) << padded.err;
+  EXPECT_NE(ReadFile(report).find("<p>В матрице 2 × 3 строк меньше, чем столбцов: она дополнена до квадратной "
+                                  "строками из нулей (с 3-й)"),
+            std::string::npos);
+
   const RunResult missing = Run("--report", input);
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("после --report нужно имя файла отчёта"), std::string::npos) << missing.err;
