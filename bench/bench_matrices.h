@@ -80,9 +80,11 @@ inline void MakeDistances(TGenerator& generator, int order, std::int32_t (&costs
     }
 }
 
-// Fills `costs` ([column][row], 1-based, as CostMatrix) row by row, left to right.
-inline void MakeMatrix(TKind kind, int order, std::int32_t (&costs)[MatrixSize][MatrixSize]) {
-  TGenerator generator(Seed);
+// Fills `costs` ([column][row], 1-based, as CostMatrix) row by row, left to right; the
+// benchmark's matrices come from `Seed`, other seeds give other samples of the same kind.
+inline void MakeMatrix(TKind kind, int order, std::int32_t (&costs)[MatrixSize][MatrixSize],
+                       std::uint64_t seed = Seed) {
+  TGenerator generator(seed);
   if (kind == TKind::Distances) {
     MakeDistances(generator, order, costs);
     return;
