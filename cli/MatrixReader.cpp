@@ -211,13 +211,16 @@ class TPass {
     return IsOpen(i) && (separator_ != 0 || LineText(i).empty() || LineText(i).back() != ' ');
   }
 
-  [[noreturn]] void Fail(std::size_t i, std::string_view offending, const std::string& detail) const {
-    throw EMatrixReadError(file_, LineNumber(i), Shorten(offending), detail);
+  [[noreturn]] void Fail(std::size_t i, std::string_view offending, const std::string& detail,
+                         bool orderAboveRange = false) const {
+    EMatrixReadError error(file_, LineNumber(i), Shorten(offending), detail);
+    error.OrderAboveRange = orderAboveRange;
+    throw error;
   }
 
-  [[noreturn]] void FailLine(std::size_t i, const std::string& detail) const {
+  [[noreturn]] void FailLine(std::size_t i, const std::string& detail, bool orderAboveRange = false) const {
     const std::string_view whole = LineText(i);
-    Fail(i, whole, Cat("\"", QuoteForMessage(whole), "\": ", detail));
+    Fail(i, whole, Cat("\"", QuoteForMessage(whole), "\": ", detail), orderAboveRange);
   }
 
   [[noreturn]] void FailCell(std::size_t i, std::string_view cell) const {
@@ -271,8 +274,10 @@ class TPass {
     if (first == lines_.size()) {  // the names line alone so far
       Split(0, cells_);
       if (cells_.size() > mostCells)
-        FailLine(0, Cat("в строке названий ", CountText(0, cells_.size(), mostCells),
-                        ", а столбцов должно быть не больше ", Num(std::size_t{MaxReadOrder})));
+        FailLine(0,
+                 Cat("в строке названий ", CountText(0, cells_.size(), mostCells),
+                     ", а столбцов должно быть не больше ", Num(std::size_t{MaxReadOrder})),
+                 true);
       if (ended_) FailLine(0, "после строки названий нет ни одной строки матрицы");
       return TReadMatrix{};
     }
@@ -285,11 +290,13 @@ class TPass {
       if (names)
         FailLine(first, Cat("в первой строке матрицы ", count,
                             " с названием строки, а столбцов должно быть не больше ",
-                            Num(std::size_t{MaxReadOrder})));
+                            Num(std::size_t{MaxReadOrder})),
+                 true);
       FailLine(first, Cat("в первой строке ", count,
                           options_.Unbalanced
                               ? Cat(", а столбцов должно быть не больше ", Num(std::size_t{MaxReadOrder}))
-                              : Cat(", а размерность матрицы должна быть ", OrderRange())));
+                              : Cat(", а размерность матрицы должна быть ", OrderRange())),
+               true);
     }
     if (!widthKnown) {
       if (cells_.size() > nameCells && LastCellOpen(first)) CheckOpenCell(first, cells_.back());
@@ -320,7 +327,7 @@ class TPass {
                         Rows(columns)));
       }
       if (rows == static_cast<std::size_t>(MaxReadOrder))
-        FailLine(i, Cat("лишняя строка: строк должно быть не больше ", Num(std::size_t{MaxReadOrder})));
+        FailLine(i, Cat("лишняя строка: строк должно быть не больше ", Num(std::size_t{MaxReadOrder})), true);
       Split(i, cells_);
       if (IsOpen(i)) {
         if (cells_.size() > mostCells)
@@ -352,8 +359,9 @@ class TPass {
       FailCell(0, orderText);
     }
     if (order < 0 || order > MaxReadOrder) {
-      Fail(0, orderText, Cat("недопустимая размерность '", QuoteForMessage(orderText), "': она должна быть ",
-                             OrderRange()));
+      Fail(0, orderText,
+           Cat("недопустимая размерность '", QuoteForMessage(orderText), "': она должна быть ", OrderRange()),
+           order > MaxReadOrder);
     }
 
     TReadMatrix matrix;

@@ -103,6 +103,9 @@ class EMatrixReadError : public std::runtime_error {
   // begin like one (a digit, a sign, "$"), read without TReadOptions::Names: that line
   // may well hold names.
   bool MayBeNames = false;
+  // The input declares more rows or columns than MaxReadOrder: a first row of more
+  // cells, a row beyond the 200th, or an OR-Library order above it.
+  bool OrderAboveRange = false;
 };
 
 // Reads `text`; `file` names it in error messages ("<stdin>" for standard input).

@@ -19,8 +19,9 @@ struct TOpenedMatrix {
   std::vector<std::string> Texts;   // row by row: row r, column c (from 0) at r * Order + c
 };
 
-// Reads the file at `path` (UTF-8); `name` stands for it in messages. Files larger than
-// any matrix the window holds are refused unread, so a wrong file cannot exhaust memory.
+// Reads the file at `path` (UTF-8) through hungarian-solve's streaming reader; `name`
+// stands for it in messages. A file that declares more than 200 rows or columns is
+// OrderOutOfRange, any other fault the reader finds Refused.
 TOpenedMatrix OpenMatrixFile(const std::string& path, const std::string& name);
 
 // Writes `rows` to `path`; returns the empty text, or why the file could not be written

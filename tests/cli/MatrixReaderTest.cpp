@@ -276,6 +276,30 @@ TEST(MatrixReader, FirstLineThatIsNotNumbersMayBeNames) {
   }
 }
 
+// The faults that say the input is larger than order 200, which the window answers with
+// its range message; other faults, a negative order among them, are not such.
+TEST(MatrixReader, FaultsOfAnOrderAboveTheRange) {
+  const std::string wide = std::string(200, '\t') + "\n";
+  std::string tall;
+  for (int r = 0; r < 201; ++r) tall += "1 2\n";
+  TReadOptions unbalanced;
+  unbalanced.Unbalanced = true;
+  const struct {
+    std::string text;
+    TReadOptions options;
+    bool above;
+  } cases[] = {{wide, {}, true},          {"201\n1 2\n", {}, true}, {"-1\n1 2\n", {}, false},
+               {"1 2\n3 x\n", {}, false}, {tall, unbalanced, true}};
+  for (const auto& c : cases) {
+    try {
+      ReadMatrix(c.text, "m.txt", c.options);
+      ADD_FAILURE() << c.text.substr(0, 20);
+    } catch (const EMatrixReadError& e) {
+      EXPECT_EQ(e.OrderAboveRange, c.above) << e.what();
+    }
+  }
+}
+
 // --- The forms admitted by the options ------------------------------------------------
 
 struct OptionsCase {

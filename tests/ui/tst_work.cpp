@@ -194,6 +194,8 @@ void TWorkTest::refusedFile_data() {
   wide.chop(1);
   QTest::newRow("201 cells in the first row") << wide + "\n" << kRange << none;
   QTest::newRow("OR-Library order 201") << QByteArray("201\n1 2 3\n") << kRange << none;
+  // Read as a stream: the reader stops at the 201st cell, however long the line.
+  QTest::newRow("8 MB of tabs") << QByteArray(8 << 20, '\t') << kRange << none;
   QTest::newRow("no such file") << QByteArray() << "Не удаётся прочитать файл «m.txt»." << stop;
 }
 
