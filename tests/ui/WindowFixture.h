@@ -2,7 +2,9 @@
 // zero-filled matrices.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QStringList>
 #include <QTest>
 
 #include <cstring>
@@ -29,6 +31,21 @@ inline void CloseWindow() {
 inline QString CellText(int col, int row) {
   return QString::fromStdString(Form1->StringGrid1->Cells(col, row));
 }
+
+using Matrix = QList<QStringList>;  // row by row, as the grid shows it
+
+// The texts of the grid's cells 1..n, row by row.
+inline Matrix GridMatrix(int n) {
+  Matrix m;
+  for (int r = 1; r <= n; ++r) {
+    QStringList row;
+    for (int c = 1; c <= n; ++c) row << CellText(c, r);
+    m << row;
+  }
+  return m;
+}
+
+inline void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 #define WINDOW_TEST_MAIN(Class)                \
   int main(int argc, char* argv[]) {           \

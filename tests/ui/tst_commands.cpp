@@ -10,12 +10,9 @@
 #include "ModalBoxes.h"
 #include "WindowFixture.h"
 
-using Matrix = QList<QStringList>;  // row by row, as the grid shows it
 using Cells = QList<QPoint>;        // (column, row)
 
 namespace {
-
-void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 // A closed box may leave no window active; the user's next keys go to the main window.
 void Activate() {
@@ -58,16 +55,6 @@ void TypeMatrix(const Matrix& m) {
 void FillCells(int n, const QString& text) {
   for (int c = 1; c <= n; ++c)
     for (int r = 1; r <= n; ++r) Form1->StringGrid1->SetCells(c, r, text.toStdString());
-}
-
-Matrix GridMatrix(int n) {
-  Matrix m;
-  for (int r = 1; r <= n; ++r) {
-    QStringList row;
-    for (int c = 1; c <= n; ++c) row << CellText(c, r);
-    m << row;
-  }
-  return m;
 }
 
 Cells Stars(int n) {

@@ -14,26 +14,13 @@
 #include "ModalBoxes.h"
 #include "WindowFixture.h"
 
-using Matrix = QList<QStringList>;  // row by row, as the grid shows it
 
 namespace {
 
 const QString kRange = "Размерность матрицы должна быть от 0 до 200";
 
-void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
 void Activate() {
   if (QApplication::activeWindow() != Form1) QApplication::setActiveWindow(Form1);
-}
-
-Matrix GridMatrix(int n) {
-  Matrix m;
-  for (int r = 1; r <= n; ++r) {
-    QStringList row;
-    for (int c = 1; c <= n; ++c) row << CellText(c, r);
-    m << row;
-  }
-  return m;
 }
 
 // Distinct texts in the 6 x 6 matrix, accepted, so that "Расчёт" and "Заценить" act.
