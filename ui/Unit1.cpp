@@ -72,17 +72,23 @@ void TForm1::Edit1KeyPress(TObject*, char& Key) {
   Key = 0;
 }
 
-// "OK": applies the order. Each step converts the order box anew.
-// Another order than the grid's is one step of the history, and ends the result.
-void TForm1::Button1Click(TObject*) {
-  if (!OrderInRange(*Edit1)) return;
-  history_->Record("OK", [&] {
+// Applies the order box's order as one step of the history, converting the box anew for
+// each of MatrixBound, the row count and the column count; another order than the grid's
+// ends the result.
+void TForm1::ApplyBoxOrder(const char* step) {
+  history_->Record(step, [&] {
     const int before = MatrixBound;
     MatrixBound = StrToInt(Edit1->Text()) + 1;
     StringGrid1->SetRowCount(StrToInt(Edit1->Text()) + 1);
     StringGrid1->SetColCount(StrToInt(Edit1->Text()) + 1);
     if (MatrixBound != before) hasResult_ = false;
   });
+}
+
+// "OK": applies the order.
+void TForm1::Button1Click(TObject*) {
+  if (!OrderInRange(*Edit1)) return;
+  ApplyBoxOrder("OK");
 }
 
 // "Принять настройки": applies the order, finds every matrix cell filled (column by
@@ -93,13 +99,7 @@ void TForm1::BitBtn3Click(TObject*) {
     return;
   }
   if (!OrderInRange(*Edit1)) return;
-  history_->Record("Принять настройки", [&] {
-    const int before = MatrixBound;
-    MatrixBound = StrToInt(Edit1->Text()) + 1;
-    StringGrid1->SetRowCount(StrToInt(Edit1->Text()) + 1);
-    StringGrid1->SetColCount(StrToInt(Edit1->Text()) + 1);
-    if (MatrixBound != before) hasResult_ = false;
-  });
+  ApplyBoxOrder("Принять настройки");
   const std::int32_t columns = StrToInt(Edit1->Text());
   for (std::int32_t c = 1; c <= columns; ++c) {
     const std::int32_t rows = StrToInt(Edit1->Text());

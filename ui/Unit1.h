@@ -80,6 +80,7 @@ class TForm1 : public TForm {
   static const TPublished& Published();
 
  private:
+  void ApplyBoxOrder(const char* step);
   TReportCommand* report_ = nullptr;  // owned by the window
   void CreateCommands();
   // Applies the order n as "OK" does; a result of another order no longer belongs.
