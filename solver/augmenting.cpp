@@ -37,6 +37,12 @@ namespace {
 
 constexpr TValue Unreached = std::numeric_limits<TValue>::max() / 4;
 
+// CrossMark on a zero, else BlankMark, looked up rather than branched on: where the zeros
+// fall is unpredictable, and a sweep of mispredicted branches costs more than the rest of
+// it (the compiler turns arithmetic on the comparison back into a branch).
+constexpr char MarkOfZero[2] = {BlankMark, CrossMark};
+char ZeroMark(TValue value) { return MarkOfZero[value == 0]; }
+
 // Fixed-size bookkeeping, kept for the program's life like the matrices themselves.
 TValue ColumnPotential[MatrixSize];
 TValue RowPotential[MatrixSize];
@@ -61,22 +67,6 @@ void RemovePending(int k) {
   PendingFrom[k] = PendingFrom[last];
   PendingPotential[k] = PendingPotential[last];
   PendingStarred[k] = PendingStarred[last];
-}
-
-// Stars every zero whose row and column hold no star yet, column by column. Zeros have
-// reduced cost 0 under zero potentials, so this is the cheap part of the search done
-// first; on a matrix full of zeros it leaves nothing for the searches.
-void StarFreeZeros(TStars& stars, int bound) {
-  for (int c = 1; c < bound; ++c) {
-    if (stars.StarRowOfColumn[c] != 0) continue;
-    const TCell* cells = WorkMatrix[c];
-    for (int r = 1; r < bound; ++r)
-      if (cells[r].Value == 0 && stars.StarColumnOfRow[r] == 0) {
-        stars.StarRowOfColumn[c] = r;
-        stars.StarColumnOfRow[r] = c;
-        break;
-      }
-  }
 }
 
 // One step of the search: the paths through `column`, whose own distance is `reach`,
@@ -179,17 +169,25 @@ void JoinColumn(int start, TStars& stars, int bound, TAugmentingPath* path) {
   }
 }
 
-// Takes the potentials into the matrix and sets them back to 0: reduced costs and
-// therefore every later decision stay exactly what they were.
-void ApplyPotentials(int bound) {
+// Takes the potentials into the matrix and sets them back to 0, and writes the marks of
+// `stars` as WriteFinalMarks does, in the same sweep: reduced costs and therefore every
+// later decision stay exactly what they were.
+void ApplyPotentials(const TStars& stars, int bound) {
   for (int c = 1; c < bound; ++c) {
     TCell* cells = WorkMatrix[c];
     const TValue columnPotential = ColumnPotential[c];
-    for (int r = 1; r < bound; ++r) cells[r].Value -= columnPotential + RowPotential[r];
+    for (int r = 1; r < bound; ++r) {
+      const TValue value = cells[r].Value - (columnPotential + RowPotential[r]);
+      cells[r].Value = value;
+      cells[r].Mark = ZeroMark(value);
+    }
+    if (stars.StarRowOfColumn[c] != 0) cells[stars.StarRowOfColumn[c]].Mark = StarMark;
   }
   for (int i = 0; i < bound; ++i) {
     ColumnPotential[i] = 0;
     RowPotential[i] = 0;
+    WorkMatrix[0][i].Mark = BlankMark;
+    WorkMatrix[i][0].Mark = BlankMark;
   }
 }
 
@@ -207,7 +205,6 @@ void FinishByShortestPaths(TStars& stars, TCalculationObserver* observer) {
     ColumnPotential[i] = 0;
     RowPotential[i] = 0;
   }
-  StarFreeZeros(stars, bound);
   if (observer != nullptr) {
     WriteFinalMarks(stars);
     observer->FreeZerosStarred();
@@ -221,12 +218,13 @@ void FinishByShortestPaths(TStars& stars, TCalculationObserver* observer) {
         continue;
       }
       JoinColumn(c, stars, bound, &Path);
-      ApplyPotentials(bound);
-      WriteFinalMarks(stars);
+      ApplyPotentials(stars, bound);
       observer->PathAugmented(Path);
     }
-  if (shifted) ApplyPotentials(bound);
-  WriteFinalMarks(stars);
+  if (shifted && observer == nullptr)
+    ApplyPotentials(stars, bound);
+  else if (observer == nullptr)
+    WriteFinalMarks(stars);
 }
 
 void WriteFinalMarks(const TStars& stars) {
@@ -237,9 +235,8 @@ void WriteFinalMarks(const TStars& stars) {
   }
   for (int c = 1; c < bound; ++c) {
     TCell* cells = WorkMatrix[c];
-    const int starRow = stars.StarRowOfColumn[c];
-    for (int r = 1; r < bound; ++r) cells[r].Mark = cells[r].Value == 0 ? CrossMark : BlankMark;
-    if (starRow != 0) cells[starRow].Mark = StarMark;
+    for (int r = 1; r < bound; ++r) cells[r].Mark = ZeroMark(cells[r].Value);
+    if (stars.StarRowOfColumn[c] != 0) cells[stars.StarRowOfColumn[c]].Mark = StarMark;
   }
 }
 

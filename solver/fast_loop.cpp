@@ -23,6 +23,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <limits>
 
 #include "internal.h"
 #include "method.h"
@@ -103,7 +104,49 @@ void KeepZeroKey(int bound) {
 // Value of row r after MaxToMin is m - (the row's largest entry), m the largest of all,
 // so the row reduction leaves (the row's largest entry) - v: m cancels out. Each column
 // is then finished while it is at hand: it loses its row's least Value, then its own.
+// The loops over a column are kept apart and simple so that they vectorise; they are
+// also built for AVX2 and AVX-512, picked at load time (HUNGARIAN_WIDE_CLONES).
 TValue RowLeast[MatrixSize];  // minimising: the row's least Value; maximising: its largest
+
+HUNGARIAN_WIDE_CLONES void FoldLeast(const TCell* __restrict cells, TValue* __restrict least, int bound) {
+  for (int r = 1; r < bound; ++r) least[r] = cells[r].Value < least[r] ? cells[r].Value : least[r];
+}
+HUNGARIAN_WIDE_CLONES void FoldLargest(const TCell* __restrict cells, TValue* __restrict largest, int bound) {
+  for (int r = 1; r < bound; ++r) largest[r] = cells[r].Value > largest[r] ? cells[r].Value : largest[r];
+}
+
+// The column less its rows' least Values (minimising: v - least; maximising:
+// largest - v); returns the column's least Value after that.
+HUNGARIAN_WIDE_CLONES TValue ReduceRows(TCell* __restrict cells, const TValue* __restrict rowLeast, int bound,
+                                        bool maximum) {
+  TValue least = std::numeric_limits<TValue>::max();
+  if (maximum) {
+    for (int r = 1; r < bound; ++r) {
+      const TValue value = rowLeast[r] - cells[r].Value;
+      cells[r].Value = value;
+      least = value < least ? value : least;
+    }
+  } else {
+    for (int r = 1; r < bound; ++r) {
+      const TValue value = cells[r].Value - rowLeast[r];
+      cells[r].Value = value;
+      least = value < least ? value : least;
+    }
+  }
+  return least;
+}
+
+// Rows from..to-1 of the column, all within one word of 64, less `least`; returns that
+// word of the column's zeros.
+HUNGARIAN_WIDE_CLONES std::uint64_t ReduceColumnWord(TCell* __restrict cells, TValue least, int from, int to) {
+  std::uint64_t word = 0;
+  for (int r = from; r < to; ++r) {
+    const TValue value = cells[r].Value - least;
+    cells[r].Value = value;
+    word |= static_cast<std::uint64_t>(value == 0) << (r & 63);
+  }
+  return word;
+}
 
 // Transposes a 64 x 64 block of bits: bit j of block[i] goes to bit i of block[j]. Six
 // rounds, each swapping the off-diagonal halves of blocks half the size of the last.
@@ -145,44 +188,30 @@ void PrepareInSets(TProblemType type, int bound) {
   const bool maximum = type == TProblemType::Maximum;
   for (int r = 1; r < bound; ++r) RowLeast[r] = WorkMatrix[1][r].Value;
   for (int c = 2; c < bound; ++c) {
-    const TCell* cells = WorkMatrix[c];
-    if (maximum) {
-      for (int r = 1; r < bound; ++r) RowLeast[r] = cells[r].Value > RowLeast[r] ? cells[r].Value : RowLeast[r];
-    } else {
-      for (int r = 1; r < bound; ++r) RowLeast[r] = cells[r].Value < RowLeast[r] ? cells[r].Value : RowLeast[r];
-    }
+    if (maximum)
+      FoldLargest(WorkMatrix[c], RowLeast, bound);
+    else
+      FoldLeast(WorkMatrix[c], RowLeast, bound);
   }
   for (int c = 1; c < bound; ++c) {
     TCell* cells = WorkMatrix[c];
-    TValue least = maximum ? RowLeast[1] - cells[1].Value : cells[1].Value - RowLeast[1];
-    if (maximum) {
-      for (int r = 1; r < bound; ++r) {
-        cells[r].Value = RowLeast[r] - cells[r].Value;
-        least = cells[r].Value < least ? cells[r].Value : least;
-      }
-    } else {
-      for (int r = 1; r < bound; ++r) {
-        cells[r].Value -= RowLeast[r];
-        least = cells[r].Value < least ? cells[r].Value : least;
-      }
-    }
+    const TValue least = ReduceRows(cells, RowLeast, bound, maximum);
     // The column's zeros, a word of 64 rows at a time.
     int zeros = 0;
     for (int w = 0; w < Used; ++w) {
-      const int last = w * 64 + 64 < bound ? w * 64 + 64 : bound;
-      std::uint64_t word = 0;
-      for (int r = w == 0 ? 1 : w * 64; r < last; ++r) {
-        cells[r].Value -= least;
-        const std::uint64_t zero = cells[r].Value == 0 ? 1 : 0;
-        word |= zero << (r & 63);
-        ZerosInRow[r] += static_cast<int>(zero);
-        zeros += static_cast<int>(zero);
-      }
+      const std::uint64_t word =
+          ReduceColumnWord(cells, least, w == 0 ? 1 : w * 64, w * 64 + 64 < bound ? w * 64 + 64 : bound);
       ZerosOfColumn[c][w] = word;
+      zeros += std::popcount(word);
     }
     ZerosInColumn[c] = zeros;
   }
   TransposeZeros(bound);
+  for (int r = 1; r < bound; ++r) {
+    int zeros = 0;
+    for (int w = 0; w < Used; ++w) zeros += std::popcount(ZerosOfRow[r][w]);
+    ZerosInRow[r] = zeros;
+  }
 }
 
 

@@ -6,6 +6,15 @@
 #include "matrices.h"
 #include "method.h"
 
+// Marks a routine whose loops vectorise: on x86-64 it is also built for AVX2 and AVX-512,
+// and the widest copy the processor runs is picked at load time, so the program still
+// runs on every x86-64 processor.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define HUNGARIAN_WIDE_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define HUNGARIAN_WIDE_CLONES
+#endif
+
 namespace solver_detail {
 
 // The adjustment amount starts here: an adjustment shifts the matrix by at most this much.
@@ -32,7 +41,9 @@ struct TStars {
 };
 
 // Completes a partial assignment on zeros into an optimal one and leaves WorkMatrix as a
-// finished calculation does. An observer is told each step (FreeZerosStarred,
+// finished calculation does. The caller has starred every zero whose row and column held
+// no star (what FreeZerosStarred tells the observer); the finish is correct without that,
+// but slower. An observer is told each step (FreeZerosStarred,
 // PathAugmented); without one the finish costs nothing more. See augmenting.cpp.
 void FinishByShortestPaths(TStars& stars, TCalculationObserver* observer = nullptr);
 
