@@ -23,8 +23,11 @@
 // path found, and those lengths add up to the least total of the matrix the finish starts
 // from, which is the least total of the prepared matrix less what the adjustments took
 // off every total: at most N * 2^41 < 2^49. A distance is at most a Value plus two
-// potentials. All stay below 2^58, so 64-bit arithmetic is exact, with room for the
-// Unreached marker (2^61) and the doubled keys of the relaxation.
+// potentials. All stay below 2^58, so 64-bit arithmetic is exact, with room for the keys
+// of the search: twice a distance plus 1, below 2^59, under the marks Beyond (2^60) and
+// Aside (2^61), which a doubled Value plus twice a reach and a column potential, between
+// -2^50 and 2^60, can neither overflow nor bring below Beyond (see RowKey).
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -34,8 +37,6 @@
 namespace solver_detail {
 
 namespace {
-
-constexpr TValue Unreached = std::numeric_limits<TValue>::max() / 4;
 
 // CrossMark on a zero, else BlankMark, looked up rather than branched on: where the zeros
 // fall is unpredictable, and a sweep of mispredicted branches costs more than the rest of
@@ -47,87 +48,137 @@ char ZeroMark(TValue value) { return MarkOfZero[value == 0]; }
 TValue ColumnPotential[MatrixSize];
 TValue RowPotential[MatrixSize];
 TValue Distance[MatrixSize];     // a settled row's distance from the start of the search
-int ReachedFrom[MatrixSize];     // the column before a settled row on its cheapest path
 int VisitedColumns[MatrixSize];  // the start and the columns of the settled rows' stars
 int SettledRows[MatrixSize];
 
-// The rows not settled yet, packed at the front in no particular order (a settled row
-// is swapped with the last), with what the search keeps for each, side by side.
-int PendingCount;
-int PendingRow[MatrixSize];
-TValue PendingDistance[MatrixSize];   // least reduced cost of a path found so far
-TValue PendingFrom[MatrixSize];       // the column that path comes from
-TValue PendingPotential[MatrixSize];  // a copy of RowPotential
-TValue PendingStarred[MatrixSize];    // 1 when the row holds a star, else 0
+// A step of the search handles Lanes rows at a time, in two interleaved groups; the
+// per-row arrays run to a whole number of such pairs. The rows that are not rows of the
+// matrix (0 and those from N + 1 on) take part as if settled.
+constexpr int Lanes = 8;
+constexpr int Padded = (MatrixSize + 2 * Lanes - 1) / (2 * Lanes) * (2 * Lanes);
 
-void RemovePending(int k) {
-  const int last = --PendingCount;
-  PendingRow[k] = PendingRow[last];
-  PendingDistance[k] = PendingDistance[last];
-  PendingFrom[k] = PendingFrom[last];
-  PendingPotential[k] = PendingPotential[last];
-  PendingStarred[k] = PendingStarred[last];
+// What the search keeps for each row r, at index r. A pending row's key is 2 * (its
+// least distance found so far) + (1 when it holds a star): of the rows at the least
+// distance a starless one has the least key. Distances are below 2^58 (see the top), so
+// the keys are below Beyond, where every key starts and every settled row's stays.
+alignas(64) TValue RowKey[Padded];
+alignas(64) TValue RowFrom[Padded];  // the column the path of that key comes from
+// 2 * RowPotential - (1 when starred) for a pending row: a path through column c has the
+// key 2 * (reach - ColumnPotential[c]) + 2 * Value - RowOffset. For the other rows
+// -Aside, which puts every such key above Beyond, so that they never change.
+alignas(64) TValue RowOffset[Padded];
+constexpr TValue Beyond = TValue{1} << 60;
+constexpr TValue Aside = TValue{1} << 61;
+
+// Twice the Values of the columns the searches passed through, packed (TCell also holds
+// the mark) and padded with 0 so that a step reads whole groups. A column is copied when
+// a search first reaches it after ForgetValueCopies: most searches pass through few.
+alignas(64) TValue DoubledValues[MatrixSize][Padded];
+bool Copied[MatrixSize];
+
+// The matrix changed (or a new finish starts): the copies must be made again.
+void ForgetValueCopies(int bound) {
+  for (int c = 0; c < bound; ++c) Copied[c] = false;
 }
 
-// One step of the search: the paths through `column`, whose own distance is `reach`,
-// shorten the pending rows' distances. Returns the least 2 * distance + starred over
-// the pending rows, so that of the rows at the least distance a starless one wins.
-// The loop has no branches and vectorises; on x86-64 copies are also built for AVX2 and
-// AVX-512 and the widest the processor has is picked at load time, which makes the whole
-// search a third to a half faster there.
+const TValue* ColumnValues(int column, int bound) {
+  TValue* copy = DoubledValues[column];
+  if (!Copied[column]) {
+    const TCell* cells = WorkMatrix[column];
+    copy[0] = 0;
+    for (int r = 1; r < bound; ++r) copy[r] = 2 * cells[r].Value;
+    for (int r = bound; r < Padded; ++r) copy[r] = 0;
+    Copied[column] = true;
+  }
+  return copy;
+}
+
+// Lanes 64-bit integers handled as one: the compiler maps each operation to the widest
+// registers the target has (AVX-512: one, AVX2: two, SSE2: four).
+typedef TValue TLanes __attribute__((vector_size(Lanes * sizeof(TValue))));
+
+// The least key of a step and the row that has it.
+struct TLeast {
+  TValue Key;
+  TValue Row;
+};
+
+// One step of the search: the paths through `column`, whose keys are `base` + doubled
+// Value - offset, lower the rows' keys; rows 0..count-1 are visited, count a multiple of
+// 2 * Lanes. Returns the least key and, of the rows that have it, the lowest. The argmin
+// is kept per lane (a lane keeps its first row of least key), in two groups so that the
+// comparisons of one do not wait for the other, and merged at the end: the step is one
+// pass without branches. On x86-64 copies are built for AVX2 and AVX-512 and the widest
+// the processor has is picked at load time.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
-TValue RelaxThrough(const TCell* __restrict cells, TValue column, TValue reach, TValue columnPotential,
-                    const int* __restrict rowOf, TValue* __restrict distance, TValue* __restrict from,
-                    const TValue* __restrict potential, const TValue* __restrict starred, int count) {
-  const TValue base = reach - columnPotential;
-  TValue lowest = 2 * Unreached;
-  for (int k = 0; k < count; ++k) {
-    const TValue viaColumn = base + cells[rowOf[k]].Value - potential[k];
-    const bool shorter = viaColumn < distance[k];
-    distance[k] = shorter ? viaColumn : distance[k];
-    from[k] = shorter ? column : from[k];
-    const TValue key = 2 * distance[k] + starred[k];
-    lowest = key < lowest ? key : lowest;
+TLeast RelaxThrough(const TValue* __restrict values, TValue column, TValue base, TValue* __restrict key,
+                    TValue* __restrict from, const TValue* __restrict offset, int count) {
+  TLanes bestKey[2], bestRow[2], rows[2];
+  for (int g = 0; g < 2; ++g) {
+    bestKey[g] = TLanes{} + std::numeric_limits<TValue>::max();
+    bestRow[g] = TLanes{};
+    for (int i = 0; i < Lanes; ++i) rows[g][i] = g * Lanes + i;
   }
-  return lowest;
+  for (int k = 0; k < count; k += 2 * Lanes)
+    for (int g = 0; g < 2; ++g) {
+      const int at = k + g * Lanes;
+      TLanes value, shift, least, origin;
+      std::memcpy(&value, values + at, sizeof value);
+      std::memcpy(&shift, offset + at, sizeof shift);
+      std::memcpy(&least, key + at, sizeof least);
+      std::memcpy(&origin, from + at, sizeof origin);
+      const TLanes viaColumn = base + value - shift;
+      const TLanes shorter = viaColumn < least;
+      least = (viaColumn & shorter) | (least & ~shorter);
+      origin = (column & shorter) | (origin & ~shorter);
+      std::memcpy(key + at, &least, sizeof least);
+      std::memcpy(from + at, &origin, sizeof origin);
+      const TLanes better = least < bestKey[g];
+      bestKey[g] = (least & better) | (bestKey[g] & ~better);
+      bestRow[g] = (rows[g] & better) | (bestRow[g] & ~better);
+      rows[g] += 2 * Lanes;
+    }
+  TLeast result{bestKey[0][0], bestRow[0][0]};
+  for (int g = 0; g < 2; ++g)
+    for (int i = 0; i < Lanes; ++i)
+      if (bestKey[g][i] < result.Key || (bestKey[g][i] == result.Key && bestRow[g][i] < result.Row))
+        result = TLeast{bestKey[g][i], bestRow[g][i]};
+  return result;
 }
 
 // Joins column `start` to the assignment along a cheapest alternating path: Dijkstra's
 // algorithm over the rows, where settling a starred row continues the search from its
 // star's column, until a starless row is settled. Among rows at the same least distance
 // a starless one is taken at once, which ends the search early on matrices with many
-// equal costs. Distances are kept relative to the start, and the potentials brought up
-// to date once at the end, so a step costs one pass over the pending rows.
+// equal costs; among equals otherwise the lowest row. Distances are kept relative to the
+// start, and the potentials brought up to date once at the end, so a step costs one pass
+// over the rows. A path through a settled row's column is no shorter than the distance
+// of that row (reduced costs are 0 or more), and a settled row is set aside, so a
+// row's key and origin stay as they were when it was settled.
 void JoinColumn(int start, TStars& stars, int bound, TAugmentingPath* path) {
-  PendingCount = 0;
-  for (int r = 1; r < bound; ++r) {
-    const int k = PendingCount++;
-    PendingRow[k] = r;
-    PendingDistance[k] = Unreached;
-    PendingPotential[k] = RowPotential[r];
-    PendingStarred[k] = stars.StarColumnOfRow[r] != 0 ? 1 : 0;
+  const int count = (bound + 2 * Lanes - 1) / (2 * Lanes) * (2 * Lanes);
+  for (int r = 0; r < count; ++r) {
+    RowKey[r] = Beyond;
+    RowOffset[r] = -Aside;
   }
+  for (int r = 1; r < bound; ++r) RowOffset[r] = 2 * RowPotential[r] - (stars.StarColumnOfRow[r] != 0 ? 1 : 0);
   int visited = 0;
   int settled = 0;
   VisitedColumns[visited++] = start;
   TValue reach = 0;  // the distance of the row settled last
   int column = start;
   for (;;) {
-    const TValue lowest = RelaxThrough(WorkMatrix[column], column, reach, ColumnPotential[column], PendingRow,
-                                       PendingDistance, PendingFrom, PendingPotential, PendingStarred,
-                                       PendingCount);
-    int k = 0;
-    while (2 * PendingDistance[k] + PendingStarred[k] != lowest) ++k;
-    const int row = PendingRow[k];
-    const bool starless = PendingStarred[k] == 0;
-    reach = PendingDistance[k];
+    const TLeast least = RelaxThrough(ColumnValues(column, bound), column, 2 * (reach - ColumnPotential[column]),
+                                      RowKey, RowFrom, RowOffset, count);
+    const int row = static_cast<int>(least.Row);
+    reach = least.Key >> 1;
     Distance[row] = reach;
-    ReachedFrom[row] = static_cast<int>(PendingFrom[k]);
+    RowKey[row] = Beyond;
+    RowOffset[row] = -Aside;
     SettledRows[settled++] = row;
-    RemovePending(k);
-    if (starless) break;
+    if ((least.Key & 1) == 0) break;  // starless
     column = stars.StarColumnOfRow[row];
     VisitedColumns[visited++] = column;
   }
@@ -146,7 +197,7 @@ void JoinColumn(int start, TStars& stars, int bound, TAugmentingPath* path) {
   int row = sink;
   int length = 0;
   for (;;) {
-    const int c = ReachedFrom[row];
+    const int c = static_cast<int>(RowFrom[row]);
     const int previous = stars.StarRowOfColumn[c];
     stars.StarRowOfColumn[c] = row;
     stars.StarColumnOfRow[row] = c;
@@ -205,6 +256,7 @@ void FinishByShortestPaths(TStars& stars, TCalculationObserver* observer) {
     ColumnPotential[i] = 0;
     RowPotential[i] = 0;
   }
+  ForgetValueCopies(bound);
   if (observer != nullptr) {
     WriteFinalMarks(stars);
     observer->FreeZerosStarred();
@@ -219,6 +271,7 @@ void FinishByShortestPaths(TStars& stars, TCalculationObserver* observer) {
       }
       JoinColumn(c, stars, bound, &Path);
       ApplyPotentials(stars, bound);
+      ForgetValueCopies(bound);
       observer->PathAugmented(Path);
     }
   if (shifted && observer == nullptr)
