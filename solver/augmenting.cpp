@@ -108,18 +108,18 @@ struct TLeast {
 // 2 * Lanes. Returns the least key and, of the rows that have it, the lowest. The argmin
 // is kept per lane (a lane keeps its first row of least key), in two groups so that the
 // comparisons of one do not wait for the other, and merged at the end: the step is one
-// pass without branches. On x86-64 copies are built for AVX2 and AVX-512 and the widest
-// the processor has is picked at load time.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
-TLeast RelaxThrough(const TValue* __restrict values, TValue column, TValue base, TValue* __restrict key,
-                    TValue* __restrict from, const TValue* __restrict offset, int count) {
-  TLanes bestKey[2], bestRow[2], rows[2];
+// pass without branches. Always inlined, so that it is built for the target of each copy
+// of JoinColumn.
+inline __attribute__((always_inline)) TLeast RelaxThrough(const TValue* __restrict values, TValue column,
+                                                          TValue base, TValue* __restrict key,
+                                                          TValue* __restrict from,
+                                                          const TValue* __restrict offset, int count) {
+  static_assert(Lanes == 8);
+  TLanes rows[2] = {TLanes{0, 1, 2, 3, 4, 5, 6, 7}, TLanes{8, 9, 10, 11, 12, 13, 14, 15}};
+  TLanes bestKey[2], bestRow[2];
   for (int g = 0; g < 2; ++g) {
     bestKey[g] = TLanes{} + std::numeric_limits<TValue>::max();
     bestRow[g] = TLanes{};
-    for (int i = 0; i < Lanes; ++i) rows[g][i] = g * Lanes + i;
   }
   for (int k = 0; k < count; k += 2 * Lanes)
     for (int g = 0; g < 2; ++g) {
@@ -140,6 +140,20 @@ TLeast RelaxThrough(const TValue* __restrict values, TValue column, TValue base,
       bestRow[g] = (rows[g] & better) | (bestRow[g] & ~better);
       rows[g] += 2 * Lanes;
     }
+  // The lanes merged as one number each, key * 256 + row, where the least key is below
+  // 2^54 (as it is unless the Values are huge); else lane by lane.
+  static_assert(Padded <= 256);
+  constexpr TValue Clamp = TValue{1} << 54;
+  TLanes packed[2];
+  for (int g = 0; g < 2; ++g) {
+    const TLanes small = bestKey[g] < Clamp;
+    packed[g] = (((bestKey[g] & small) | (Clamp & ~small)) << 8) | bestRow[g];
+  }
+  const TLanes firstLower = packed[0] < packed[1];
+  const TLanes lanes = (packed[0] & firstLower) | (packed[1] & ~firstLower);
+  TValue merged = lanes[0];
+  for (int i = 1; i < Lanes; ++i) merged = lanes[i] < merged ? lanes[i] : merged;
+  if ((merged >> 8) < Clamp) return TLeast{merged >> 8, merged & 255};
   TLeast result{bestKey[0][0], bestRow[0][0]};
   for (int g = 0; g < 2; ++g)
     for (int i = 0; i < Lanes; ++i)
@@ -157,6 +171,11 @@ TLeast RelaxThrough(const TValue* __restrict values, TValue column, TValue base,
 // over the rows. A path through a settled row's column is no shorter than the distance
 // of that row (reduced costs are 0 or more), and a settled row is set aside, so a
 // row's key and origin stay as they were when it was settled.
+// On x86-64 copies are built for AVX2 and AVX-512 and the widest the processor has is
+// picked at load time: once per search, not per step.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
 void JoinColumn(int start, TStars& stars, int bound, TAugmentingPath* path) {
   const int count = (bound + 2 * Lanes - 1) / (2 * Lanes) * (2 * Lanes);
   for (int r = 0; r < count; ++r) {
