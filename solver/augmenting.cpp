@@ -51,11 +51,11 @@ TValue Distance[MatrixSize];     // a settled row's distance from the start of t
 int VisitedColumns[MatrixSize];  // the start and the columns of the settled rows' stars
 int SettledRows[MatrixSize];
 
-// A step of the search handles Lanes rows at a time, in two interleaved groups; the
-// per-row arrays run to a whole number of such pairs. The rows that are not rows of the
+// A step of the search handles the rows in blocks of Block (one to four vectors); the
+// per-row arrays run to a whole number of blocks. The rows that are not rows of the
 // matrix (0 and those from N + 1 on) take part as if settled.
-constexpr int Lanes = 8;
-constexpr int Padded = (MatrixSize + 2 * Lanes - 1) / (2 * Lanes) * (2 * Lanes);
+constexpr int Block = 16;
+constexpr int Padded = (MatrixSize + Block - 1) / Block * Block;
 
 // What the search keeps for each row r, at index r. A pending row's key is 2 * (its
 // least distance found so far) + (1 when it holds a star): of the rows at the least
@@ -93,37 +93,60 @@ const TValue* ColumnValues(int column, int bound) {
   return copy;
 }
 
-// Lanes 64-bit integers handled as one: the compiler maps each operation to the widest
-// registers the target has (AVX-512: one, AVX2: two, SSE2: four).
-typedef TValue TLanes __attribute__((vector_size(Lanes * sizeof(TValue))));
-
 // The least key of a step and the row that has it.
 struct TLeast {
   TValue Key;
   TValue Row;
 };
 
+// RowIndices.At[r] is r: where a step's argmin takes its rows from.
+constexpr struct alignas(64) TRowIndices {
+  TValue At[Padded];
+  constexpr TRowIndices() : At() {
+    for (int r = 0; r < Padded; ++r) At[r] = r;
+  }
+} RowIndices;
+
+// W 64-bit integers handled as one vector; every operation is one instruction where the
+// target's registers are as wide.
+template <int W>
+struct TVector;
+typedef TValue TLanes4 __attribute__((vector_size(4 * sizeof(TValue))));
+typedef TValue TLanes8 __attribute__((vector_size(8 * sizeof(TValue))));
+template <>
+struct TVector<4> {
+  using T = TLanes4;
+};
+template <>
+struct TVector<8> {
+  using T = TLanes8;
+};
+
 // One step of the search: the paths through `column`, whose keys are `base` + doubled
 // Value - offset, lower the rows' keys; rows 0..count-1 are visited, count a multiple of
-// 2 * Lanes. Returns the least key and, of the rows that have it, the lowest. The argmin
-// is kept per lane (a lane keeps its first row of least key), in two groups so that the
-// comparisons of one do not wait for the other, and merged at the end: the step is one
-// pass without branches. Always inlined, so that it is built for the target of each copy
-// of JoinColumn.
+// Block. Returns the least key and, of the rows that have it, the lowest.
+// The rows go W at a time as one vector of W 64-bit integers (W = 8 for AVX-512, 4 for
+// AVX2; a vector wider than the target's registers would be turned into slow code), in
+// G groups whose argmins are kept apart, so that the comparisons of one do not wait for
+// another. A lane keeps its first row of least key; the lanes are merged at the end.
+// The step is one pass without branches. Always inlined, so that it is built for the
+// target of each version of JoinColumn.
+template <int W, int G>
 inline __attribute__((always_inline)) TLeast RelaxThrough(const TValue* __restrict values, TValue column,
                                                           TValue base, TValue* __restrict key,
                                                           TValue* __restrict from,
                                                           const TValue* __restrict offset, int count) {
-  static_assert(Lanes == 8);
-  TLanes rows[2] = {TLanes{0, 1, 2, 3, 4, 5, 6, 7}, TLanes{8, 9, 10, 11, 12, 13, 14, 15}};
-  TLanes bestKey[2], bestRow[2];
-  for (int g = 0; g < 2; ++g) {
+  static_assert(Block % (W * G) == 0 && W > 1);
+  using TLanes = typename TVector<W>::T;
+  TLanes bestKey[G], bestRow[G], rows[G];
+  for (int g = 0; g < G; ++g) {
     bestKey[g] = TLanes{} + std::numeric_limits<TValue>::max();
     bestRow[g] = TLanes{};
+    std::memcpy(&rows[g], RowIndices.At + g * W, sizeof rows[g]);
   }
-  for (int k = 0; k < count; k += 2 * Lanes)
-    for (int g = 0; g < 2; ++g) {
-      const int at = k + g * Lanes;
+  for (int k = 0; k < count; k += G * W)
+    for (int g = 0; g < G; ++g) {
+      const int at = k + g * W;
       TLanes value, shift, least, origin;
       std::memcpy(&value, values + at, sizeof value);
       std::memcpy(&shift, offset + at, sizeof shift);
@@ -138,27 +161,47 @@ inline __attribute__((always_inline)) TLeast RelaxThrough(const TValue* __restri
       const TLanes better = least < bestKey[g];
       bestKey[g] = (least & better) | (bestKey[g] & ~better);
       bestRow[g] = (rows[g] & better) | (bestRow[g] & ~better);
-      rows[g] += 2 * Lanes;
+      rows[g] += G * W;
     }
   // The lanes merged as one number each, key * 256 + row, where the least key is below
   // 2^54 (as it is unless the Values are huge); else lane by lane.
   static_assert(Padded <= 256);
   constexpr TValue Clamp = TValue{1} << 54;
-  TLanes packed[2];
-  for (int g = 0; g < 2; ++g) {
+  TLanes lanes = TLanes{} + std::numeric_limits<TValue>::max();
+  for (int g = 0; g < G; ++g) {
     const TLanes small = bestKey[g] < Clamp;
-    packed[g] = (((bestKey[g] & small) | (Clamp & ~small)) << 8) | bestRow[g];
+    const TLanes packed = (((bestKey[g] & small) | (Clamp & ~small)) << 8) | bestRow[g];
+    const TLanes lower = packed < lanes;
+    lanes = (packed & lower) | (lanes & ~lower);
   }
-  const TLanes firstLower = packed[0] < packed[1];
-  const TLanes lanes = (packed[0] & firstLower) | (packed[1] & ~firstLower);
   TValue merged = lanes[0];
-  for (int i = 1; i < Lanes; ++i) merged = lanes[i] < merged ? lanes[i] : merged;
+  for (int i = 1; i < W; ++i) merged = lanes[i] < merged ? lanes[i] : merged;
   if ((merged >> 8) < Clamp) return TLeast{merged >> 8, merged & 255};
   TLeast result{bestKey[0][0], bestRow[0][0]};
-  for (int g = 0; g < 2; ++g)
-    for (int i = 0; i < Lanes; ++i)
+  for (int g = 0; g < G; ++g)
+    for (int i = 0; i < W; ++i)
       if (bestKey[g][i] < result.Key || (bestKey[g][i] == result.Key && bestRow[g][i] < result.Row))
         result = TLeast{bestKey[g][i], bestRow[g][i]};
+  return result;
+}
+
+// The same step a row at a time, for processors without 64-bit vector comparisons.
+template <>
+inline __attribute__((always_inline)) TLeast RelaxThrough<1, 1>(const TValue* __restrict values, TValue column,
+                                                                TValue base, TValue* __restrict key,
+                                                                TValue* __restrict from,
+                                                                const TValue* __restrict offset, int count) {
+  TLeast result{std::numeric_limits<TValue>::max(), 0};
+  for (int r = 0; r < count; ++r) {
+    const TValue viaColumn = base + values[r] - offset[r];
+    const bool shorter = viaColumn < key[r];
+    const TValue least = shorter ? viaColumn : key[r];
+    key[r] = least;
+    from[r] = shorter ? column : from[r];
+    const bool better = least < result.Key;
+    result.Key = better ? least : result.Key;
+    result.Row = better ? r : result.Row;
+  }
   return result;
 }
 
@@ -171,13 +214,10 @@ inline __attribute__((always_inline)) TLeast RelaxThrough(const TValue* __restri
 // over the rows. A path through a settled row's column is no shorter than the distance
 // of that row (reduced costs are 0 or more), and a settled row is set aside, so a
 // row's key and origin stay as they were when it was settled.
-// On x86-64 copies are built for AVX2 and AVX-512 and the widest the processor has is
-// picked at load time: once per search, not per step.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
-void JoinColumn(int start, TStars& stars, int bound, TAugmentingPath* path) {
-  const int count = (bound + 2 * Lanes - 1) / (2 * Lanes) * (2 * Lanes);
+template <int W, int G>
+inline __attribute__((always_inline)) void JoinColumnBy(int start, TStars& stars, int bound,
+                                                        TAugmentingPath* path) {
+  const int count = (bound + Block - 1) / Block * Block;
   for (int r = 0; r < count; ++r) {
     RowKey[r] = Beyond;
     RowOffset[r] = -Aside;
@@ -189,8 +229,8 @@ void JoinColumn(int start, TStars& stars, int bound, TAugmentingPath* path) {
   TValue reach = 0;  // the distance of the row settled last
   int column = start;
   for (;;) {
-    const TLeast least = RelaxThrough(ColumnValues(column, bound), column, 2 * (reach - ColumnPotential[column]),
-                                      RowKey, RowFrom, RowOffset, count);
+    const TLeast least = RelaxThrough<W, G>(ColumnValues(column, bound), column,
+                                            2 * (reach - ColumnPotential[column]), RowKey, RowFrom, RowOffset, count);
     const int row = static_cast<int>(least.Row);
     reach = least.Key >> 1;
     Distance[row] = reach;
@@ -239,6 +279,44 @@ void JoinColumn(int start, TStars& stars, int bound, TAugmentingPath* path) {
   }
 }
 
+// A version of the search for each target, and the widest the processor has, picked once
+// when the program loads: the package runs on any x86-64.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx512f"))) void JoinColumnAvx512(int start, TStars& stars, int bound,
+                                                         TAugmentingPath* path) {
+  JoinColumnBy<8, 2>(start, stars, bound, path);
+}
+__attribute__((target("avx2"))) void JoinColumnAvx2(int start, TStars& stars, int bound, TAugmentingPath* path) {
+  JoinColumnBy<4, 4>(start, stars, bound, path);
+}
+#endif
+void JoinColumnPlain(int start, TStars& stars, int bound, TAugmentingPath* path) {
+  JoinColumnBy<1, 1>(start, stars, bound, path);
+}
+
+using TJoinColumn = void (*)(int start, TStars& stars, int bound, TAugmentingPath* path);
+
+// The version of the search for `version`, or nullptr when the processor cannot run it.
+TJoinColumn JoinColumnFor(TSearchVersion version) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  const bool avx512 = __builtin_cpu_supports("avx512f");
+  const bool avx2 = __builtin_cpu_supports("avx2");
+  switch (version) {
+    case TSearchVersion::Widest: return avx512 ? JoinColumnAvx512 : avx2 ? JoinColumnAvx2 : JoinColumnPlain;
+    case TSearchVersion::Avx512: return avx512 ? JoinColumnAvx512 : nullptr;
+    case TSearchVersion::Avx2: return avx2 ? JoinColumnAvx2 : nullptr;
+    case TSearchVersion::Plain: return JoinColumnPlain;
+  }
+  return nullptr;
+#else
+  return version == TSearchVersion::Widest || version == TSearchVersion::Plain ? JoinColumnPlain : nullptr;
+#endif
+}
+
+// Chosen when the first finish starts (or by UseSearchVersion).
+TJoinColumn JoinColumn = nullptr;
+
 // Takes the potentials into the matrix and sets them back to 0, and writes the marks of
 // `stars` as WriteFinalMarks does, in the same sweep: reduced costs and therefore every
 // later decision stay exactly what they were.
@@ -266,6 +344,13 @@ TAugmentingPath Path;
 
 }  // namespace
 
+bool UseSearchVersion(TSearchVersion version) {
+  const TJoinColumn chosen = JoinColumnFor(version);
+  if (chosen == nullptr) return false;
+  JoinColumn = chosen;
+  return true;
+}
+
 // Unwatched, the potentials go into the matrix once at the end. Watched, they go in after
 // every path, so that the observer sees the matrix each path leaves; the Values are the
 // same integers either way, and so is every decision of the searches.
@@ -276,6 +361,7 @@ void FinishByShortestPaths(TStars& stars, TCalculationObserver* observer) {
     RowPotential[i] = 0;
   }
   ForgetValueCopies(bound);
+  if (JoinColumn == nullptr) JoinColumn = JoinColumnFor(TSearchVersion::Widest);
   if (observer != nullptr) {
     WriteFinalMarks(stars);
     observer->FreeZerosStarred();

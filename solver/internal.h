@@ -47,6 +47,12 @@ struct TStars {
 // PathAugmented); without one the finish costs nothing more. See augmenting.cpp.
 void FinishByShortestPaths(TStars& stars, TCalculationObserver* observer = nullptr);
 
+// The shortest-path search is built once per vector width, and the widest the processor
+// runs is used. Each decides exactly alike; tests run every version the processor has.
+// Returns false, changing nothing, when the processor cannot run `version`.
+enum class TSearchVersion { Widest, Avx512, Avx2, Plain };
+bool UseSearchVersion(TSearchVersion version);
+
 // Writes the marks of a finished calculation from a complete assignment: StarMark on the
 // assigned cells, CrossMark on every other zero, BlankMark elsewhere and on every line
 // mark of rows and columns 0..N. This is exactly what ClearMarks followed by the

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "SolverTestSupport.h"
+#include "internal.h"
 
 namespace {
 
@@ -103,3 +104,49 @@ TEST(SolverFinish, EachPathIsToldWithTheMatrixItLeaves) {
 }
 
 }  // namespace
+
+// The search is built once per vector width (internal.h); every version the processor can
+// run must take exactly the decisions of the widest, at orders around the width of a block
+// of rows and on matrices whose finish runs long searches (c = i * j).
+TEST(SolverFinish, EveryVersionOfTheSearchDecidesAlike) {
+  struct TWidestAgain {
+    ~TWidestAgain() { solver_detail::UseSearchVersion(solver_detail::TSearchVersion::Widest); }
+  } widestAgain;
+  std::mt19937_64 random(91);
+  std::vector<TRows> matrices;
+  for (const int order : {3, 15, 16, 17, 40, 200}) {
+    TRows digits(order, std::vector<std::int64_t>(order));
+    TRows whole(order, std::vector<std::int64_t>(order));
+    TRows product(order, std::vector<std::int64_t>(order));
+    for (int r = 0; r < order; ++r)
+      for (int c = 0; c < order; ++c) {
+        digits[r][c] = static_cast<std::int64_t>(random() % 10);
+        whole[r][c] = static_cast<std::int32_t>(static_cast<std::uint32_t>(random()));
+        product[r][c] = static_cast<std::int64_t>(r + 1) * (c + 1);
+      }
+    matrices.push_back(digits);
+    matrices.push_back(whole);
+    matrices.push_back(product);
+  }
+  int others = 0;
+  for (std::size_t m = 0; m < matrices.size(); ++m)
+    for (const auto type : {TProblemType::Minimum, TProblemType::Maximum}) {
+      const TRows& rows = matrices[m];
+      SCOPED_TRACE("matrix " + std::to_string(m) + " of order " + std::to_string(Order(rows)) +
+                   (type == TProblemType::Minimum ? ", minimum" : ", maximum"));
+      ASSERT_TRUE(solver_detail::UseSearchVersion(solver_detail::TSearchVersion::Widest));
+      Load(rows);
+      const std::int64_t total = Calculate(type);
+      ASSERT_EQ(total, Reference(rows, type));
+      const TSnapshot widest = Snapshot();
+      for (const auto version : {solver_detail::TSearchVersion::Avx512, solver_detail::TSearchVersion::Avx2,
+                                 solver_detail::TSearchVersion::Plain}) {
+        if (!solver_detail::UseSearchVersion(version)) continue;
+        ++others;
+        Load(rows);
+        ASSERT_EQ(Calculate(type), total) << "version " << static_cast<int>(version);
+        ASSERT_TRUE(Same(Snapshot(), widest)) << "version " << static_cast<int>(version);
+      }
+    }
+  EXPECT_GE(others, static_cast<int>(matrices.size()) * 2);  // the plain version at least
+}
