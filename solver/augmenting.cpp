@@ -51,8 +51,8 @@ TValue Distance[MatrixSize];     // a settled row's distance from the start of t
 int VisitedColumns[MatrixSize];  // the start and the columns of the settled rows' stars
 int SettledRows[MatrixSize];
 
-// A step of the search handles the rows in blocks of Block (one to four vectors); the
-// per-row arrays run to a whole number of blocks. The rows that are not rows of the
+// A step of the search handles the rows in blocks of Block (a whole number of its
+// vectors); the per-row arrays run to a whole number of blocks. The rows that are not rows of the
 // matrix (0 and those from N + 1 on) take part as if settled.
 constexpr int Block = 16;
 constexpr int Padded = (MatrixSize + Block - 1) / Block * Block;
@@ -185,14 +185,14 @@ inline __attribute__((always_inline)) TLeast RelaxThrough(const TValue* __restri
   return result;
 }
 
-// The same step a row at a time, for processors without 64-bit vector comparisons.
-template <>
-inline __attribute__((always_inline)) TLeast RelaxThrough<1, 1>(const TValue* __restrict values, TValue column,
-                                                                TValue base, TValue* __restrict key,
-                                                                TValue* __restrict from,
-                                                                const TValue* __restrict offset, int count) {
+// The same step a row at a time, for processors without 64-bit vector comparisons: it
+// visits only the pending rows, pending[0..count-1] in ascending order.
+inline TLeast RelaxPending(const TValue* __restrict values, TValue column, TValue base, TValue* __restrict key,
+                           TValue* __restrict from, const TValue* __restrict offset, const int* __restrict pending,
+                           int count) {
   TLeast result{std::numeric_limits<TValue>::max(), 0};
-  for (int r = 0; r < count; ++r) {
+  for (int i = 0; i < count; ++i) {
+    const int r = pending[i];
     const TValue viaColumn = base + values[r] - offset[r];
     const bool shorter = viaColumn < key[r];
     const TValue least = shorter ? viaColumn : key[r];
@@ -204,6 +204,9 @@ inline __attribute__((always_inline)) TLeast RelaxThrough<1, 1>(const TValue* __
   }
   return result;
 }
+
+// The pending rows in ascending order, for RelaxPending.
+int PendingRows[MatrixSize];
 
 // Joins column `start` to the assignment along a cheapest alternating path: Dijkstra's
 // algorithm over the rows, where settling a starred row continues the search from its
@@ -223,15 +226,28 @@ inline __attribute__((always_inline)) void JoinColumnBy(int start, TStars& stars
     RowOffset[r] = -Aside;
   }
   for (int r = 1; r < bound; ++r) RowOffset[r] = 2 * RowPotential[r] - (stars.StarColumnOfRow[r] != 0 ? 1 : 0);
+  int pending = 0;
+  if constexpr (W == 1)
+    for (int r = 1; r < bound; ++r) PendingRows[pending++] = r;
   int visited = 0;
   int settled = 0;
   VisitedColumns[visited++] = start;
   TValue reach = 0;  // the distance of the row settled last
   int column = start;
   for (;;) {
-    const TLeast least = RelaxThrough<W, G>(ColumnValues(column, bound), column,
-                                            2 * (reach - ColumnPotential[column]), RowKey, RowFrom, RowOffset, count);
+    const TValue* values = ColumnValues(column, bound);
+    const TValue base = 2 * (reach - ColumnPotential[column]);
+    TLeast least;
+    if constexpr (W == 1)
+      least = RelaxPending(values, column, base, RowKey, RowFrom, RowOffset, PendingRows, pending);
+    else
+      least = RelaxThrough<W, G>(values, column, base, RowKey, RowFrom, RowOffset, count);
     const int row = static_cast<int>(least.Row);
+    if constexpr (W == 1) {
+      int i = 0;
+      while (PendingRows[i] != row) ++i;
+      for (--pending; i < pending; ++i) PendingRows[i] = PendingRows[i + 1];
+    }
     reach = least.Key >> 1;
     Distance[row] = reach;
     RowKey[row] = Beyond;
@@ -279,15 +295,16 @@ inline __attribute__((always_inline)) void JoinColumnBy(int start, TStars& stars
   }
 }
 
-// A version of the search for each target, and the widest the processor has, picked once
-// when the program loads: the package runs on any x86-64.
+// A version of the search for each target, and the widest the processor has, picked when
+// the first finish starts: the package runs on any x86-64. Without AVX2 the search goes a
+// row at a time over the pending rows only (RelaxPending).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target("avx512f"))) void JoinColumnAvx512(int start, TStars& stars, int bound,
                                                          TAugmentingPath* path) {
   JoinColumnBy<8, 2>(start, stars, bound, path);
 }
 __attribute__((target("avx2"))) void JoinColumnAvx2(int start, TStars& stars, int bound, TAugmentingPath* path) {
-  JoinColumnBy<4, 4>(start, stars, bound, path);
+  JoinColumnBy<4, 2>(start, stars, bound, path);
 }
 #endif
 void JoinColumnPlain(int start, TStars& stars, int bound, TAugmentingPath* path) {
