@@ -52,8 +52,8 @@ int VisitedColumns[MatrixSize];  // the start and the columns of the settled row
 int SettledRows[MatrixSize];
 
 // A step of the search handles the rows in blocks of Block (a whole number of its
-// vectors); the per-row arrays run to a whole number of blocks. The rows that are not rows of the
-// matrix (0 and those from N + 1 on) take part as if settled.
+// vectors); the per-row arrays run to a whole number of blocks. The rows that are not
+// rows of the matrix (0 and those from N + 1 on) take part as if settled.
 constexpr int Block = 16;
 constexpr int Padded = (MatrixSize + Block - 1) / Block * Block;
 
