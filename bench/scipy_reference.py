@@ -8,6 +8,8 @@ orders as bench/crafted_cases.h does.
 
     scipy_reference.py [SECONDS [BATCHES]]
         every benchmark matrix, about SECONDS of processor time on each (default 1)
+    scipy_reference.py --only SECONDS BATCHES NAME...
+        only the benchmark matrices of those names (as solver_bench lists them)
     scipy_reference.py --files SECONDS FILE...
         the matrices in FILEs (rows of cells split by spaces), least total
 
@@ -146,6 +148,18 @@ def time_one(costs, maximize, seconds, batches):
             "total": total}
 
 
+def benchmarks():
+    """Every benchmark matrix by its name, as a function that builds it, and whether it is
+    a maximisation."""
+    out = {}
+    for kind in KINDS:
+        for type_name in TYPES:
+            out[f"{kind}/{type_name}"] = (lambda kind=kind: matrix(kind), type_name == "Maximum")
+    for name, costs in crafted().items():
+        out[f"{name}/Minimum"] = (lambda costs=costs: costs, False)
+    return out
+
+
 def main():
     args = sys.argv[1:]
     result = {}
@@ -154,14 +168,16 @@ def main():
         for name in args[2:]:
             result[name] = time_one(read_rows(name), False, seconds, 9)
     else:
+        names = None
+        if args and args[0] == "--only":
+            names = args[3:]
+            args = args[1:3]
         seconds = float(args[0]) if args else 1.0
         batches = int(args[1]) if len(args) > 1 else 9
-        for kind in KINDS:
-            costs = matrix(kind)
-            for type_name in TYPES:
-                result[f"{kind}/{type_name}"] = time_one(costs, type_name == "Maximum", seconds, batches)
-        for name, costs in crafted().items():
-            result[f"{name}/Minimum"] = time_one(costs, False, seconds, batches)
+        every = benchmarks()
+        for name in names if names is not None else every:
+            costs, maximize = every[name]
+            result[name] = time_one(costs(), maximize, seconds, batches)
     json.dump(result, sys.stdout, indent=1)
     print()
 

@@ -334,18 +334,20 @@ TJoinColumn JoinColumnFor(TSearchVersion version) {
 // Chosen when the first finish starts (or by UseSearchVersion).
 TJoinColumn JoinColumn = nullptr;
 
+// A column's Values less its potential and each row's: a sweep that vectorises.
+HUNGARIAN_WIDE_CLONES void SubtractPotentials(TCell* __restrict cells, TValue columnPotential,
+                                              const TValue* __restrict rowPotential, int bound) {
+  for (int r = 1; r < bound; ++r) cells[r].Value -= columnPotential + rowPotential[r];
+}
+
 // Takes the potentials into the matrix and sets them back to 0, and writes the marks of
 // `stars` as WriteFinalMarks does, in the same sweep: reduced costs and therefore every
 // later decision stay exactly what they were.
 void ApplyPotentials(const TStars& stars, int bound) {
   for (int c = 1; c < bound; ++c) {
     TCell* cells = WorkMatrix[c];
-    const TValue columnPotential = ColumnPotential[c];
-    for (int r = 1; r < bound; ++r) {
-      const TValue value = cells[r].Value - (columnPotential + RowPotential[r]);
-      cells[r].Value = value;
-      cells[r].Mark = ZeroMark(value);
-    }
+    SubtractPotentials(cells, ColumnPotential[c], RowPotential, bound);
+    for (int r = 1; r < bound; ++r) cells[r].Mark = ZeroMark(cells[r].Value);
     if (stars.StarRowOfColumn[c] != 0) cells[stars.StarRowOfColumn[c]].Mark = StarMark;
   }
   for (int i = 0; i < bound; ++i) {

@@ -115,35 +115,43 @@ HUNGARIAN_WIDE_CLONES void FoldLargest(const TCell* __restrict cells, TValue* __
   for (int r = 1; r < bound; ++r) largest[r] = cells[r].Value > largest[r] ? cells[r].Value : largest[r];
 }
 
-// The column less its rows' least Values (minimising: v - least; maximising:
-// largest - v); returns the column's least Value after that.
-HUNGARIAN_WIDE_CLONES TValue ReduceRows(TCell* __restrict cells, const TValue* __restrict rowLeast, int bound,
-                                        bool maximum) {
+// The column's least Value once each row's least has been taken off (minimising:
+// v - least; maximising: largest - v), without writing it: ReduceColumnWord writes.
+HUNGARIAN_WIDE_CLONES TValue LeastAfterRows(const TCell* __restrict cells, const TValue* __restrict rowLeast,
+                                            int bound, bool maximum) {
   TValue least = std::numeric_limits<TValue>::max();
   if (maximum) {
     for (int r = 1; r < bound; ++r) {
       const TValue value = rowLeast[r] - cells[r].Value;
-      cells[r].Value = value;
       least = value < least ? value : least;
     }
   } else {
     for (int r = 1; r < bound; ++r) {
       const TValue value = cells[r].Value - rowLeast[r];
-      cells[r].Value = value;
       least = value < least ? value : least;
     }
   }
   return least;
 }
 
-// Rows from..to-1 of the column, all within one word of 64, less `least`; returns that
+// Rows from..to-1 of the column, all within one word of 64, reduced: less their rows'
+// least Values as LeastAfterRows takes them, then less the column's `least`. Returns that
 // word of the column's zeros.
-HUNGARIAN_WIDE_CLONES std::uint64_t ReduceColumnWord(TCell* __restrict cells, TValue least, int from, int to) {
+HUNGARIAN_WIDE_CLONES std::uint64_t ReduceColumnWord(TCell* __restrict cells, const TValue* __restrict rowLeast,
+                                                     TValue least, bool maximum, int from, int to) {
   std::uint64_t word = 0;
-  for (int r = from; r < to; ++r) {
-    const TValue value = cells[r].Value - least;
-    cells[r].Value = value;
-    word |= static_cast<std::uint64_t>(value == 0) << (r & 63);
+  if (maximum) {
+    for (int r = from; r < to; ++r) {
+      const TValue value = rowLeast[r] - cells[r].Value - least;
+      cells[r].Value = value;
+      word |= static_cast<std::uint64_t>(value == 0) << (r & 63);
+    }
+  } else {
+    for (int r = from; r < to; ++r) {
+      const TValue value = cells[r].Value - rowLeast[r] - least;
+      cells[r].Value = value;
+      word |= static_cast<std::uint64_t>(value == 0) << (r & 63);
+    }
   }
   return word;
 }
@@ -195,12 +203,12 @@ void PrepareInSets(TProblemType type, int bound) {
   }
   for (int c = 1; c < bound; ++c) {
     TCell* cells = WorkMatrix[c];
-    const TValue least = ReduceRows(cells, RowLeast, bound, maximum);
+    const TValue least = LeastAfterRows(cells, RowLeast, bound, maximum);
     // The column's zeros, a word of 64 rows at a time.
     int zeros = 0;
     for (int w = 0; w < Used; ++w) {
       const std::uint64_t word =
-          ReduceColumnWord(cells, least, w == 0 ? 1 : w * 64, w * 64 + 64 < bound ? w * 64 + 64 : bound);
+          ReduceColumnWord(cells, RowLeast, least, maximum, w == 0 ? 1 : w * 64, w * 64 + 64 < bound ? w * 64 + 64 : bound);
       ZerosOfColumn[c][w] = word;
       zeros += std::popcount(word);
     }
