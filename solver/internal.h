@@ -8,10 +8,11 @@
 
 // Marks a routine whose loops vectorise: on x86-64 it is also built for AVX2 and AVX-512,
 // and the widest copy the processor runs is picked at load time, so the program still
-// runs on every x86-64 processor.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// runs on every x86-64 processor. A build may define it itself, e.g. empty to measure
+// the plain copy.
+#if !defined(HUNGARIAN_WIDE_CLONES) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define HUNGARIAN_WIDE_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
+#elif !defined(HUNGARIAN_WIDE_CLONES)
 #define HUNGARIAN_WIDE_CLONES
 #endif
 
