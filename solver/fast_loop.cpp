@@ -207,8 +207,9 @@ void PrepareInSets(TProblemType type, int bound) {
     // The column's zeros, a word of 64 rows at a time.
     int zeros = 0;
     for (int w = 0; w < Used; ++w) {
-      const std::uint64_t word =
-          ReduceColumnWord(cells, RowLeast, least, maximum, w == 0 ? 1 : w * 64, w * 64 + 64 < bound ? w * 64 + 64 : bound);
+      const int from = w == 0 ? 1 : w * 64;
+      const int to = w * 64 + 64 < bound ? w * 64 + 64 : bound;
+      const std::uint64_t word = ReduceColumnWord(cells, RowLeast, least, maximum, from, to);
       ZerosOfColumn[c][w] = word;
       zeros += std::popcount(word);
     }
