@@ -340,22 +340,33 @@ HUNGARIAN_WIDE_CLONES void SubtractPotentials(TCell* __restrict cells, TValue co
   for (int r = 1; r < bound; ++r) cells[r].Value -= columnPotential + rowPotential[r];
 }
 
+// The marks of a finished calculation in one column: StarMark on its star (if it has one),
+// CrossMark on its other zeros, BlankMark elsewhere.
+void MarkColumn(TCell* cells, int starRow, int bound) {
+  for (int r = 1; r < bound; ++r) cells[r].Mark = ZeroMark(cells[r].Value);
+  if (starRow != 0) cells[starRow].Mark = StarMark;
+}
+
+void BlankLineMarks(int bound) {
+  for (int i = 0; i < bound; ++i) {
+    WorkMatrix[0][i].Mark = BlankMark;
+    WorkMatrix[i][0].Mark = BlankMark;
+  }
+}
+
 // Takes the potentials into the matrix and sets them back to 0, and writes the marks of
 // `stars` as WriteFinalMarks does, in the same sweep: reduced costs and therefore every
 // later decision stay exactly what they were.
 void ApplyPotentials(const TStars& stars, int bound) {
   for (int c = 1; c < bound; ++c) {
-    TCell* cells = WorkMatrix[c];
-    SubtractPotentials(cells, ColumnPotential[c], RowPotential, bound);
-    for (int r = 1; r < bound; ++r) cells[r].Mark = ZeroMark(cells[r].Value);
-    if (stars.StarRowOfColumn[c] != 0) cells[stars.StarRowOfColumn[c]].Mark = StarMark;
+    SubtractPotentials(WorkMatrix[c], ColumnPotential[c], RowPotential, bound);
+    MarkColumn(WorkMatrix[c], stars.StarRowOfColumn[c], bound);
   }
   for (int i = 0; i < bound; ++i) {
     ColumnPotential[i] = 0;
     RowPotential[i] = 0;
-    WorkMatrix[0][i].Mark = BlankMark;
-    WorkMatrix[i][0].Mark = BlankMark;
   }
+  BlankLineMarks(bound);
 }
 
 // What an observer is told about the path joined last.
@@ -398,23 +409,17 @@ void FinishByShortestPaths(TStars& stars, TCalculationObserver* observer) {
       ForgetValueCopies(bound);
       observer->PathAugmented(Path);
     }
-  if (shifted && observer == nullptr)
+  if (observer != nullptr) return;  // the marks stand: written before each hook
+  if (shifted)
     ApplyPotentials(stars, bound);
-  else if (observer == nullptr)
+  else
     WriteFinalMarks(stars);
 }
 
 void WriteFinalMarks(const TStars& stars) {
   const int bound = MatrixBound;
-  for (int i = 0; i < bound; ++i) {
-    WorkMatrix[0][i].Mark = BlankMark;
-    WorkMatrix[i][0].Mark = BlankMark;
-  }
-  for (int c = 1; c < bound; ++c) {
-    TCell* cells = WorkMatrix[c];
-    for (int r = 1; r < bound; ++r) cells[r].Mark = ZeroMark(cells[r].Value);
-    if (stars.StarRowOfColumn[c] != 0) cells[stars.StarRowOfColumn[c]].Mark = StarMark;
-  }
+  BlankLineMarks(bound);
+  for (int c = 1; c < bound; ++c) MarkColumn(WorkMatrix[c], stars.StarRowOfColumn[c], bound);
 }
 
 }  // namespace solver_detail
