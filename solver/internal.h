@@ -47,7 +47,7 @@ int AssignSingleZerosCounted();
 // when `columnZeros` is given.
 using TBits = std::array<std::uint64_t, (MatrixSize + 63) / 64>;
 void Reduce(const TTableauView& tableau, bool maximum, TValue* rowReference, TBits* columnZeros = nullptr,
-            int* zerosInColumn = nullptr);
+            int* zerosInColumn = nullptr, TValue* columnLeast = nullptr);
 
 // The assignment as two index arrays: StarRowOfColumn[c] is the row of column c's star
 // and StarColumnOfRow[r] the column of row r's star, 0 where there is none.

@@ -67,7 +67,7 @@ HUNGARIAN_WIDE_CLONES std::uint64_t ReduceColumnWord(TCell* __restrict cells, co
 }  // namespace
 
 void Reduce(const TTableauView& tableau, bool maximum, TValue* rowReference, TBits* columnZeros,
-            int* zerosInColumn) {
+            int* zerosInColumn, TValue* columnLeast) {
   const int bound = tableau.Order + 1;
   if (bound <= 1) return;
   for (int r = 1; r < bound; ++r) rowReference[r] = tableau.At(1, r).Value;
@@ -81,6 +81,7 @@ void Reduce(const TTableauView& tableau, bool maximum, TValue* rowReference, TBi
   for (int c = 1; c < bound; ++c) {
     TCell* cells = tableau.Column(c);
     const TValue least = LeastAfterRows(cells, rowReference, bound, maximum);
+    if (columnLeast != nullptr) columnLeast[c] = least;
     // The column's zeros, a word of 64 rows at a time.
     int zeros = 0;
     for (int w = 0; w < used; ++w) {
