@@ -26,7 +26,7 @@
 // from WorkMatrix[1][1]), every Value v of the area becomes m - v. Afterwards every Value
 // is 0 or more, and the cheapest assignment is the dearest one before. Marks untouched.
 // Exact for Values loaded from 32-bit entries (the difference needs 33 bits), and for the
-// forbidden cells of forbidden.h (below 2^40).
+// forbidden cells of window_method.h (below 2^40).
 void MaxToMin();
 
 // Ensures: each row r = 1..N in turn loses its least Value, then each column c = 1..N in
@@ -233,7 +233,10 @@ bool LoadMatrix(int order, TEntry&& entry) {
 //   reached with shortest augmenting paths, in O(N^3) more steps; the total is still the
 //   optimum, but the stars (where several assignments reach it) and the final Values may
 //   differ from those the loop would have reached in the end. Always terminates; the
-//   same with or without an observer; allocates nothing.
+//   same with or without an observer. The loop's bookkeeping is an object of the call's
+//   own (TWindowLoop, sized to the order, a few hundred kilobytes at most), so a
+//   calculation on WorkMatrix and any number of solver objects (window_method.h) never
+//   share state.
 // With an observer the marks are written into WorkMatrix before each hook, from the same
 // state the loop decides on, so that each hook sees them as the routines would leave them.
 std::int64_t Calculate(TProblemType type, TCalculationObserver* observer = nullptr);
