@@ -52,10 +52,11 @@
 // reduction is bounded by a step budget per pass; each of its steps keeps the invariants,
 // so stopping it anywhere is safe.
 //
-// Speed. The costs are copied once, packed per source over the targets (transposed for
-// tall problems), so every scan reads contiguous memory; a step of a search is one
-// branch-free pass over the targets in 64-bit lanes that relaxes and finds the least key
-// together, built for AVX-512, AVX2 and plain x86-64 and picked at run time.
+// Speed. Every scan reads a source's costs contiguously: the problem's own entries where
+// the sources are its rows, else a transposed copy (4 bytes a cell; 8 with forbidden
+// cells, see BuildCosts). A step of a search is one branch-free pass over the targets in
+// 64-bit lanes that relaxes and finds the least key together, built for AVX-512, AVX2
+// and plain x86-64 and picked at run time.
 #include "shortest_paths.h"
 
 #include <algorithm>
@@ -72,9 +73,9 @@ namespace {
 using TValue = std::int64_t;
 
 constexpr TValue Beyond = TValue{1} << 60;  // the key of a target not reached, or settled
-constexpr TValue Aside = TValue{1} << 61;   // minus the offset of a settled or padding target
+constexpr TValue Aside = TValue{1} << 61;   // minus the offset of a settled target
 constexpr TValue Absent = TValue{1} << 61;  // the wide copy's doubled cost at a forbidden cell
-// The targets go in blocks of Block, a whole number of the widest groups of vectors.
+// The scans go in blocks of Block targets, a whole number of the widest groups of vectors.
 constexpr int Block = 16;
 // Augmenting row reduction takes at most this many steps per free source and pass before
 // it leaves the rest to the searches.
@@ -98,23 +99,25 @@ struct TVector<8> {
   using Half = THalf8;
 };
 
-// Twice the costs at `at`, as W lanes (the wide copy holds them doubled already).
+// Twice the costs at `at`, as W lanes, the narrow ones flipped by `flip` first (-1 to
+// maximise: ~entry; 0 to minimise); the wide copy holds its costs doubled and flipped.
 template <int W, typename TEntry>
-inline __attribute__((always_inline)) typename TVector<W>::T Doubled(const TEntry* at) {
+inline __attribute__((always_inline)) typename TVector<W>::T Doubled(const TEntry* at, std::int32_t flip) {
   using TLanes = typename TVector<W>::T;
   TLanes lanes;
   if constexpr (sizeof(TEntry) == sizeof(std::int32_t)) {
     typename TVector<W>::Half half;
     std::memcpy(&half, at, sizeof half);
-    lanes = __builtin_convertvector(half, TLanes);
+    lanes = __builtin_convertvector(half ^ flip, TLanes);
     return lanes + lanes;
   } else {
+    (void)flip;
     std::memcpy(&lanes, at, sizeof lanes);
     return lanes;
   }
 }
-inline TValue Doubled(std::int32_t cost) { return 2 * TValue{cost}; }
-inline TValue Doubled(std::int64_t cost) { return cost; }
+inline TValue Doubled(std::int32_t cost, std::int32_t flip) { return 2 * TValue{cost ^ flip}; }
+inline TValue Doubled(std::int64_t cost, std::int32_t) { return cost; }
 
 template <int W>
 inline __attribute__((always_inline)) typename TVector<W>::T Load(const TValue* at) {
@@ -134,6 +137,10 @@ inline __attribute__((always_inline)) typename TVector<W>::T LaneNumbers() {
   return lanes;
 }
 
+// Where the vectors stop: the targets from there on (fewer than a block) go one at a time,
+// so that a scan never reads past a source's last cost.
+inline int VectorPart(int count) { return count / Block * Block; }
+
 struct TLeast {
   TValue Key;
   int At;
@@ -147,32 +154,22 @@ struct TTwoLeast {
 // base + 2 c(source, j) - offset[j], lower the targets' keys; returns the least key after
 // it and, of the targets that have it, the first. A target's key is 2 * its distance +
 // (1 when it is matched), so of the targets at the least distance a free one is taken.
-// offset[j] is 2 v_j - (1 when matched) for a target still to settle; -Aside for a settled
-// or padding one, which puts every new key there above Beyond: its key (Beyond) never
+// offset[j] is 2 v_j - (1 when matched) for a target still to settle, and -Aside for a
+// settled one, which puts every new key there above Beyond: its key (Beyond) never
 // changes and is never taken while a key below Beyond is left. A forbidden cell's Absent
 // does the same. So a step relaxes only allowed cells to targets still to settle, and a
 // least key of Beyond or more says that nothing more is reachable.
 // The targets go W at a time in G groups whose least keys are kept apart (so the
 // comparisons of one do not wait on another), and the lanes are merged at the end; a lane
-// keeps its first target of least key, and the merge takes the least (key, target).
+// keeps its first target of least key, and the merge takes the least (key, target). The
+// last targets, after the vectors, go one at a time and win only with a smaller key.
 template <typename TEntry, int W, int G>
-inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict costs, TValue source, TValue base,
-                                                  TValue* __restrict key, TValue* __restrict from,
+inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict costs, std::int32_t flip, TValue source,
+                                                  TValue base, TValue* __restrict key, TValue* __restrict from,
                                                   const TValue* __restrict offset, int count) {
-  if constexpr (W == 1) {
-    TLeast least{std::numeric_limits<TValue>::max(), 0};
-    for (int j = 0; j < count; ++j) {
-      const TValue via = base + Doubled(costs[j]) - offset[j];
-      const bool shorter = via < key[j];
-      const TValue lowered = shorter ? via : key[j];
-      key[j] = lowered;
-      from[j] = shorter ? source : from[j];
-      const bool better = lowered < least.Key;
-      least.Key = better ? lowered : least.Key;
-      least.At = better ? j : least.At;
-    }
-    return least;
-  } else {
+  TLeast least{std::numeric_limits<TValue>::max(), 0};
+  int first = 0;  // where the one-at-a-time part starts
+  if constexpr (W > 1) {
     static_assert(Block % (W * G) == 0);
     using TLanes = typename TVector<W>::T;
     TLanes bestKey[G], bestAt[G], at[G];
@@ -181,10 +178,11 @@ inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict cost
       bestAt[g] = TLanes{};
       at[g] = LaneNumbers<W>() + g * W;
     }
-    for (int k = 0; k < count; k += G * W)
+    first = VectorPart(count);
+    for (int k = 0; k < first; k += G * W)
       for (int g = 0; g < G; ++g) {
         const int j = k + g * W;
-        const TLanes via = base + Doubled<W>(costs + j) - Load<W>(offset + j);
+        const TLanes via = base + Doubled<W>(costs + j, flip) - Load<W>(offset + j);
         TLanes lowered = Load<W>(key + j);
         const TLanes shorter = via < lowered;
         lowered = shorter ? via : lowered;
@@ -206,22 +204,33 @@ inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict cost
     }
     TValue merged = lanes[0];
     for (int i = 1; i < W; ++i) merged = lanes[i] < merged ? lanes[i] : merged;
-    if ((merged >> 16) < Clamp) return TLeast{merged >> 16, static_cast<int>(merged & 0xFFFF)};
-    TLeast least{bestKey[0][0], static_cast<int>(bestAt[0][0])};
-    for (int g = 0; g < G; ++g)
-      for (int i = 0; i < W; ++i)
-        if (bestKey[g][i] < least.Key || (bestKey[g][i] == least.Key && bestAt[g][i] < least.At))
-          least = TLeast{bestKey[g][i], static_cast<int>(bestAt[g][i])};
-    return least;
+    if ((merged >> 16) < Clamp) {
+      least = TLeast{merged >> 16, static_cast<int>(merged & 0xFFFF)};
+    } else {
+      for (int g = 0; g < G; ++g)
+        for (int i = 0; i < W; ++i)
+          if (bestKey[g][i] < least.Key || (bestKey[g][i] == least.Key && bestAt[g][i] < least.At))
+            least = TLeast{bestKey[g][i], static_cast<int>(bestAt[g][i])};
+    }
   }
+  for (int j = first; j < count; ++j) {
+    const TValue via = base + Doubled(costs[j], flip) - offset[j];
+    const bool shorter = via < key[j];
+    const TValue lowered = shorter ? via : key[j];
+    key[j] = lowered;
+    from[j] = shorter ? source : from[j];
+    const bool better = lowered < least.Key;
+    least.Key = better ? lowered : least.Key;
+    least.At = better ? j : least.At;
+  }
+  return least;
 }
 
 // The two least keys 2 c(source, j) - offset[j] over a source's targets, in the order of
 // (key, target): with offset as in Relax, the two cheapest targets under v, a free one
-// before a matched one at the same reduced cost. Padding targets come last (their offset
-// is -Aside).
+// before a matched one at the same reduced cost.
 template <typename TEntry, int W>
-inline __attribute__((always_inline)) TTwoLeast TwoLeast(const TEntry* __restrict costs,
+inline __attribute__((always_inline)) TTwoLeast TwoLeast(const TEntry* __restrict costs, std::int32_t flip,
                                                         const TValue* __restrict offset, int count) {
   constexpr TValue Most = std::numeric_limits<TValue>::max();
   TTwoLeast two{Most, Most, 0, 0};
@@ -236,14 +245,14 @@ inline __attribute__((always_inline)) TTwoLeast TwoLeast(const TEntry* __restric
       two.At2 = at;
     }
   };
-  if constexpr (W == 1) {
-    for (int j = 0; j < count; ++j) take(Doubled(costs[j]) - offset[j], j);
-  } else {
+  int first = 0;
+  if constexpr (W > 1) {
     using TLanes = typename TVector<W>::T;
     TLanes key1 = TLanes{} + Most, key2 = key1, at1 = TLanes{}, at2 = TLanes{};
     TLanes at = LaneNumbers<W>();
-    for (int j = 0; j < count; j += W) {
-      const TLanes key = Doubled<W>(costs + j) - Load<W>(offset + j);
+    first = VectorPart(count);
+    for (int j = 0; j < first; j += W) {
+      const TLanes key = Doubled<W>(costs + j, flip) - Load<W>(offset + j);
       const TLanes below1 = key < key1;
       const TLanes below2 = key < key2;
       key2 = below1 ? key1 : below2 ? key : key2;
@@ -257,6 +266,7 @@ inline __attribute__((always_inline)) TTwoLeast TwoLeast(const TEntry* __restric
       take(key2[i], static_cast<int>(at2[i]));
     }
   }
+  for (int j = first; j < count; ++j) take(Doubled(costs[j], flip) - offset[j], j);
   return two;
 }
 
@@ -264,25 +274,26 @@ inline __attribute__((always_inline)) TTwoLeast TwoLeast(const TEntry* __restric
 // becomes least[j] and the source at[j]. Sources come in increasing order, so the first
 // source of least cost stays.
 template <typename TEntry, int W>
-inline __attribute__((always_inline)) void LowerLeast(const TEntry* __restrict costs, TValue source,
-                                                     TValue* __restrict least, TValue* __restrict at,
-                                                     int count) {
-  if constexpr (W == 1) {
-    for (int j = 0; j < count; ++j) {
-      const TValue cost = Doubled(costs[j]);
-      const bool below = cost < least[j];
-      least[j] = below ? cost : least[j];
-      at[j] = below ? source : at[j];
-    }
-  } else {
+inline __attribute__((always_inline)) void LowerLeast(const TEntry* __restrict costs, std::int32_t flip,
+                                                     TValue source, TValue* __restrict least,
+                                                     TValue* __restrict at, int count) {
+  int first = 0;
+  if constexpr (W > 1) {
     using TLanes = typename TVector<W>::T;
-    for (int j = 0; j < count; j += W) {
-      const TLanes cost = Doubled<W>(costs + j);
+    first = VectorPart(count);
+    for (int j = 0; j < first; j += W) {
+      const TLanes cost = Doubled<W>(costs + j, flip);
       const TLanes current = Load<W>(least + j);
       const TLanes below = cost < current;
       Store<W>(least + j, below ? cost : current);
       Store<W>(at + j, below ? TLanes{} + source : Load<W>(at + j));
     }
+  }
+  for (int j = first; j < count; ++j) {
+    const TValue cost = Doubled(costs[j], flip);
+    const bool below = cost < least[j];
+    least[j] = below ? cost : least[j];
+    at[j] = below ? source : at[j];
   }
 }
 
@@ -315,8 +326,8 @@ struct TShortestPathKernels {
     for (int j = 0; j < s.Targets; ++j) s.Offset[static_cast<std::size_t>(j)] = 0;
     s.FreeSources.clear();
     for (int i = 0; i < s.Sources; ++i) {
-      const TTwoLeast two = TwoLeast<TEntry, W>(costs + static_cast<std::size_t>(i) * s.Stride, s.Offset.data(),
-                                                 s.Stride);
+      const TTwoLeast two = TwoLeast<TEntry, W>(costs + static_cast<std::size_t>(i) * s.Pitch, s.Flip, s.Offset.data(),
+                                                 s.Targets);
       if (two.Key1 >= Beyond) {
         s.FreeSources.push_back(i);
         continue;
@@ -348,14 +359,14 @@ struct TShortestPathKernels {
   static __attribute__((always_inline)) void StartSquare(TShortestPathSolver& s) {
     const TEntry* costs = Costs<TEntry>(s);
     const int n = s.Sources;
-    const int stride = s.Stride;
+    const std::size_t pitch = s.Pitch;
     TValue* least = s.Key.data();
     TValue* at = s.From.data();
-    for (int j = 0; j < stride; ++j) {
+    for (int j = 0; j < n; ++j) {
       least[j] = Beyond;
       at[j] = 0;
     }
-    for (int i = 0; i < n; ++i) LowerLeast<TEntry, W>(costs + static_cast<std::size_t>(i) * stride, i, least, at, stride);
+    for (int i = 0; i < n; ++i) LowerLeast<TEntry, W>(costs + static_cast<std::size_t>(i) * pitch, s.Flip, i, least, at, n);
     std::vector<int> matches(static_cast<std::size_t>(n), 0);
     for (int j = n - 1; j >= 0; --j) {
       const int i = static_cast<int>(at[j]);
@@ -376,7 +387,7 @@ struct TShortestPathKernels {
         s.FreeSources.push_back(i);
       } else if (matches[static_cast<std::size_t>(i)] == 1 && n >= 2) {
         const int j1 = s.TargetOfSource[static_cast<std::size_t>(i)];
-        const TTwoLeast two = TwoLeast<TEntry, W>(costs + static_cast<std::size_t>(i) * stride, s.Offset.data(), stride);
+        const TTwoLeast two = TwoLeast<TEntry, W>(costs + static_cast<std::size_t>(i) * pitch, s.Flip, s.Offset.data(), n);
         const TValue margin = (two.At1 == j1 ? two.Key2 : two.Key1) >> 1;
         s.TargetPotential[static_cast<std::size_t>(j1)] -= margin;
         s.Offset[static_cast<std::size_t>(j1)] = 2 * s.TargetPotential[static_cast<std::size_t>(j1)] - 1;
@@ -393,7 +404,7 @@ struct TShortestPathKernels {
       while (k < count) {
         const int i = free[static_cast<std::size_t>(k++)];
         ++steps;
-        const TTwoLeast two = TwoLeast<TEntry, W>(costs + static_cast<std::size_t>(i) * stride, s.Offset.data(), stride);
+        const TTwoLeast two = TwoLeast<TEntry, W>(costs + static_cast<std::size_t>(i) * pitch, s.Flip, s.Offset.data(), n);
         const TValue u1 = two.Key1 >> 1;
         const TValue u2 = two.Key2 >> 1;
         int j = two.At1;
@@ -429,20 +440,21 @@ struct TShortestPathKernels {
   template <typename TEntry, int W, int G>
   static __attribute__((always_inline)) bool Join(TShortestPathSolver& s, int s0) {
     const TEntry* costs = Costs<TEntry>(s);
-    const int stride = s.Stride;
+    const std::size_t pitch = s.Pitch;
+    const int count = s.Targets;
     TValue* key = s.Key.data();
     TValue* from = s.From.data();
     TValue* offset = s.Offset.data();
     TValue* u = s.SourcePotential.data();
     TValue* v = s.TargetPotential.data();
-    for (int j = 0; j < stride; ++j) key[j] = Beyond;
+    for (int j = 0; j < count; ++j) key[j] = Beyond;
     int settled = 0;
     int source = s0;
     TValue reach = 0;
     int sink = -1;
     for (;;) {
-      const TLeast least = Relax<TEntry, W, G>(costs + static_cast<std::size_t>(source) * stride, source,
-                                               2 * (reach - u[source]), key, from, offset, stride);
+      const TLeast least = Relax<TEntry, W, G>(costs + static_cast<std::size_t>(source) * pitch, s.Flip, source,
+                                               2 * (reach - u[source]), key, from, offset, count);
       if (least.Key >= Beyond) {
         s.FailedSource = s0;
         s.FailedSettled = settled;
@@ -493,7 +505,7 @@ struct TShortestPathKernels {
         const int j = s.TargetOfSource[static_cast<std::size_t>(i)];
         s.SourcePotential[static_cast<std::size_t>(i)] =
             j < 0 ? 0
-                  : Doubled(costs[static_cast<std::size_t>(i) * s.Stride + static_cast<std::size_t>(j)]) / 2 -
+                  : Doubled(costs[static_cast<std::size_t>(i) * s.Pitch + static_cast<std::size_t>(j)], s.Flip) / 2 -
                         s.TargetPotential[static_cast<std::size_t>(j)];
       }
     } else {
@@ -507,7 +519,7 @@ struct TShortestPathKernels {
 
 template <>
 const std::int32_t* TShortestPathKernels::Costs<std::int32_t>(const TShortestPathSolver& solver) {
-  return solver.NarrowCosts.get();
+  return solver.Narrow;
 }
 template <>
 const std::int64_t* TShortestPathKernels::Costs<std::int64_t>(const TShortestPathSolver& solver) {
@@ -580,10 +592,9 @@ TShortestPathSolver::TShortestPathSolver(const TProblem& problem, TScanVersion v
   Sparse = problem.HasForbidden();
   Sources = std::min(problem.Rows, problem.Columns);
   Targets = std::max(problem.Rows, problem.Columns);
-  Stride = (Targets + Block - 1) / Block * Block;
   if (Sources == 0) return;
   BuildCosts();
-  const auto targets = static_cast<std::size_t>(Stride);
+  const auto targets = static_cast<std::size_t>(Targets);
   SourcePotential.resize(static_cast<std::size_t>(Sources));
   TargetPotential.resize(targets);
   TargetOfSource.resize(static_cast<std::size_t>(Sources));
@@ -596,51 +607,44 @@ TShortestPathSolver::TShortestPathSolver(const TProblem& problem, TScanVersion v
   FreeSources.reserve(static_cast<std::size_t>(Sources));
 }
 
-// The copy, each source's costs over the targets and then padding up to Stride (which a
-// scan reads but never takes: its offset is -Aside). Tall problems are transposed in
-// tiles, so that both the reads and the writes stay within a few pages at a time.
+// The costs as the scans read them: each source's over the targets, contiguous. A problem
+// with no more rows than columns and no forbidden cell is read where it stands (fresh
+// memory is costly to touch: a copy of 20 000 x 20 000 cells takes seconds to fault in).
+// Tall problems are transposed in tiles, so that both the reads and the writes stay within
+// a few pages at a time; forbidden cells need the wide copy, whose Absent no entry reaches.
 void TShortestPathSolver::BuildCosts() {
-  const std::size_t stride = static_cast<std::size_t>(Stride);
-  const std::size_t cells = static_cast<std::size_t>(Sources) * stride;
-  const std::int32_t flip = Maximum ? -1 : 0;
-  const int columns = Problem.Columns;
+  const std::size_t cells = static_cast<std::size_t>(Sources) * static_cast<std::size_t>(Targets);
   const std::int32_t* entries = Problem.Entries.data();
-  // The entry at source i, target j.
-  const auto at = [&](int i, int j) {
-    return Transposed ? Problem.Index(j, i) : Problem.Index(i, j);
-  };
+  Pitch = static_cast<std::size_t>(Targets);
   if (!Sparse) {
-    NarrowCosts.reset(new std::int32_t[cells]);
-    std::int32_t* out = NarrowCosts.get();
+    Flip = Maximum ? -1 : 0;
     if (!Transposed) {
-      for (int i = 0; i < Sources; ++i) {
-        const std::int32_t* in = entries + static_cast<std::size_t>(i) * static_cast<std::size_t>(columns);
-        std::int32_t* row = out + static_cast<std::size_t>(i) * stride;
-        for (int j = 0; j < Targets; ++j) row[j] = in[j] ^ flip;
-        for (int j = Targets; j < Stride; ++j) row[j] = std::numeric_limits<std::int32_t>::max();
-      }
-    } else {
-      constexpr int Tile = 64;
-      for (int i0 = 0; i0 < Sources; i0 += Tile)
-        for (int j0 = 0; j0 < Targets; j0 += Tile)
-          for (int j = j0; j < std::min(j0 + Tile, Targets); ++j)
-            for (int i = i0; i < std::min(i0 + Tile, Sources); ++i)
-              out[static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(j)] = entries[at(i, j)] ^ flip;
-      for (int i = 0; i < Sources; ++i)
-        for (int j = Targets; j < Stride; ++j)
-          out[static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(j)] = std::numeric_limits<std::int32_t>::max();
+      Narrow = entries;
+      return;
     }
+    NarrowCopy.reset(new std::int32_t[cells]);
+    std::int32_t* out = NarrowCopy.get();
+    constexpr int Tile = 64;
+    const std::size_t columns = static_cast<std::size_t>(Problem.Columns);
+    for (int i0 = 0; i0 < Sources; i0 += Tile)
+      for (int j0 = 0; j0 < Targets; j0 += Tile)
+        for (int j = j0; j < std::min(j0 + Tile, Targets); ++j)
+          for (int i = i0; i < std::min(i0 + Tile, Sources); ++i)
+            out[static_cast<std::size_t>(i) * Pitch + static_cast<std::size_t>(j)] =
+                entries[static_cast<std::size_t>(j) * columns + static_cast<std::size_t>(i)];
+    Narrow = out;
     return;
   }
+  Flip = 0;
+  const std::int32_t flip = Maximum ? -1 : 0;
   WideCosts.reset(new std::int64_t[cells]);
   std::int64_t* out = WideCosts.get();
   for (int i = 0; i < Sources; ++i) {
-    std::int64_t* row = out + static_cast<std::size_t>(i) * stride;
+    std::int64_t* row = out + static_cast<std::size_t>(i) * Pitch;
     for (int j = 0; j < Targets; ++j) {
-      const std::size_t index = at(i, j);
+      const std::size_t index = Transposed ? Problem.Index(j, i) : Problem.Index(i, j);
       row[j] = Problem.Forbidden[index] ? Absent : 2 * TValue{entries[index] ^ flip};
     }
-    for (int j = Targets; j < Stride; ++j) row[j] = Absent;
   }
 }
 
@@ -652,8 +656,7 @@ TSolution TShortestPathSolver::Solve() {
     std::fill(TargetPotential.begin(), TargetPotential.end(), 0);
     std::fill(TargetOfSource.begin(), TargetOfSource.end(), -1);
     std::fill(SourceOfTarget.begin(), SourceOfTarget.end(), -1);
-    // Padding targets are never reached: their offset puts every key there above Beyond.
-    for (int j = 0; j < Stride; ++j) Offset[static_cast<std::size_t>(j)] = j < Targets ? 0 : -Aside;
+    std::fill(Offset.begin(), Offset.end(), 0);
     if (!RunFor(Version, Sparse)(*this)) return HallAnswer();
   }
   return Answer();

@@ -17,7 +17,8 @@ enum class TScanVersion { Widest, Avx512, Avx2, Plain };
 class TShortestPathSolver {
  public:
   // `problem` outlives the solver. Allocates the working state for its size: a packed
-  // copy of its entries (4 bytes a cell, 8 with forbidden cells) and a few arrays per line.
+  // copy of its entries when it has more rows than columns (4 bytes a cell) or forbidden
+  // cells (8 bytes a cell), and a few arrays per line.
   explicit TShortestPathSolver(const TProblem& problem, TScanVersion version = TScanVersion::Widest);
 
   // The optimum of the problem with the proof of it, or, when no assignment avoids the
@@ -34,16 +35,20 @@ class TShortestPathSolver {
   TScanVersion Version;
   // The problem as the engine sees it: Sources (the shorter side: the rows, or the
   // columns when there are more rows than columns) and Targets (the other side), each
-  // source's costs contiguous over the targets, Stride apart.
+  // source's costs contiguous over the targets, Pitch apart.
   bool Transposed = false;
   bool Maximum = false;
   bool Sparse = false;  // some cell is forbidden: the wide copy with Absent there
   int Sources = 0;
   int Targets = 0;
-  int Stride = 0;
-  // Sources x Stride cells, allocated without being cleared (every cell is written once).
-  std::unique_ptr<std::int32_t[]> NarrowCosts;  // the entry, or ~entry when maximising
-  std::unique_ptr<std::int64_t[]> WideCosts;    // twice that, or Absent at a forbidden cell
+  std::size_t Pitch = 0;
+  // The narrow costs are the entries, read with ~ when maximising (Flip = -1): the
+  // problem's own entries when they are laid out so, else NarrowCopy, transposed. The
+  // wide costs, with forbidden cells, are a copy holding twice the cost, or Absent.
+  const std::int32_t* Narrow = nullptr;
+  std::int32_t Flip = 0;
+  std::unique_ptr<std::int32_t[]> NarrowCopy;  // allocated without being cleared: every
+  std::unique_ptr<std::int64_t[]> WideCosts;   // cell is written once
 
   // The potentials of the sources and of the targets, and the matching.
   std::vector<std::int64_t> SourcePotential;
@@ -51,7 +56,7 @@ class TShortestPathSolver {
   std::vector<int> TargetOfSource;
   std::vector<int> SourceOfTarget;
 
-  // The search's arrays over the targets (Stride long) and its lists.
+  // The search's arrays over the targets and its lists.
   std::vector<std::int64_t> Key;
   std::vector<std::int64_t> From;
   std::vector<std::int64_t> Offset;
