@@ -22,6 +22,7 @@
 #include "matrices.h"
 #include "method.h"
 #include "problem.h"
+#include "shortest_paths.h"
 #include "window_method.h"
 
 namespace {
@@ -194,12 +195,6 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
   return options;
 }
 
-TSolution SolveByShortestPaths(const TProblem& problem) {
-  // TEMPORARY until the shortest-path solver lands.
-  TWindowCalculation calculation(problem);
-  return calculation.Run();
-}
-
 // The problem as read: entries and forbidden cells move over from the reader.
 TProblem MakeProblem(TReadMatrix& matrix, TProblemType type) {
   TProblem problem;
@@ -226,7 +221,7 @@ class TCalculation {
 
   const TSolution& Run(TCalculationObserver* observer = nullptr) {
     if (window_) return window_->Run(observer);
-    solution_ = SolveByShortestPaths(problem_);
+    solution_ = TShortestPathSolver(problem_).Solve();
     return solution_;
   }
 
