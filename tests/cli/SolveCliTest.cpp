@@ -125,8 +125,10 @@ const SolveCase kSolveCases[] = {
     {"DashIsStandardInput", "-", "1 2\n2 1\n", "Результат: 2\n1\t1\t1\n2\t2\t1\n"},
     // Unbalanced: padded to a square, reported over the real cells.
     {"WideLeavesAColumn", "", "1 2 3\n4 5 6\n", "Результат: 6\n1\t1\t1\n2\t2\t5\nстолбец 3: не назначен\n"},
+    // Solved as given (3 x 2) by shortest paths; the grid pads it with a filler column of
+    // zeros, starred in the row left out.
     {"TallMaximumPaddedGrid", "--max --grid", "1 2\n3 4\n5 6\n",
-     "Результат: 9\n2\t1\t3\n3\t2\t6\nстрока 1: не назначена\n0\t0\t*\n*\t0\t2\n0\t*\t4\n"},
+     "Результат: 9\n2\t2\t4\n3\t1\t5\nстрока 1: не назначена\n2\t2\t*\n0\t*\t0\n*\t0\t2\n"},
     {"OneRowOfThree", "--max", "7,9,8", "Результат: 9\n1\t2\t9\nстолбец 1: не назначен\nстолбец 3: не назначен\n"},
     // Forbidden cells: "-" and "—", shown as "-" in the grid.
     {"ForbiddenGrid", "--grid", "1 -\n- 2\n", "Результат: 3\n1\t1\t1\n2\t2\t2\n*\t-\n-\t*\n"},
