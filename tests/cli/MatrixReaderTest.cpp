@@ -76,24 +76,28 @@ TEST(MatrixReader, AtIsRowThenColumn) {
   EXPECT_EQ(m.At(1, 0), 3);
 }
 
+constexpr TReadOptions kTexts{.KeepTexts = true};
+
 TEST(MatrixReader, TextsAreTheCellsAsTheyStand) {
-  EXPECT_EQ(ReadMatrix("1; 2\n $FF;x10\n", "m.txt").Texts,
+  EXPECT_EQ(ReadMatrix("1; 2\n $FF;x10\n", "m.txt", kTexts).Texts,
             (std::vector<std::string>{"1", " 2", " $FF", "x10"}));
-  EXPECT_EQ(ReadMatrix("2\n 007 -0\n+3  4", "m.txt").Texts,
+  EXPECT_EQ(ReadMatrix("2\n 007 -0\n+3  4", "m.txt", kTexts).Texts,
             (std::vector<std::string>{"007", "-0", "+3", "4"}));
+  // Without KeepTexts no text is kept.
+  EXPECT_TRUE(ReadMatrix("1 2\n3 4", "m.txt").Texts.empty());
 }
 
 TEST(MatrixReader, StreamAndFileReadAsTheText) {
   const std::string text = "\n1;2\r\n3;-4\n";
-  const TReadMatrix expected = ReadMatrix(text, "m.txt");
+  const TReadMatrix expected = ReadMatrix(text, "m.txt", kTexts);
   std::istringstream in(text);
-  const TReadMatrix fromStream = ReadMatrix(in, "m.txt");
+  const TReadMatrix fromStream = ReadMatrix(in, "m.txt", kTexts);
   EXPECT_EQ(fromStream.Cells, expected.Cells);
   EXPECT_EQ(fromStream.Texts, expected.Texts);
 
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "matrix-reader-test.txt";
   std::ofstream(path, std::ios::binary) << text;
-  const TReadMatrix fromFile = ReadMatrixFile(path.string(), "m.txt");
+  const TReadMatrix fromFile = ReadMatrixFile(path.string(), "m.txt", kTexts);
   std::filesystem::remove(path);
   EXPECT_EQ(fromFile.Cells, expected.Cells);
   EXPECT_EQ(fromFile.Texts, expected.Texts);
@@ -148,8 +152,7 @@ const std::string kUtf16Advice =
     "), а читается только UTF-8: сохраните файл в кодировке UTF-8 (в Блокноте: \"Сохранить как\", "
     "\"Кодировка: UTF-8\"; в LibreOffice Calc: \"Сохранить как\", \"Текст CSV\", \"Кодировка: Юникод "
     "(UTF-8)\")";
-const std::string kTooLong =
-    "слишком много текста: в непустых строках больше 16 МиБ, а матрице размерности до 200 столько не нужно";
+const std::string kTooLong = "в ячейке больше 4096 байт, а столько не нужно ни числу, ни названию";
 
 const ErrorCase kErrorCases[] = {
     {"CellNotANumber", "1 2\n3 abc\n", 2, "abc", "m.txt:2: 'abc' is not a valid integer value"},
@@ -218,7 +221,8 @@ const ErrorCase kErrorCases[] = {
      "m.txt:3: '1' — лишнее число: при размерности 1 нужно ровно 1 число"},
     {"ManyRows", Repeat("1 2\n", 100000), 3, "1 2",
      "m.txt:3: \"1 2\": лишняя строка: в строках по 2 ячейки, значит, в квадратной матрице 2 строки"},
-    {"TooMuchTextOfLeadingZeros", std::string(MaxReadTextBytes + 1, '0'), 1, "", "m.txt:1: " + kTooLong},
+    {"CellTooLongOfLeadingZeros", std::string(MaxCellBytes + 1, '0'), 1, std::string(60, '0') + "...",
+     "m.txt:1: '" + std::string(60, '0') + "...': " + kTooLong},
 
     // The forms the options admit, and their faults.
     {"ForbiddenOnlyWhenAsked", "1 -\n2 3", 1, "-", "m.txt:1: '-' is not a valid integer value"},
@@ -341,7 +345,11 @@ TEST_P(ReadOptionsTable, ReadsShapeCellsMarksAndNames) {
   EXPECT_EQ(m.Order, std::max(c.rows, c.columns));
   EXPECT_EQ(m.Cells, c.cells);
   EXPECT_EQ(m.Forbidden, c.forbidden);
-  EXPECT_EQ(m.Texts.size(), m.Cells.size());
+  TReadOptions withTexts = c.options;
+  withTexts.KeepTexts = true;
+  const TReadMatrix texts = ReadMatrix(c.text, "m.txt", withTexts);
+  EXPECT_EQ(texts.Cells, m.Cells);
+  EXPECT_EQ(texts.Texts.size(), m.Cells.size());
   EXPECT_EQ(m.RowNames, c.rowNames);
   EXPECT_EQ(m.ColumnNames, c.columnNames);
 }
@@ -378,7 +386,8 @@ TEST(MatrixReader, PiecesReadAsTheWhole) {
     if (c.text.size() < 300000) texts.emplace_back(c.text, c.options);
   for (const OptionsCase& c : kOptionsCases) texts.emplace_back(c.text, c.options);
   texts.emplace_back(std::string(300, ' ') + "\n\r\n" + std::string(5000, ' ') + "5" + std::string(4000, ' '), kAll);
-  for (const auto& [text, options] : texts) {
+  for (auto& [text, options] : texts) {
+    options.KeepTexts = true;
     const std::string whole = Outcome([&] { return ReadMatrix(text, "m.txt", options); });
     for (const std::size_t size : {1, 2, 3, 7, 512, 4095}) {
       const std::string pieces = Outcome([&, size = size] {

@@ -176,7 +176,7 @@ TEST_F(SolveCli, HelpPrintsUsageAndTheFormRule) {
                         "[--time K]\n                       [--report ОТЧЁТ] [--names] [ФАЙЛ]\n",
                         0),
             0u);
-  EXPECT_NE(r.out.find("\"5\" без\n  других строк — это матрица (5)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("столбец 4 × 1, а \"5\" без\n  других строк — матрица (5)"), std::string::npos) << r.out;
   // The new forms and what becomes of them.
   for (const char* text : {"Ячейка \"-\" или \"—\" запрещена", "дополняется нулевыми строками или столбцами",
                            "  --names      первая строка — названия столбцов", "(unassignedColumns",
@@ -637,14 +637,14 @@ const BadCase kBadCases[] = {
      "hungarian-solve: <stdin>: текст в кодировке UTF-16 (видно по метке порядка байтов в начале), а читается "
      "только UTF-8: сохраните файл в кодировке UTF-8 (в Блокноте: \"Сохранить как\", \"Кодировка: UTF-8\"; в "
      "LibreOffice Calc: \"Сохранить как\", \"Текст CSV\", \"Кодировка: Юникод (UTF-8)\")\n"},
-    {"TwoHundredAndOneRows", "", [] {
+    {"RowsAboveTheLimit", "", [] {
        std::string rows;
-       for (int i = 0; i < 201; ++i) rows += "1 2\n";
+       for (int i = 0; i < 20001; ++i) rows += "1 2\n";
        return rows;
      }(),
-     "hungarian-solve: <stdin>:201: \"1 2\": лишняя строка: строк должно быть не больше 200\n"},
-    {"OrderAbove200", "", "201\n1\n",
-     "hungarian-solve: <stdin>:1: недопустимая размерность '201': она должна быть от 0 до 200\n"},
+     "hungarian-solve: <stdin>:20001: \"1 2\": лишняя строка: строк должно быть не больше 20000\n"},
+    {"OrderAboveTheLimit", "", "20001\n1 2\n",
+     "hungarian-solve: <stdin>:1: недопустимая размерность '20001': она должна быть от 0 до 20000\n"},
     {"OrLibraryShort", "", "2\n1 2 3\n",
      "hungarian-solve: <stdin>:2: \"1 2 3\": данные кончаются после 3 чисел, а при размерности 2 нужно "
      "4 числа\n"},
