@@ -83,6 +83,15 @@ TEST(MatrixReader, TextsAreTheCellsAsTheyStand) {
             (std::vector<std::string>{"1", " 2", " $FF", "x10"}));
   EXPECT_EQ(ReadMatrix("2\n 007 -0\n+3  4", "m.txt", kTexts).Texts,
             (std::vector<std::string>{"007", "-0", "+3", "4"}));
+  // Blanks before a cell alone on its line are no part of it when cells are split at
+  // spaces, and are when a separator comes later.
+  constexpr TReadOptions columnTexts{.Unbalanced = true, .KeepTexts = true};
+  EXPECT_EQ(ReadMatrix("2\n 1\n2\n3\n  4", "m.txt", columnTexts).Texts,
+            (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(ReadMatrix("2\n 1\n2\t3\n4", "m.txt", columnTexts).Texts,
+            (std::vector<std::string>{" 1", "2", "3", "4"}));
+  EXPECT_EQ(ReadMatrix(" 5\n  -\n", "m.txt", TReadOptions{.Unbalanced = true, .Forbidden = true, .KeepTexts = true}).Texts,
+            (std::vector<std::string>{"5", "-"}));
   // Without KeepTexts no text is kept.
   EXPECT_TRUE(ReadMatrix("1 2\n3 4", "m.txt").Texts.empty());
 }
@@ -129,6 +138,14 @@ constexpr TReadOptions kUnbalanced{.Unbalanced = true};
 constexpr TReadOptions kForbidden{.Forbidden = true};
 constexpr TReadOptions kNames{.Names = true};
 constexpr TReadOptions kAll{.Unbalanced = true, .Forbidden = true, .Names = true};
+// As hungarian-solve reads.
+constexpr TReadOptions kSolve{.Unbalanced = true, .Forbidden = true, .MaxRows = MaxSolveOrder,
+                              .MaxColumns = MaxSolveOrder};
+// Small limits: at most 3 rows and 4 columns (a square matrix: order 3 at most).
+constexpr TReadOptions kSmall{.Unbalanced = true, .MaxRows = 3, .MaxColumns = 4};
+constexpr TReadOptions kSmallSquare{.MaxRows = 3, .MaxColumns = 4};
+constexpr TReadOptions kSmallNames{.Unbalanced = true, .Names = true, .MaxRows = 3, .MaxColumns = 4};
+constexpr TReadOptions kUnbalancedNames{.Unbalanced = true, .Names = true};
 
 struct ErrorCase {
   const char* name;
@@ -241,6 +258,57 @@ const ErrorCase kErrorCases[] = {
     {"NamesWithoutNumbers", "A\nx\ny", 2, "x",
      "m.txt:2: \"x\": в строке только название: в строках матрицы после названия должны быть числа", kNames},
     {"NamesBadNumber", ";A;B\nx;1;y\nz;3;4", 2, "y", "m.txt:2: 'y' is not a valid integer value", kAll},
+    // The limits each caller sets, named in the refusal.
+    {"SolveFirstRowAboveTheLimit", Repeat("1 ", 20001), 1, "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ...",
+     "m.txt:1: \"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ...\": в первой строке 20001 ячейка, а "
+     "столбцов должно быть не больше 20000", kSolve},
+    {"SolveOpenFirstRowAboveTheLimit", Repeat("1 ", 20002) + "1", 1,
+     "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ...",
+     "m.txt:1: \"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ...\": в первой строке больше 20000 "
+     "ячеек, а столбцов должно быть не больше 20000", kSolve},
+    {"SolveRowsAboveTheLimit", Repeat("1 2\n", 20001), 20001, "1 2",
+     "m.txt:20001: \"1 2\": лишняя строка: строк должно быть не больше 20000", kSolve},
+    {"SolveOrderAboveTheLimit", "20001\n1 2 3\n", 1, "20001",
+     "m.txt:1: недопустимая размерность '20001': она должна быть от 0 до 20000", kSolve},
+    {"SolveLargeOrderClaimedAndThreeNumbers", "20000\n1 2 3\n", 2, "1 2 3",
+     "m.txt:2: \"1 2 3\": данные кончаются после 3 чисел, а при размерности 20000 нужно 400000000 чисел", kSolve},
+    {"SmallColumns", "1 2 3 4 5\n", 1, "1 2 3 4 5",
+     "m.txt:1: \"1 2 3 4 5\": в первой строке 5 ячеек, а столбцов должно быть не больше 4", kSmall},
+    {"SmallRows", "1 2\n3 4\n5 6\n7 8\n", 4, "7 8", "m.txt:4: \"7 8\": лишняя строка: строк должно быть не больше 3",
+     kSmall},
+    {"SmallSquareOrder", "1 2 3 4\n", 1, "1 2 3 4",
+     "m.txt:1: \"1 2 3 4\": в первой строке 4 ячейки, а размерность матрицы должна быть от 0 до 3", kSmallSquare},
+    {"SmallOrLibraryOrder", "4\n1 2\n", 1, "4", "m.txt:1: недопустимая размерность '4': она должна быть от 0 до 3",
+     kSmallSquare},
+    {"SmallNamesHeader", "A B C D E F\nx 1 2\n", 1, "A B C D E F",
+     "m.txt:1: \"A B C D E F\": в строке названий 6 ячеек, а столбцов должно быть не больше 4", kSmallNames},
+    {"SmallNamesFirstRow", "A\nx 1 2 3 4 5\n", 2, "x 1 2 3 4 5",
+     "m.txt:2: \"x 1 2 3 4 5\": в первой строке матрицы 6 ячеек с названием строки, а столбцов должно быть не больше 4",
+     kSmallNames},
+
+    // Lines of one cell: a column, unless a whole OR-Library text; what leaves them neither.
+    {"ColumnAboveTheRows", "9\n1\n2\n3\n", 4, "3", "m.txt:4: \"3\": лишняя строка: строк должно быть не больше 3", kSmall},
+    {"ColumnBeyondTheOrLibraryNumbers", "2\n1\n2\n3\n4\n5\n", 6, "5",
+     "m.txt:6: '5' — лишнее число: при размерности 2 нужно ровно 4 числа", kSmall},
+    {"ColumnTooLongForRowsShortForOrLibrary", "2\n1\n2\n3\n", 4, "3",
+     "m.txt:4: \"3\": данные кончаются после 3 чисел, а при размерности 2 нужно 4 числа", kSmall},
+    {"ForbiddenOrderOfOrLibrary", "-\n1 2\n", 1, "-", "m.txt:1: '-' is not a valid integer value", kSolve},
+    {"SeveralCellsMakeOrLibrary", "2\n1\n2 3 4 5\n", 3, "5",
+     "m.txt:3: '5' — лишнее число: при размерности 2 нужно ровно 4 числа", kUnbalanced},
+    {"ColumnWithoutUnbalancedIsOrLibrary", "5\n-6\n3\n2", 4, "2",
+     "m.txt:4: \"2\": данные кончаются после 3 чисел, а при размерности 5 нужно 25 чисел"},
+
+    // A separator that comes late makes every line before one cell.
+    {"LateTabMakesEarlierRowOneCell", "1 2\n3\t4\n", 1, "1 2", "m.txt:1: '1 2' is not a valid integer value", kUnbalanced},
+    {"LateTabMakesTrailingBlankPartOfCell", "2\n1 \n2\t3\n4", 2, "1 ", "m.txt:2: '1 ' is not a valid integer value"},
+    {"LateSemicolonInTheFirstLine", "1 2;3\n", 1, "1 2", "m.txt:1: '1 2' is not a valid integer value", kUnbalanced},
+    {"LateTabAfterADataRowWithNames", "A\nx 1\ny\t2\n", 2, "x 1",
+     "m.txt:2: \"x 1\": в строке только название: в строках матрицы после названия должны быть числа", kUnbalancedNames},
+    {"NamesRowFaultWithoutALaterTab", "A\nИван Сергеевич 5\n", 2, "Сергеевич",
+     "m.txt:2: 'Сергеевич' is not a valid integer value", kUnbalancedNames},
+    {"CellTooLongForAName", "A\n" + std::string(5000, 'x') + "\t1\n", 2, std::string(60, 'x') + "...",
+     "m.txt:2: '" + std::string(60, 'x') + "...' is not a valid integer value", kUnbalancedNames},
+
     {"NamesSquareRowTooMany", "A B\nx 1 2\ny 3 4\nz 5 6", 4, "z 5 6",
      "m.txt:4: \"z 5 6\": лишняя строка: в строках по 3 ячейки, значит, в квадратной матрице 2 строки", kNames},
 };
@@ -292,8 +360,19 @@ TEST(MatrixReader, FaultsOfAnOrderAboveTheRange) {
     std::string text;
     TReadOptions options;
     bool above;
-  } cases[] = {{wide, {}, true},          {"201\n1 2\n", {}, true}, {"-1\n1 2\n", {}, false},
-               {"1 2\n3 x\n", {}, false}, {tall, unbalanced, true}};
+  } cases[] = {{wide, {}, true},
+               {"201\n1 2\n", {}, true},
+               {"-1\n1 2\n", {}, false},
+               {"1 2\n3 x\n", {}, false},
+               {tall, unbalanced, true},
+               {std::string(20000, '\t'), kSolve, true},
+               {Repeat("1\t2\n", 20001), kSolve, true},
+               {"20001\n1 2\n", kSolve, true},
+               {"20000\n1 2 3\n", kSolve, false},
+               {"1 2 3 4 5", kSmall, true},
+               {"1\n2\n3\n4", kSmall, true},
+               {"A B C D E F\nx 1", kSmallNames, true},
+               {"2\n1\n2\n3\n", kSmall, false}};
   for (const auto& c : cases) {
     try {
       ReadMatrix(c.text, "m.txt", c.options);
@@ -331,6 +410,30 @@ const OptionsCase kOptionsCases[] = {
     {"NamesWithTopLeft", kNames, ";A;B\nx;1;2\ny;3;4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {"x", "y"}, {"A", "B"}},
     {"NamesWithoutTopLeft", kNames, "A B\nx 1 2\ny 3 4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {"x", "y"}, {"A", "B"}},
     {"NamesOneCellSquare", kNames, "A\nx 5", 1, 1, {5}, {0}, {"x"}, {"A"}},
+    // Lines of one cell each: a column, unless a whole OR-Library text.
+    {"Column", kUnbalanced, "5\n-6\n3\n2", 4, 1, {5, -6, 3, 2}, {0, 0, 0, 0}, {}, {}},
+    {"ColumnStartingForbidden", kSolve, "-\n1\n—\n", 3, 1, {0, 1, 0}, {1, 0, 1}, {}, {}},
+    {"ColumnOfAnOrderAboveTheLimit", kSolve, "20000\n1\n2\n3", 4, 1, {20000, 1, 2, 3}, {0, 0, 0, 0}, {}, {}},
+    {"ColumnOfZeroThenOne", kUnbalanced, "0\n1", 2, 1, {0, 1}, {0, 0}, {}, {}},
+    {"ColumnOfTwo", kUnbalanced, "2\n1\n", 2, 1, {2, 1}, {0, 0}, {}, {}},
+    {"ColumnWithBlankLines", kUnbalanced, "\n 3 \n\n\r\n4\r\n 5", 3, 1, {3, 4, 5}, {0, 0, 0}, {}, {}},
+    {"ColumnAtTheRowLimit", kSmall, "9\n8\n7", 3, 1, {9, 8, 7}, {0, 0, 0}, {}, {}},
+    {"WholeOrLibraryOfLinesOfOne", kUnbalanced, "2\n1\n2\n3\n4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {}, {}},
+    {"WholeOrLibraryOfOrderOne", kUnbalanced, "1\n5", 1, 1, {5}, {0}, {}, {}},
+    {"OrLibraryLongerThanTheRowLimit", kSmall, "2\n1\n2\n3\n4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {}, {}},
+    {"OrLibraryOnceALineHoldsSeveral", kUnbalanced, "2\n1\n2 3\n4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {}, {}},
+    {"NamedColumn", kUnbalancedNames, "A\nx 5\ny 6", 2, 1, {5, 6}, {0, 0}, {"x", "y"}, {"A"}},
+    // A separator that comes late: every line before is one cell under it.
+    {"OrLibraryWithALateTab", kUnbalanced, "2\n 1\n2\t3\n4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {}, {}},
+    {"LateTabInTheFirstLine", kUnbalanced, " 1\t2\n3\t4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {}, {}},
+    {"NamesWithBlanksBeforeALateTab", kUnbalancedNames, "Работа\nИван Сергеевич Петров\t5\n", 1, 1, {5}, {0},
+     {"Иван Сергеевич Петров"}, {"Работа"}},
+    {"NamesLineOfOneNameBeforeALateTab", kUnbalancedNames, "Вид работ\nИван Петров\t5\nПётр\t6", 2, 1, {5, 6}, {0, 0},
+     {"Иван Петров", "Пётр"}, {"Вид работ"}},
+    {"NamesLineSplitAgainByItsTab", kUnbalancedNames, "Работа 1\tРабота 2\nx\t1\t2", 1, 2, {1, 2}, {0, 0}, {"x"},
+     {"Работа 1", "Работа 2"}},
+    {"NamesCommaThenSemicolon", kUnbalancedNames, "Иванов, Пётр;Сидоров\nx;1;2", 1, 2, {1, 2}, {0, 0}, {"x"},
+     {"Иванов, Пётр", "Сидоров"}},
     {"AllTogether", kAll, "\tРабота 1\tРабота 2\tРабота 3\nИван\t1\t-\t3\nПётр\t—\t5\t6\n", 2, 3,
      {1, 0, 3, 0, 5, 6}, {0, 1, 0, 1, 0, 0}, {"Иван", "Пётр"}, {"Работа 1", "Работа 2", "Работа 3"}},
 };
