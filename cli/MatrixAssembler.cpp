@@ -3,6 +3,10 @@
 #include "CellGrammar.h"
 #include "CliText.h"
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 std::string Num(std::uint64_t value) { return std::to_string(value); }
@@ -16,6 +20,17 @@ std::string Rows(std::size_t count) { return CountOf(count, "строка", "с�
 std::string RowsAfter(std::size_t count) { return CountOf(count, "строки", "строк", "строк"); }
 std::string Numbers(std::uint64_t count) { return CountOf(count, "число", "числа", "чисел"); }
 std::string NumbersAfter(std::uint64_t count) { return CountOf(count, "числа", "чисел", "чисел"); }
+
+// Asks for large pages under a large buffer: a matrix of millions of cells is then
+// written with a page fault per 2 MB instead of per 4 KB.
+void AdviseLargePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes) {
+#ifdef __linux__
+  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+  const auto start = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLarge - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#endif
+}
 
 // The first bytes of a line kept for a later message: enough for its quote.
 constexpr std::size_t kMarkBytes = kQuoteLimit + 4;
@@ -112,8 +127,15 @@ void TMatrixAssembler::AddNumber(std::string_view text, std::uint64_t length) {
     CellFault(text, length);
     return;
   }
+  // Forbidden is filled in only from the first forbidden cell on (and to the end by
+  // Finish), so a matrix without any costs no bit per cell while it is read.
+  if (forbidden) {
+    matrix_.Forbidden.resize(matrix_.Cells.size());
+    matrix_.Forbidden.push_back(true);
+  } else if (!matrix_.Forbidden.empty()) {
+    matrix_.Forbidden.push_back(false);
+  }
   matrix_.Cells.push_back(value);
-  matrix_.Forbidden.push_back(forbidden);
   if (options_.KeepTexts) matrix_.Texts.emplace_back(text);
 }
 
@@ -308,7 +330,7 @@ void TMatrixAssembler::BecomeOrLibrary() {
   // The order is no cell of the matrix.
   if (!matrix_.Cells.empty()) {
     matrix_.Cells.erase(matrix_.Cells.begin());
-    matrix_.Forbidden.erase(matrix_.Forbidden.begin());
+    if (!matrix_.Forbidden.empty()) matrix_.Forbidden.erase(matrix_.Forbidden.begin());
     if (options_.KeepTexts) matrix_.Texts.erase(matrix_.Texts.begin());
     if (lineStart_ > 0) --lineStart_;
   }
@@ -343,7 +365,7 @@ void TMatrixAssembler::EndLine() {
         break;
       }
       firstValue_ = matrix_.Cells[0];
-      firstForbidden_ = matrix_.Forbidden[0];
+      firstForbidden_ = !matrix_.Forbidden.empty() && matrix_.Forbidden[0];
       if (options_.Unbalanced) {
         stage_ = EStage::Single;
         rows_ = 1;
@@ -400,13 +422,17 @@ void TMatrixAssembler::EndLine() {
       textsUntrimmed_ = true;
     }
   }
+  if (!reserved_ && lineCells_ >= 2 && (stage_ == EStage::Rows || stage_ == EStage::OrLibrary)) {
+    reserved_ = true;
+    Reserve();
+  }
   lastLine_ = TLineMark{line_.Number, std::string(line_.Text().substr(0, kMarkBytes)), line_.Length};
   ++lineIndex_;
 }
 
 void TMatrixAssembler::RetractLine() {
   matrix_.Cells.resize(lineStart_);
-  matrix_.Forbidden.resize(lineStart_);
+  if (matrix_.Forbidden.size() > lineStart_) matrix_.Forbidden.resize(lineStart_);
   if (options_.KeepTexts) matrix_.Texts.resize(lineStart_);
   if (lineNamed_) matrix_.RowNames.pop_back();
   if (stage_ == EStage::Header) headerNames_.clear();
@@ -435,11 +461,33 @@ void TMatrixAssembler::Resplit(std::string_view prefix, std::uint64_t length) {
   Cell(prefix, length);
 }
 
+// Room for the rest of the matrix, once a line of several cells shows how many bytes a
+// cell takes: as many cells as the rest of the input can hold at that rate, within the
+// limits. Bounded by the input at hand, never by a count it claims; only what is
+// written becomes resident.
+void TMatrixAssembler::Reserve() {
+  if (expectedBytes_ == 0 || lineCells_ < 2) return;
+  const std::uint64_t perCell = std::max<std::uint64_t>(1, (line_.Length + 1) / lineCells_);
+  std::uint64_t cells = expectedBytes_ / perCell + lineCells_;
+  cells = std::min<std::uint64_t>(cells, static_cast<std::uint64_t>(options_.MaxRows) *
+                                             static_cast<std::uint64_t>(options_.MaxColumns + 1));
+  if (stage_ == EStage::OrLibrary) cells = std::min(cells, expected_);
+  if (cells <= matrix_.Cells.capacity()) return;
+  matrix_.Cells.reserve(static_cast<std::size_t>(cells));
+  AdviseLargePages(matrix_.Cells.data(), matrix_.Cells.capacity() * sizeof(std::int32_t));
+}
+
 void TMatrixAssembler::TrimTexts() {
   for (std::string& text : matrix_.Texts) text.erase(0, text.find_first_not_of(' '));
 }
 
 TReadMatrix TMatrixAssembler::Finish() {
+  TReadMatrix matrix = Shape();
+  matrix.Forbidden.resize(matrix.Cells.size());
+  return matrix;
+}
+
+TReadMatrix TMatrixAssembler::Shape() {
   if (textsUntrimmed_ && line_.Separator == 0) TrimTexts();
   const std::size_t nameCells = options_.Names ? 1 : 0;
   switch (stage_) {

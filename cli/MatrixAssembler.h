@@ -49,6 +49,8 @@ class TMatrixAssembler {
   // the prefix.
   void Resplit(std::string_view prefix, std::uint64_t length);
   TReadMatrix Finish();
+  // The size of the whole input, when known.
+  void ExpectBytes(std::uint64_t bytes) { expectedBytes_ = bytes; }
 
  private:
   // A line kept for a message that may come later: its number and first bytes.
@@ -71,6 +73,8 @@ class TMatrixAssembler {
   void RaisePendingIfCertain();
   void RetractLine();
   void TrimTexts();
+  void Reserve();
+  TReadMatrix Shape();
 
   [[noreturn]] void Fail(int line, std::string_view offending, const std::string& detail,
                          bool orderAboveRange = false) const;
@@ -114,4 +118,6 @@ class TMatrixAssembler {
   bool textsUntrimmed_ = false;  // Texts of lines of one cell hold their leading blanks
   std::vector<std::string> headerNames_;
   std::size_t headerCells_ = 0;
+  std::uint64_t expectedBytes_ = 0;
+  bool reserved_ = false;
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "CliText.h"
 #include "MatrixReader.h"
 
@@ -17,6 +19,7 @@ constexpr std::size_t kPieceBytes = 1 << 16;
 
 TReadMatrix ReadMatrix(std::string_view text, const std::string& file, const TReadOptions& options) {
   TMatrixStreamReader reader(file, options);
+  reader.ExpectBytes(text.size());
   reader.Feed(text);
   return reader.Finish();
 }
@@ -34,6 +37,9 @@ TReadMatrix ReadMatrixFile(const std::string& path, const std::string& file, con
   std::FILE* stream = std::fopen(path.c_str(), "rb");
   if (stream == nullptr) throw EMatrixReadError(file, 0, "", Cat("не удаётся прочитать: ", std::strerror(errno)));
   TMatrixStreamReader reader(file, options);
+  struct stat status {};
+  if (fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode))
+    reader.ExpectBytes(static_cast<std::uint64_t>(status.st_size));
   std::string buffer(kPieceBytes, '\0');
   std::size_t got = 0;
   try {

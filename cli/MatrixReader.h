@@ -151,6 +151,10 @@ class TMatrixStreamReader {
   TMatrixStreamReader(const TMatrixStreamReader&) = delete;
   TMatrixStreamReader& operator=(const TMatrixStreamReader&) = delete;
 
+  // The size of the whole input, when known beforehand (a file's): once a line of
+  // several cells shows how many bytes a cell takes, the reader makes room for as many
+  // as the input can hold, rather than growing the matrix step by step.
+  void ExpectBytes(std::uint64_t total);
   void Feed(std::string_view piece);
   TReadMatrix Finish();
 

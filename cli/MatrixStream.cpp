@@ -321,6 +321,8 @@ TMatrixStreamReader::TMatrixStreamReader(std::string file, const TReadOptions& o
 
 TMatrixStreamReader::~TMatrixStreamReader() = default;
 
+void TMatrixStreamReader::ExpectBytes(std::uint64_t total) { state_->assembler.ExpectBytes(total); }
+
 void TMatrixStreamReader::Feed(std::string_view piece) { state_->Feed(piece); }
 
 TReadMatrix TMatrixStreamReader::Finish() { return state_->Finish(); }
