@@ -415,8 +415,8 @@ void TMatrixAssembler::EndLine() {
   if (alone && !options_.Names && line_.Separator == 0 && !firstSeveral_ &&
       (stage_ == EStage::Single || stage_ == EStage::FirstRow || stage_ == EStage::OrLibrary)) {
     const std::string_view whole = line_.Text();
-    if (!firstBadAlone_ && (line_.Length > MaxCellBytes || whole.back() == ' ')) {
-      firstBadAlone_ = TLineMark{line_.Number, std::string(whole.substr(0, kMarkBytes)), line_.Length};
+    if (line_.Length > MaxCellBytes || whole.back() == ' ') {
+      if (!firstBadAlone_) firstBadAlone_ = TLineMark{line_.Number, std::string(whole.substr(0, kMarkBytes)), line_.Length};
     } else if (options_.KeepTexts && whole.front() == ' ' && !matrix_.Texts.empty()) {
       matrix_.Texts.back().assign(whole);
       textsUntrimmed_ = true;

@@ -88,6 +88,7 @@ TEST(MatrixReader, TextsAreTheCellsAsTheyStand) {
   constexpr TReadOptions columnTexts{.Unbalanced = true, .KeepTexts = true};
   EXPECT_EQ(ReadMatrix("2\n 1\n2\n3\n  4", "m.txt", columnTexts).Texts,
             (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(ReadMatrix("1  \n  1  \n 1\n", "m.txt", columnTexts).Texts, (std::vector<std::string>{"1", "1", "1"}));
   EXPECT_EQ(ReadMatrix("2\n 1\n2\t3\n4", "m.txt", columnTexts).Texts,
             (std::vector<std::string>{" 1", "2", "3", "4"}));
   EXPECT_EQ(ReadMatrix(" 5\n  -\n", "m.txt", TReadOptions{.Unbalanced = true, .Forbidden = true, .KeepTexts = true}).Texts,
