@@ -25,13 +25,17 @@
 // number; TReadOptions admits more (a number of rows other than the number of columns,
 // forbidden cells, names, larger orders) and asks for the cells' texts.
 //
+// The separator is that of the whole text, as the grid's paste chooses it; where a
+// stronger one first shows up late, every line before it is one cell under it.
+//
 // The reader takes its input as a stream and keeps nothing of the text but the cells it
 // converts (and their texts when asked), so its memory follows the matrix read, never
 // the size of the input nor a count the input claims: an OR-Library order reserves
-// nothing. It stops at the first fault that no further input could mend (a cell beyond
-// the largest number of columns, a row beyond the largest number of rows, a cell that
-// can no longer become a number, a number too many, a cell of more than MaxCellBytes).
-// A text in UTF-16 is refused with a message saying so.
+// nothing. It stops as soon as the input is certain to be refused: at once for a row
+// beyond the largest number of rows, a cell beyond the largest number of columns, a
+// number too many; at the end of its line for a cell that is no number (a wrong count of
+// cells in that row is named first). A cell of more than MaxCellBytes is refused, and a
+// text in UTF-16 with a message saying so.
 #pragma once
 
 #include <cstddef>
@@ -53,6 +57,7 @@ inline constexpr int MaxSolveOrder = 20000;
 // text the reader must look at before it can refuse a cell.
 inline constexpr std::size_t MaxCellBytes = 4096;
 
+// A column is read in the rows form: rows of one cell.
 enum class TMatrixForm { Empty, Rows, OrLibrary };
 
 // What the reader accepts beyond a square matrix of numbers of order up to 200, and
