@@ -133,6 +133,70 @@ TEST(MatrixReader, OrderTwoHundredIsRead) {
   EXPECT_EQ(m.At(199, 199), (200 * 200 - 1) % 100);
 }
 
+// Text, stream and file (whose size lets the reader make room once the first row shows
+// the bytes a cell takes) read alike, whether the first row is denser than the rest or
+// sparser, and with a forbidden cell that first shows up late.
+TEST(MatrixReader, LargeMatrixReadsAlikeFromTextStreamAndFile) {
+  const TReadOptions options{.Unbalanced = true, .Forbidden = true, .MaxRows = MaxSolveOrder,
+                             .MaxColumns = MaxSolveOrder};
+  for (const bool denseFirst : {true, false}) {
+    const int rows = 300;
+    const int columns = 70;
+    std::string text;
+    std::vector<std::int32_t> expected;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        const bool shortNumber = (r == 0) == denseFirst;
+        std::int32_t value = shortNumber ? (r + c) % 10 : -1000000000 + r * 7919 + c;
+        const bool forbidden = r == rows - 2 && c == 5;
+        if (forbidden) value = 0;
+        text += forbidden ? "-" : std::to_string(value);
+        text += c + 1 == columns ? "\n" : " ";
+        expected.push_back(value);
+      }
+    }
+    const TReadMatrix fromText = ReadMatrix(text, "m.txt", options);
+    EXPECT_EQ(fromText.RowCount, rows);
+    EXPECT_EQ(fromText.ColumnCount, columns);
+    EXPECT_EQ(fromText.Cells, expected);
+    ASSERT_EQ(fromText.Forbidden.size(), expected.size());
+    EXPECT_TRUE(fromText.IsForbidden(rows - 2, 5));
+    EXPECT_FALSE(fromText.IsForbidden(rows - 1, 5));
+
+    std::istringstream in(text);
+    const TReadMatrix fromStream = ReadMatrix(in, "m.txt", options);
+    EXPECT_EQ(fromStream.Cells, expected);
+    EXPECT_EQ(fromStream.Forbidden, fromText.Forbidden);
+
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "matrix-reader-large.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    const TReadMatrix fromFile = ReadMatrixFile(path.string(), "m.txt", options);
+    std::filesystem::remove(path);
+    EXPECT_EQ(fromFile.Cells, expected);
+    EXPECT_EQ(fromFile.Forbidden, fromText.Forbidden);
+  }
+}
+
+// A row and a column at the largest order hungarian-solve reads.
+TEST(MatrixReader, RowAndColumnAtTheSolveLimit) {
+  const TReadOptions options{.Unbalanced = true, .Forbidden = true, .MaxRows = MaxSolveOrder,
+                             .MaxColumns = MaxSolveOrder};
+  std::string row;
+  std::string column;
+  for (int k = 0; k < MaxSolveOrder; ++k) {
+    row += std::to_string(k) + (k + 1 == MaxSolveOrder ? "\n" : "\t");
+    column += std::to_string(-k) + "\n";
+  }
+  const TReadMatrix wide = ReadMatrix(row, "row.txt", options);
+  EXPECT_EQ(wide.RowCount, 1);
+  EXPECT_EQ(wide.ColumnCount, MaxSolveOrder);
+  EXPECT_EQ(wide.At(0, MaxSolveOrder - 1), MaxSolveOrder - 1);
+  const TReadMatrix tall = ReadMatrix(column, "column.txt", options);
+  EXPECT_EQ(tall.RowCount, MaxSolveOrder);
+  EXPECT_EQ(tall.ColumnCount, 1);
+  EXPECT_EQ(tall.At(MaxSolveOrder - 1, 0), 1 - MaxSolveOrder);
+}
+
 using namespace std::string_literals;
 
 constexpr TReadOptions kUnbalanced{.Unbalanced = true};
