@@ -128,6 +128,12 @@ const SolveCase kSolveCases[] = {
     {"TallMaximumPaddedGrid", "--max --grid", "1 2\n3 4\n5 6\n",
      "Результат: 9\n2\t1\t3\n3\t2\t6\nстрока 1: не назначена\n0\t0\t*\n*\t0\t2\n0\t*\t4\n"},
     {"OneRowOfThree", "--max", "7,9,8", "Результат: 9\n1\t2\t9\nстолбец 1: не назначен\nстолбец 3: не назначен\n"},
+    // Lines of one cell: a column, unless a whole OR-Library text.
+    {"ColumnOfFour", "", "5\n-6\n3\n2\n",
+     "Результат: -6\n2\t1\t-6\nстрока 1: не назначена\nстрока 3: не назначена\nстрока 4: не назначена\n"},
+    {"ColumnStartingForbidden", "--max", "-\n1\n7\n",
+     "Результат: 7\n3\t1\t7\nстрока 1: не назначена\nстрока 2: не назначена\n"},
+    {"WholeOrLibraryOfLinesOfOne", "--max", "2\n1\n2\n3\n9\n", "Результат: 10\n1\t1\t1\n2\t2\t9\n"},
     // Forbidden cells: "-" and "—", shown as "-" in the grid.
     {"ForbiddenGrid", "--grid", "1 -\n- 2\n", "Результат: 3\n1\t1\t1\n2\t2\t2\n*\t-\n-\t*\n"},
     {"ForbiddenDashesMaximum", "--max", "5;—;1\n-;2;9\n4;-;3\n", "Результат: 10\n1\t1\t5\n2\t2\t2\n3\t3\t3\n"},
