@@ -1,30 +1,41 @@
-// Reads a matrix of 32-bit integers from text, in either of two forms, detected from the
+// Reads a matrix of 32-bit integers from text, in one of three forms, detected from the
 // text itself:
 //
 //  - rows of cells: each non-empty line a row of the matrix, its cells split as the
 //    grid's paste splits them (tabs, else ";", else ",", else runs of spaces);
+//  - one column: lines of one cell each, read as a matrix of one column (with
+//    TReadOptions::Unbalanced; a square matrix has one column only at order 1);
 //  - the OR-Library stream: a first line holding only the order n, then n x n numbers,
 //    row by row, over any number of lines.
 //
 // A text whose first non-empty line holds a single cell is read in the OR-Library form
-// when more non-empty lines follow it, and as a matrix of order 1 otherwise: "5" alone
-// is the 1 x 1 matrix (5), and "1\n5" is the OR-Library matrix of order 1 holding 5.
-// (In the rows form a first row of one cell means order 1, so a second non-empty line
-// could only be an error there.)
+// when it is a whole OR-Library text (with Unbalanced: an order k, then exactly k x k
+// numbers; without it: any further non-empty line), and as one column otherwise. So
+// "5" alone is the 1 x 1 matrix (5), "1\n5" is the OR-Library matrix of order 1 holding
+// 5, and with Unbalanced "5\n-6\n3\n2" is the 4 x 1 column, as is "-\n1" (a forbidden
+// cell, then 1) with Forbidden as well. A line of several cells after the first makes the
+// text an OR-Library one, whatever follows.
 //
-// Every cell is converted by StrToInt, the window's own conversion, so "$FF" is 255
-// here as well. Blank lines (empty, or spaces only) are skipped in both forms. The empty
-// text, or blank lines only, is the matrix of order 0. A UTF-8 byte order mark at the
-// very start is skipped.
+// Every cell is converted by StrToInt, the window's own conversion, so "$FF" is 255 here
+// as well. Blank lines (empty, or spaces only) are skipped in all forms. The empty text,
+// or blank lines only, is the matrix of order 0. A UTF-8 byte order mark at the very
+// start is skipped.
 //
-// By default the matrix must be square and every cell a number; TReadOptions admits more
-// (a number of rows other than the number of columns, forbidden cells, names).
+// By default the matrix must be square, of order up to MaxWindowOrder, and every cell a
+// number; TReadOptions admits more (a number of rows other than the number of columns,
+// forbidden cells, names, larger orders) and asks for the cells' texts.
 //
-// The reader takes its input as a stream and keeps only the non-blank lines, so its
-// memory follows the matrix, not the input: it stops at the first fault that no further
-// input could mend (a 201st cell in a row, a 201st row, a cell that can no longer become
-// a number, a number too many), and refuses non-blank lines of more than
-// MaxReadTextBytes in all. A text in UTF-16 is refused with a message saying so.
+// The separator is that of the whole text, as the grid's paste chooses it; where a
+// stronger one first shows up late, every line before it is one cell under it.
+//
+// The reader takes its input as a stream and keeps nothing of the text but the cells it
+// converts (and their texts when asked), so its memory follows the matrix read, never
+// the size of the input nor a count the input claims: an OR-Library order reserves
+// nothing. It stops as soon as the input is certain to be refused: at once for a row
+// beyond the largest number of rows, a cell beyond the largest number of columns, a
+// number too many; at the end of its line for a cell that is no number (a wrong count of
+// cells in that row is named first). A cell of more than MaxCellBytes is refused, and a
+// text in UTF-16 with a message saying so.
 #pragma once
 
 #include <cstddef>
@@ -36,19 +47,25 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr int MaxReadOrder = 200;
+// The largest order the window works with, and the default limit of the reader.
+inline constexpr int MaxWindowOrder = 200;
+// The largest number of rows and of columns hungarian-solve reads.
+inline constexpr int MaxSolveOrder = 20000;
 
-// The most text the non-blank lines may hold in all: a matrix of order 200 written with
-// generous spacing needs a few megabytes at most.
-inline constexpr std::size_t MaxReadTextBytes = std::size_t{16} << 20;
+// The most bytes a cell (or a name) may hold, blanks included: a 32-bit number needs a
+// dozen, so this leaves room for any padding a program may write, and still bounds the
+// text the reader must look at before it can refuse a cell.
+inline constexpr std::size_t MaxCellBytes = 4096;
 
+// A column is read in the rows form: rows of one cell.
 enum class TMatrixForm { Empty, Rows, OrLibrary };
 
-// What the reader accepts beyond a square matrix of numbers. The default is exactly that:
-// the window opens files with it.
+// What the reader accepts beyond a square matrix of numbers of order up to 200, and
+// what it keeps. The default is exactly that, without the texts.
 struct TReadOptions {
-  // Rows form: any number of rows from 1 to 200, all as long as the first (at most 200
-  // cells). Without it the number of rows must equal the number of cells in a row.
+  // Any number of rows from 1 to MaxRows, all as long as the first (at most MaxColumns
+  // cells); lines of one cell each are a column. Without it the number of rows must equal
+  // the number of cells in a row.
   bool Unbalanced = false;
   // A cell holding only "-" (a hyphen-minus) or "—" (an em dash), blanks around it
   // allowed, is a forbidden cell: it reads as 0 and is flagged in Forbidden.
@@ -57,6 +74,14 @@ struct TReadOptions {
   // of every other non-blank line its row's name. The names line may begin with a
   // top-left cell (ignored), or not: it then holds one cell fewer than the rows.
   bool Names = false;
+  // Keep each cell's text in TReadMatrix::Texts (the window shows them in its grid).
+  // Without it Texts stays empty, and a large matrix takes 4 bytes and a bit per cell.
+  bool KeepTexts = false;
+  // The largest number of rows and of columns accepted (a square matrix: the largest
+  // order is the smaller of the two). Larger input is refused with OrderAboveRange set,
+  // as soon as it is certain.
+  int MaxRows = MaxWindowOrder;
+  int MaxColumns = MaxWindowOrder;
 };
 
 struct TReadMatrix {
@@ -69,8 +94,8 @@ struct TReadMatrix {
   // Row by row: the cell at row r, column c (both from 0) is Cells[r * ColumnCount + c].
   // A forbidden cell holds 0.
   std::vector<std::int32_t> Cells;
-  // Each cell's text as it stands in the input, in the order of Cells: what the grid
-  // shows when the matrix is opened in the window.
+  // With TReadOptions::KeepTexts: each cell's text as it stands in the input, in the
+  // order of Cells: what the grid shows when the matrix is opened in the window.
   std::vector<std::string> Texts;
   // In the order of Cells: whether the cell is forbidden ("-" or "—"). All false unless
   // TReadOptions::Forbidden is set.
@@ -103,8 +128,8 @@ class EMatrixReadError : public std::runtime_error {
   // begin like one (a digit, a sign, "$"), read without TReadOptions::Names: that line
   // may well hold names.
   bool MayBeNames = false;
-  // The input declares more rows or columns than MaxReadOrder: a first row of more
-  // cells, a row beyond the 200th, or an OR-Library order above it.
+  // The input holds more rows or columns than TReadOptions admits: a first row of more
+  // cells, a row beyond the last admitted, or an OR-Library order above the largest.
   bool OrderAboveRange = false;
 };
 
@@ -131,6 +156,10 @@ class TMatrixStreamReader {
   TMatrixStreamReader(const TMatrixStreamReader&) = delete;
   TMatrixStreamReader& operator=(const TMatrixStreamReader&) = delete;
 
+  // The size of the whole input, when known beforehand (a file's): once a line of
+  // several cells shows how many bytes a cell takes, the reader makes room for as many
+  // as the input can hold, rather than growing the matrix step by step.
+  void ExpectBytes(std::uint64_t total);
   void Feed(std::string_view piece);
   TReadMatrix Finish();
 

@@ -3,8 +3,9 @@
 // the text (or at none, for the text as a whole) with a short, escaped quote. Read in
 // pieces it gives exactly what it gives whole. Also checks the splitter it is built on.
 //
-// The first byte chooses the options (bits 0-2: unbalanced, forbidden, names) and the
-// size of the pieces (bits 3-7); the rest is the text.
+// The first byte chooses the options (bits 0-2: unbalanced, forbidden, names; bit 3: limits
+// of 3 rows and 4 columns instead of the window's) and the size of the pieces (bits 4-7);
+// the rest is the text. Texts are kept; read without them, the cells are the same.
 #include <algorithm>
 #include <cstdint>
 #include <sstream>
@@ -39,9 +40,13 @@ std::string Outcome(Read read) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t control = data[0];
-  const TReadOptions options{.Unbalanced = (control & 1) != 0, .Forbidden = (control & 2) != 0,
-                             .Names = (control & 4) != 0};
-  const std::size_t pieceSize = 1 + (control >> 3);
+  TReadOptions options{.Unbalanced = (control & 1) != 0, .Forbidden = (control & 2) != 0,
+                       .Names = (control & 4) != 0, .KeepTexts = true};
+  if ((control & 8) != 0) {
+    options.MaxRows = 3;
+    options.MaxColumns = 4;
+  }
+  const std::size_t pieceSize = 1 + (control >> 4);
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   // The splitter: one row per line, a final line end adding none.
@@ -63,11 +68,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return reader.Finish();
   });
   FUZZ_CHECK(whole == pieces, "pieces of %zu read otherwise", pieceSize);
+  TReadOptions withoutTexts = options;
+  withoutTexts.KeepTexts = false;
+  const std::string bare = Outcome([&] {
+    TReadMatrix m = ReadMatrix(text, "fuzz", withoutTexts);
+    FUZZ_CHECK(m.Texts.empty(), "texts kept unasked");
+    m.Texts.resize(m.Cells.size());
+    return m;
+  });
+  const std::string wholeBare = Outcome([&] {
+    TReadMatrix m = ReadMatrix(text, "fuzz", options);
+    for (std::string& t : m.Texts) t.clear();
+    return m;
+  });
+  FUZZ_CHECK(bare == wholeBare, "cells differ without texts");
 
   try {
     const TReadMatrix m = ReadMatrix(text, "fuzz", options);
-    FUZZ_CHECK(m.RowCount >= 0 && m.RowCount <= MaxReadOrder && m.ColumnCount >= 0 &&
-                   m.ColumnCount <= MaxReadOrder,
+    FUZZ_CHECK(m.RowCount >= 0 && m.RowCount <= options.MaxRows && m.ColumnCount >= 0 &&
+                   m.ColumnCount <= options.MaxColumns,
                "shape %d x %d", m.RowCount, m.ColumnCount);
     FUZZ_CHECK(options.Unbalanced || m.RowCount == m.ColumnCount, "%d x %d without Unbalanced", m.RowCount,
                m.ColumnCount);
@@ -92,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int r = 0; r < m.RowCount; ++r)
       for (int c = 0; c < m.ColumnCount; ++c)
         rows[static_cast<std::size_t>(r)].push_back(m.IsForbidden(r, c) ? "-" : IntToStr(m.At(r, c)));
-    const TReadOptions plain{.Unbalanced = options.Unbalanced, .Forbidden = options.Forbidden};
+    const TReadOptions plain{.Unbalanced = options.Unbalanced, .Forbidden = options.Forbidden,
+                             .MaxRows = options.MaxRows, .MaxColumns = options.MaxColumns};
     if (m.ColumnCount != 1 || m.RowCount <= 1) {
       const TReadMatrix again = ReadMatrix(JoinCellBlock(rows), "again", plain);
       FUZZ_CHECK(again.RowCount == m.RowCount && again.ColumnCount == m.ColumnCount && again.Cells == m.Cells &&

@@ -17,7 +17,7 @@ TOpenedMatrix OpenMatrixFile(const std::string& path, const std::string& name) {
   // The reader streams the file and stops at its first fault, or as soon as it is certain
   // to exceed order 200, so no file, however large, can exhaust memory.
   try {
-    TReadMatrix matrix = ReadMatrixFile(path, name);
+    TReadMatrix matrix = ReadMatrixFile(path, name, TReadOptions{.KeepTexts = true});
     result.Order = matrix.Order;
     result.Texts = std::move(matrix.Texts);
   } catch (const EMatrixReadError& e) {

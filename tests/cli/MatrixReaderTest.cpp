@@ -76,24 +76,38 @@ TEST(MatrixReader, AtIsRowThenColumn) {
   EXPECT_EQ(m.At(1, 0), 3);
 }
 
+constexpr TReadOptions kTexts{.KeepTexts = true};
+
 TEST(MatrixReader, TextsAreTheCellsAsTheyStand) {
-  EXPECT_EQ(ReadMatrix("1; 2\n $FF;x10\n", "m.txt").Texts,
+  EXPECT_EQ(ReadMatrix("1; 2\n $FF;x10\n", "m.txt", kTexts).Texts,
             (std::vector<std::string>{"1", " 2", " $FF", "x10"}));
-  EXPECT_EQ(ReadMatrix("2\n 007 -0\n+3  4", "m.txt").Texts,
+  EXPECT_EQ(ReadMatrix("2\n 007 -0\n+3  4", "m.txt", kTexts).Texts,
             (std::vector<std::string>{"007", "-0", "+3", "4"}));
+  // Blanks before a cell alone on its line are no part of it when cells are split at
+  // spaces, and are when a separator comes later.
+  constexpr TReadOptions columnTexts{.Unbalanced = true, .KeepTexts = true};
+  EXPECT_EQ(ReadMatrix("2\n 1\n2\n3\n  4", "m.txt", columnTexts).Texts,
+            (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(ReadMatrix("1  \n  1  \n 1\n", "m.txt", columnTexts).Texts, (std::vector<std::string>{"1", "1", "1"}));
+  EXPECT_EQ(ReadMatrix("2\n 1\n2\t3\n4", "m.txt", columnTexts).Texts,
+            (std::vector<std::string>{" 1", "2", "3", "4"}));
+  EXPECT_EQ(ReadMatrix(" 5\n  -\n", "m.txt", TReadOptions{.Unbalanced = true, .Forbidden = true, .KeepTexts = true}).Texts,
+            (std::vector<std::string>{"5", "-"}));
+  // Without KeepTexts no text is kept.
+  EXPECT_TRUE(ReadMatrix("1 2\n3 4", "m.txt").Texts.empty());
 }
 
 TEST(MatrixReader, StreamAndFileReadAsTheText) {
   const std::string text = "\n1;2\r\n3;-4\n";
-  const TReadMatrix expected = ReadMatrix(text, "m.txt");
+  const TReadMatrix expected = ReadMatrix(text, "m.txt", kTexts);
   std::istringstream in(text);
-  const TReadMatrix fromStream = ReadMatrix(in, "m.txt");
+  const TReadMatrix fromStream = ReadMatrix(in, "m.txt", kTexts);
   EXPECT_EQ(fromStream.Cells, expected.Cells);
   EXPECT_EQ(fromStream.Texts, expected.Texts);
 
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "matrix-reader-test.txt";
   std::ofstream(path, std::ios::binary) << text;
-  const TReadMatrix fromFile = ReadMatrixFile(path.string(), "m.txt");
+  const TReadMatrix fromFile = ReadMatrixFile(path.string(), "m.txt", kTexts);
   std::filesystem::remove(path);
   EXPECT_EQ(fromFile.Cells, expected.Cells);
   EXPECT_EQ(fromFile.Texts, expected.Texts);
@@ -119,12 +133,84 @@ TEST(MatrixReader, OrderTwoHundredIsRead) {
   EXPECT_EQ(m.At(199, 199), (200 * 200 - 1) % 100);
 }
 
+// Text, stream and file (whose size lets the reader make room once the first row shows
+// the bytes a cell takes) read alike, whether the first row is denser than the rest or
+// sparser, and with a forbidden cell that first shows up late.
+TEST(MatrixReader, LargeMatrixReadsAlikeFromTextStreamAndFile) {
+  const TReadOptions options{.Unbalanced = true, .Forbidden = true, .MaxRows = MaxSolveOrder,
+                             .MaxColumns = MaxSolveOrder};
+  for (const bool denseFirst : {true, false}) {
+    const int rows = 300;
+    const int columns = 70;
+    std::string text;
+    std::vector<std::int32_t> expected;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        const bool shortNumber = (r == 0) == denseFirst;
+        std::int32_t value = shortNumber ? (r + c) % 10 : -1000000000 + r * 7919 + c;
+        const bool forbidden = r == rows - 2 && c == 5;
+        if (forbidden) value = 0;
+        text += forbidden ? "-" : std::to_string(value);
+        text += c + 1 == columns ? "\n" : " ";
+        expected.push_back(value);
+      }
+    }
+    const TReadMatrix fromText = ReadMatrix(text, "m.txt", options);
+    EXPECT_EQ(fromText.RowCount, rows);
+    EXPECT_EQ(fromText.ColumnCount, columns);
+    EXPECT_EQ(fromText.Cells, expected);
+    ASSERT_EQ(fromText.Forbidden.size(), expected.size());
+    EXPECT_TRUE(fromText.IsForbidden(rows - 2, 5));
+    EXPECT_FALSE(fromText.IsForbidden(rows - 1, 5));
+
+    std::istringstream in(text);
+    const TReadMatrix fromStream = ReadMatrix(in, "m.txt", options);
+    EXPECT_EQ(fromStream.Cells, expected);
+    EXPECT_EQ(fromStream.Forbidden, fromText.Forbidden);
+
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "matrix-reader-large.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    const TReadMatrix fromFile = ReadMatrixFile(path.string(), "m.txt", options);
+    std::filesystem::remove(path);
+    EXPECT_EQ(fromFile.Cells, expected);
+    EXPECT_EQ(fromFile.Forbidden, fromText.Forbidden);
+  }
+}
+
+// A row and a column at the largest order hungarian-solve reads.
+TEST(MatrixReader, RowAndColumnAtTheSolveLimit) {
+  const TReadOptions options{.Unbalanced = true, .Forbidden = true, .MaxRows = MaxSolveOrder,
+                             .MaxColumns = MaxSolveOrder};
+  std::string row;
+  std::string column;
+  for (int k = 0; k < MaxSolveOrder; ++k) {
+    row += std::to_string(k) + (k + 1 == MaxSolveOrder ? "\n" : "\t");
+    column += std::to_string(-k) + "\n";
+  }
+  const TReadMatrix wide = ReadMatrix(row, "row.txt", options);
+  EXPECT_EQ(wide.RowCount, 1);
+  EXPECT_EQ(wide.ColumnCount, MaxSolveOrder);
+  EXPECT_EQ(wide.At(0, MaxSolveOrder - 1), MaxSolveOrder - 1);
+  const TReadMatrix tall = ReadMatrix(column, "column.txt", options);
+  EXPECT_EQ(tall.RowCount, MaxSolveOrder);
+  EXPECT_EQ(tall.ColumnCount, 1);
+  EXPECT_EQ(tall.At(MaxSolveOrder - 1, 0), 1 - MaxSolveOrder);
+}
+
 using namespace std::string_literals;
 
 constexpr TReadOptions kUnbalanced{.Unbalanced = true};
 constexpr TReadOptions kForbidden{.Forbidden = true};
 constexpr TReadOptions kNames{.Names = true};
 constexpr TReadOptions kAll{.Unbalanced = true, .Forbidden = true, .Names = true};
+// As hungarian-solve reads.
+constexpr TReadOptions kSolve{.Unbalanced = true, .Forbidden = true, .MaxRows = MaxSolveOrder,
+                              .MaxColumns = MaxSolveOrder};
+// Small limits: at most 3 rows and 4 columns (a square matrix: order 3 at most).
+constexpr TReadOptions kSmall{.Unbalanced = true, .MaxRows = 3, .MaxColumns = 4};
+constexpr TReadOptions kSmallSquare{.MaxRows = 3, .MaxColumns = 4};
+constexpr TReadOptions kSmallNames{.Unbalanced = true, .Names = true, .MaxRows = 3, .MaxColumns = 4};
+constexpr TReadOptions kUnbalancedNames{.Unbalanced = true, .Names = true};
 
 struct ErrorCase {
   const char* name;
@@ -148,8 +234,7 @@ const std::string kUtf16Advice =
     "), а читается только UTF-8: сохраните файл в кодировке UTF-8 (в Блокноте: \"Сохранить как\", "
     "\"Кодировка: UTF-8\"; в LibreOffice Calc: \"Сохранить как\", \"Текст CSV\", \"Кодировка: Юникод "
     "(UTF-8)\")";
-const std::string kTooLong =
-    "слишком много текста: в непустых строках больше 16 МиБ, а матрице размерности до 200 столько не нужно";
+const std::string kTooLong = "в ячейке больше 4096 байт, а столько не нужно ни числу, ни названию";
 
 const ErrorCase kErrorCases[] = {
     {"CellNotANumber", "1 2\n3 abc\n", 2, "abc", "m.txt:2: 'abc' is not a valid integer value"},
@@ -218,7 +303,8 @@ const ErrorCase kErrorCases[] = {
      "m.txt:3: '1' — лишнее число: при размерности 1 нужно ровно 1 число"},
     {"ManyRows", Repeat("1 2\n", 100000), 3, "1 2",
      "m.txt:3: \"1 2\": лишняя строка: в строках по 2 ячейки, значит, в квадратной матрице 2 строки"},
-    {"TooMuchTextOfLeadingZeros", std::string(MaxReadTextBytes + 1, '0'), 1, "", "m.txt:1: " + kTooLong},
+    {"CellTooLongOfLeadingZeros", std::string(MaxCellBytes + 1, '0'), 1, std::string(60, '0') + "...",
+     "m.txt:1: '" + std::string(60, '0') + "...': " + kTooLong},
 
     // The forms the options admit, and their faults.
     {"ForbiddenOnlyWhenAsked", "1 -\n2 3", 1, "-", "m.txt:1: '-' is not a valid integer value"},
@@ -237,6 +323,57 @@ const ErrorCase kErrorCases[] = {
     {"NamesWithoutNumbers", "A\nx\ny", 2, "x",
      "m.txt:2: \"x\": в строке только название: в строках матрицы после названия должны быть числа", kNames},
     {"NamesBadNumber", ";A;B\nx;1;y\nz;3;4", 2, "y", "m.txt:2: 'y' is not a valid integer value", kAll},
+    // The limits each caller sets, named in the refusal.
+    {"SolveFirstRowAboveTheLimit", Repeat("1 ", 20001), 1, "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ...",
+     "m.txt:1: \"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ...\": в первой строке 20001 ячейка, а "
+     "столбцов должно быть не больше 20000", kSolve},
+    {"SolveOpenFirstRowAboveTheLimit", Repeat("1 ", 20002) + "1", 1,
+     "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ...",
+     "m.txt:1: \"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ...\": в первой строке больше 20000 "
+     "ячеек, а столбцов должно быть не больше 20000", kSolve},
+    {"SolveRowsAboveTheLimit", Repeat("1 2\n", 20001), 20001, "1 2",
+     "m.txt:20001: \"1 2\": лишняя строка: строк должно быть не больше 20000", kSolve},
+    {"SolveOrderAboveTheLimit", "20001\n1 2 3\n", 1, "20001",
+     "m.txt:1: недопустимая размерность '20001': она должна быть от 0 до 20000", kSolve},
+    {"SolveLargeOrderClaimedAndThreeNumbers", "20000\n1 2 3\n", 2, "1 2 3",
+     "m.txt:2: \"1 2 3\": данные кончаются после 3 чисел, а при размерности 20000 нужно 400000000 чисел", kSolve},
+    {"SmallColumns", "1 2 3 4 5\n", 1, "1 2 3 4 5",
+     "m.txt:1: \"1 2 3 4 5\": в первой строке 5 ячеек, а столбцов должно быть не больше 4", kSmall},
+    {"SmallRows", "1 2\n3 4\n5 6\n7 8\n", 4, "7 8", "m.txt:4: \"7 8\": лишняя строка: строк должно быть не больше 3",
+     kSmall},
+    {"SmallSquareOrder", "1 2 3 4\n", 1, "1 2 3 4",
+     "m.txt:1: \"1 2 3 4\": в первой строке 4 ячейки, а размерность матрицы должна быть от 0 до 3", kSmallSquare},
+    {"SmallOrLibraryOrder", "4\n1 2\n", 1, "4", "m.txt:1: недопустимая размерность '4': она должна быть от 0 до 3",
+     kSmallSquare},
+    {"SmallNamesHeader", "A B C D E F\nx 1 2\n", 1, "A B C D E F",
+     "m.txt:1: \"A B C D E F\": в строке названий 6 ячеек, а столбцов должно быть не больше 4", kSmallNames},
+    {"SmallNamesFirstRow", "A\nx 1 2 3 4 5\n", 2, "x 1 2 3 4 5",
+     "m.txt:2: \"x 1 2 3 4 5\": в первой строке матрицы 6 ячеек с названием строки, а столбцов должно быть не больше 4",
+     kSmallNames},
+
+    // Lines of one cell: a column, unless a whole OR-Library text; what leaves them neither.
+    {"ColumnAboveTheRows", "9\n1\n2\n3\n", 4, "3", "m.txt:4: \"3\": лишняя строка: строк должно быть не больше 3", kSmall},
+    {"ColumnBeyondTheOrLibraryNumbers", "2\n1\n2\n3\n4\n5\n", 6, "5",
+     "m.txt:6: '5' — лишнее число: при размерности 2 нужно ровно 4 числа", kSmall},
+    {"ColumnTooLongForRowsShortForOrLibrary", "2\n1\n2\n3\n", 4, "3",
+     "m.txt:4: \"3\": данные кончаются после 3 чисел, а при размерности 2 нужно 4 числа", kSmall},
+    {"ForbiddenOrderOfOrLibrary", "-\n1 2\n", 1, "-", "m.txt:1: '-' is not a valid integer value", kSolve},
+    {"SeveralCellsMakeOrLibrary", "2\n1\n2 3 4 5\n", 3, "5",
+     "m.txt:3: '5' — лишнее число: при размерности 2 нужно ровно 4 числа", kUnbalanced},
+    {"ColumnWithoutUnbalancedIsOrLibrary", "5\n-6\n3\n2", 4, "2",
+     "m.txt:4: \"2\": данные кончаются после 3 чисел, а при размерности 5 нужно 25 чисел"},
+
+    // A separator that comes late makes every line before one cell.
+    {"LateTabMakesEarlierRowOneCell", "1 2\n3\t4\n", 1, "1 2", "m.txt:1: '1 2' is not a valid integer value", kUnbalanced},
+    {"LateTabMakesTrailingBlankPartOfCell", "2\n1 \n2\t3\n4", 2, "1 ", "m.txt:2: '1 ' is not a valid integer value"},
+    {"LateSemicolonInTheFirstLine", "1 2;3\n", 1, "1 2", "m.txt:1: '1 2' is not a valid integer value", kUnbalanced},
+    {"LateTabAfterADataRowWithNames", "A\nx 1\ny\t2\n", 2, "x 1",
+     "m.txt:2: \"x 1\": в строке только название: в строках матрицы после названия должны быть числа", kUnbalancedNames},
+    {"NamesRowFaultWithoutALaterTab", "A\nИван Сергеевич 5\n", 2, "Сергеевич",
+     "m.txt:2: 'Сергеевич' is not a valid integer value", kUnbalancedNames},
+    {"CellTooLongForAName", "A\n" + std::string(5000, 'x') + "\t1\n", 2, std::string(60, 'x') + "...",
+     "m.txt:2: '" + std::string(60, 'x') + "...' is not a valid integer value", kUnbalancedNames},
+
     {"NamesSquareRowTooMany", "A B\nx 1 2\ny 3 4\nz 5 6", 4, "z 5 6",
      "m.txt:4: \"z 5 6\": лишняя строка: в строках по 3 ячейки, значит, в квадратной матрице 2 строки", kNames},
 };
@@ -288,8 +425,19 @@ TEST(MatrixReader, FaultsOfAnOrderAboveTheRange) {
     std::string text;
     TReadOptions options;
     bool above;
-  } cases[] = {{wide, {}, true},          {"201\n1 2\n", {}, true}, {"-1\n1 2\n", {}, false},
-               {"1 2\n3 x\n", {}, false}, {tall, unbalanced, true}};
+  } cases[] = {{wide, {}, true},
+               {"201\n1 2\n", {}, true},
+               {"-1\n1 2\n", {}, false},
+               {"1 2\n3 x\n", {}, false},
+               {tall, unbalanced, true},
+               {std::string(20000, '\t'), kSolve, true},
+               {Repeat("1\t2\n", 20001), kSolve, true},
+               {"20001\n1 2\n", kSolve, true},
+               {"20000\n1 2 3\n", kSolve, false},
+               {"1 2 3 4 5", kSmall, true},
+               {"1\n2\n3\n4", kSmall, true},
+               {"A B C D E F\nx 1", kSmallNames, true},
+               {"2\n1\n2\n3\n", kSmall, false}};
   for (const auto& c : cases) {
     try {
       ReadMatrix(c.text, "m.txt", c.options);
@@ -327,6 +475,30 @@ const OptionsCase kOptionsCases[] = {
     {"NamesWithTopLeft", kNames, ";A;B\nx;1;2\ny;3;4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {"x", "y"}, {"A", "B"}},
     {"NamesWithoutTopLeft", kNames, "A B\nx 1 2\ny 3 4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {"x", "y"}, {"A", "B"}},
     {"NamesOneCellSquare", kNames, "A\nx 5", 1, 1, {5}, {0}, {"x"}, {"A"}},
+    // Lines of one cell each: a column, unless a whole OR-Library text.
+    {"Column", kUnbalanced, "5\n-6\n3\n2", 4, 1, {5, -6, 3, 2}, {0, 0, 0, 0}, {}, {}},
+    {"ColumnStartingForbidden", kSolve, "-\n1\n—\n", 3, 1, {0, 1, 0}, {1, 0, 1}, {}, {}},
+    {"ColumnOfAnOrderAboveTheLimit", kSolve, "20000\n1\n2\n3", 4, 1, {20000, 1, 2, 3}, {0, 0, 0, 0}, {}, {}},
+    {"ColumnOfZeroThenOne", kUnbalanced, "0\n1", 2, 1, {0, 1}, {0, 0}, {}, {}},
+    {"ColumnOfTwo", kUnbalanced, "2\n1\n", 2, 1, {2, 1}, {0, 0}, {}, {}},
+    {"ColumnWithBlankLines", kUnbalanced, "\n 3 \n\n\r\n4\r\n 5", 3, 1, {3, 4, 5}, {0, 0, 0}, {}, {}},
+    {"ColumnAtTheRowLimit", kSmall, "9\n8\n7", 3, 1, {9, 8, 7}, {0, 0, 0}, {}, {}},
+    {"WholeOrLibraryOfLinesOfOne", kUnbalanced, "2\n1\n2\n3\n4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {}, {}},
+    {"WholeOrLibraryOfOrderOne", kUnbalanced, "1\n5", 1, 1, {5}, {0}, {}, {}},
+    {"OrLibraryLongerThanTheRowLimit", kSmall, "2\n1\n2\n3\n4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {}, {}},
+    {"OrLibraryOnceALineHoldsSeveral", kUnbalanced, "2\n1\n2 3\n4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {}, {}},
+    {"NamedColumn", kUnbalancedNames, "A\nx 5\ny 6", 2, 1, {5, 6}, {0, 0}, {"x", "y"}, {"A"}},
+    // A separator that comes late: every line before is one cell under it.
+    {"OrLibraryWithALateTab", kUnbalanced, "2\n 1\n2\t3\n4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {}, {}},
+    {"LateTabInTheFirstLine", kUnbalanced, " 1\t2\n3\t4", 2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {}, {}},
+    {"NamesWithBlanksBeforeALateTab", kUnbalancedNames, "Работа\nИван Сергеевич Петров\t5\n", 1, 1, {5}, {0},
+     {"Иван Сергеевич Петров"}, {"Работа"}},
+    {"NamesLineOfOneNameBeforeALateTab", kUnbalancedNames, "Вид работ\nИван Петров\t5\nПётр\t6", 2, 1, {5, 6}, {0, 0},
+     {"Иван Петров", "Пётр"}, {"Вид работ"}},
+    {"NamesLineSplitAgainByItsTab", kUnbalancedNames, "Работа 1\tРабота 2\nx\t1\t2", 1, 2, {1, 2}, {0, 0}, {"x"},
+     {"Работа 1", "Работа 2"}},
+    {"NamesCommaThenSemicolon", kUnbalancedNames, "Иванов, Пётр;Сидоров\nx;1;2", 1, 2, {1, 2}, {0, 0}, {"x"},
+     {"Иванов, Пётр", "Сидоров"}},
     {"AllTogether", kAll, "\tРабота 1\tРабота 2\tРабота 3\nИван\t1\t-\t3\nПётр\t—\t5\t6\n", 2, 3,
      {1, 0, 3, 0, 5, 6}, {0, 1, 0, 1, 0, 0}, {"Иван", "Пётр"}, {"Работа 1", "Работа 2", "Работа 3"}},
 };
@@ -341,7 +513,11 @@ TEST_P(ReadOptionsTable, ReadsShapeCellsMarksAndNames) {
   EXPECT_EQ(m.Order, std::max(c.rows, c.columns));
   EXPECT_EQ(m.Cells, c.cells);
   EXPECT_EQ(m.Forbidden, c.forbidden);
-  EXPECT_EQ(m.Texts.size(), m.Cells.size());
+  TReadOptions withTexts = c.options;
+  withTexts.KeepTexts = true;
+  const TReadMatrix texts = ReadMatrix(c.text, "m.txt", withTexts);
+  EXPECT_EQ(texts.Cells, m.Cells);
+  EXPECT_EQ(texts.Texts.size(), m.Cells.size());
   EXPECT_EQ(m.RowNames, c.rowNames);
   EXPECT_EQ(m.ColumnNames, c.columnNames);
 }
@@ -378,7 +554,8 @@ TEST(MatrixReader, PiecesReadAsTheWhole) {
     if (c.text.size() < 300000) texts.emplace_back(c.text, c.options);
   for (const OptionsCase& c : kOptionsCases) texts.emplace_back(c.text, c.options);
   texts.emplace_back(std::string(300, ' ') + "\n\r\n" + std::string(5000, ' ') + "5" + std::string(4000, ' '), kAll);
-  for (const auto& [text, options] : texts) {
+  for (auto& [text, options] : texts) {
+    options.KeepTexts = true;
     const std::string whole = Outcome([&] { return ReadMatrix(text, "m.txt", options); });
     for (const std::size_t size : {1, 2, 3, 7, 512, 4095}) {
       const std::string pieces = Outcome([&, size = size] {

@@ -130,6 +130,12 @@ const SolveCase kSolveCases[] = {
     {"TallMaximumPaddedGrid", "--max --grid", "1 2\n3 4\n5 6\n",
      "Результат: 9\n2\t2\t4\n3\t1\t5\nстрока 1: не назначена\n2\t2\t*\n0\t*\t0\n*\t0\t2\n"},
     {"OneRowOfThree", "--max", "7,9,8", "Результат: 9\n1\t2\t9\nстолбец 1: не назначен\nстолбец 3: не назначен\n"},
+    // Lines of one cell: a column, unless a whole OR-Library text.
+    {"ColumnOfFour", "", "5\n-6\n3\n2\n",
+     "Результат: -6\n2\t1\t-6\nстрока 1: не назначена\nстрока 3: не назначена\nстрока 4: не назначена\n"},
+    {"ColumnStartingForbidden", "--max", "-\n1\n7\n",
+     "Результат: 7\n3\t1\t7\nстрока 1: не назначена\nстрока 2: не назначена\n"},
+    {"WholeOrLibraryOfLinesOfOne", "--max", "2\n1\n2\n3\n9\n", "Результат: 10\n1\t1\t1\n2\t2\t9\n"},
     // Forbidden cells: "-" and "—", shown as "-" in the grid.
     {"ForbiddenGrid", "--grid", "1 -\n- 2\n", "Результат: 3\n1\t1\t1\n2\t2\t2\n*\t-\n-\t*\n"},
     {"ForbiddenDashesMaximum", "--max", "5;—;1\n-;2;9\n4;-;3\n", "Результат: 10\n1\t1\t5\n2\t2\t2\n3\t3\t3\n"},
@@ -178,7 +184,7 @@ TEST_F(SolveCli, HelpPrintsUsageAndTheFormRule) {
                         "[--time K]\n                       [--report ОТЧЁТ] [--names] [ФАЙЛ]\n",
                         0),
             0u);
-  EXPECT_NE(r.out.find("\"5\" без\n  других строк — это матрица (5)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("столбец 4 × 1, а \"5\" без\n  других строк — матрица (5)"), std::string::npos) << r.out;
   // The new forms and what becomes of them.
   for (const char* text : {"Ячейка \"-\" или \"—\" запрещена", "дополняется нулевыми строками или столбцами",
                            "  --names      первая строка — названия столбцов", "(unassignedColumns",
@@ -650,14 +656,14 @@ const BadCase kBadCases[] = {
      "hungarian-solve: <stdin>: текст в кодировке UTF-16 (видно по метке порядка байтов в начале), а читается "
      "только UTF-8: сохраните файл в кодировке UTF-8 (в Блокноте: \"Сохранить как\", \"Кодировка: UTF-8\"; в "
      "LibreOffice Calc: \"Сохранить как\", \"Текст CSV\", \"Кодировка: Юникод (UTF-8)\")\n"},
-    {"TwoHundredAndOneRows", "", [] {
+    {"RowsAboveTheLimit", "", [] {
        std::string rows;
-       for (int i = 0; i < 201; ++i) rows += "1 2\n";
+       for (int i = 0; i < 20001; ++i) rows += "1 2\n";
        return rows;
      }(),
-     "hungarian-solve: <stdin>:201: \"1 2\": лишняя строка: строк должно быть не больше 200\n"},
-    {"OrderAbove200", "", "201\n1\n",
-     "hungarian-solve: <stdin>:1: недопустимая размерность '201': она должна быть от 0 до 200\n"},
+     "hungarian-solve: <stdin>:20001: \"1 2\": лишняя строка: строк должно быть не больше 20000\n"},
+    {"OrderAboveTheLimit", "", "20001\n1 2\n",
+     "hungarian-solve: <stdin>:1: недопустимая размерность '20001': она должна быть от 0 до 20000\n"},
     {"OrLibraryShort", "", "2\n1 2 3\n",
      "hungarian-solve: <stdin>:2: \"1 2 3\": данные кончаются после 3 чисел, а при размерности 2 нужно "
      "4 числа\n"},

@@ -1,0 +1,51 @@
+// The matrix reader alone on a file, as hungarian-solve reads it (rows and columns up to
+// MaxSolveOrder, forbidden cells, no texts kept): the best of RUNS readings and the
+// megabytes of text read per second. scripts/read-bench makes a large file and runs it
+// under /usr/bin/time for the peak memory.
+//   read_bench FILE [RUNS]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "MatrixReader.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: read_bench FILE [RUNS]\n");
+    return 2;
+  }
+  const std::string path = argv[1];
+  const int runs = argc == 3 ? std::max(1, std::atoi(argv[2])) : 3;
+  const TReadOptions options{.Unbalanced = true, .Forbidden = true, .MaxRows = MaxSolveOrder,
+                             .MaxColumns = MaxSolveOrder};
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(path, error);
+  if (error) {
+    std::fprintf(stderr, "read_bench: %s: %s\n", path.c_str(), error.message().c_str());
+    return 2;
+  }
+  double best = 1e300;
+  int rows = 0;
+  int columns = 0;
+  long long checksum = 0;
+  for (int run = 0; run < runs; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      const TReadMatrix m = ReadMatrixFile(path, path, options);
+      rows = m.RowCount;
+      columns = m.ColumnCount;
+      checksum = 0;
+      for (const std::int32_t cell : m.Cells) checksum += cell;
+    } catch (const EMatrixReadError& e) {
+      std::fprintf(stderr, "read_bench: %s\n", e.what());
+      return 2;
+    }
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::printf("%s: %.1f MB, %d x %d, sum %lld: best of %d %.3f s, %.0f MB/s\n", path.c_str(), bytes / 1e6, rows,
+              columns, checksum, runs, best, bytes / 1e6 / best);
+  return 0;
+}
