@@ -1,5 +1,5 @@
 // The matrix reader alone on a file, as hungarian-solve reads it (rows and columns up to
-// MaxSolveOrder, forbidden cells, no texts kept): the best of RUNS readings and the
+// MaxProblemOrder, forbidden cells, no texts kept): the best of RUNS readings and the
 // megabytes of text read per second. scripts/read-bench makes a large file and runs it
 // under /usr/bin/time for the peak memory.
 //   read_bench FILE [RUNS]
@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   }
   const std::string path = argv[1];
   const int runs = argc == 3 ? std::max(1, std::atoi(argv[2])) : 3;
-  const TReadOptions options{.Unbalanced = true, .Forbidden = true, .MaxRows = MaxSolveOrder,
-                             .MaxColumns = MaxSolveOrder};
+  const TReadOptions options{.Unbalanced = true, .Forbidden = true, .MaxRows = MaxProblemOrder,
+                             .MaxColumns = MaxProblemOrder};
   std::error_code error;
   const auto bytes = std::filesystem::file_size(path, error);
   if (error) {

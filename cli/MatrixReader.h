@@ -21,7 +21,7 @@
 // or blank lines only, is the matrix of order 0. A UTF-8 byte order mark at the very
 // start is skipped.
 //
-// By default the matrix must be square, of order up to MaxWindowOrder, and every cell a
+// By default the matrix must be square, of order up to MaxOrder, and every cell a
 // number; TReadOptions admits more (a number of rows other than the number of columns,
 // forbidden cells, names, larger orders) and asks for the cells' texts.
 //
@@ -47,10 +47,11 @@
 #include <string_view>
 #include <vector>
 
-// The largest order the window works with, and the default limit of the reader.
-inline constexpr int MaxWindowOrder = 200;
-// The largest number of rows and of columns hungarian-solve reads.
-inline constexpr int MaxSolveOrder = 20000;
+// The limits of reading are the solver's: MaxOrder (matrices.h), the largest order the
+// window works with, is the reader's default; MaxProblemOrder (problem.h), the most rows
+// and columns hungarian-solve solves, is what hungarian-solve reads.
+#include "matrices.h"
+#include "problem.h"
 
 // The most bytes a cell (or a name) may hold, blanks included: a 32-bit number needs a
 // dozen, so this leaves room for any padding a program may write, and still bounds the
@@ -80,8 +81,8 @@ struct TReadOptions {
   // The largest number of rows and of columns accepted (a square matrix: the largest
   // order is the smaller of the two). Larger input is refused with OrderAboveRange set,
   // as soon as it is certain.
-  int MaxRows = MaxWindowOrder;
-  int MaxColumns = MaxWindowOrder;
+  int MaxRows = MaxOrder;
+  int MaxColumns = MaxOrder;
 };
 
 struct TReadMatrix {

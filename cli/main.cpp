@@ -524,7 +524,7 @@ int main(int argc, char** argv) {
 
   const std::string name = options.file == "-" ? "<stdin>" : options.file;
   const TReadOptions readOptions{.Unbalanced = true, .Forbidden = true, .Names = options.names,
-                                 .MaxRows = MaxSolveOrder, .MaxColumns = MaxSolveOrder};
+                                 .MaxRows = MaxProblemOrder, .MaxColumns = MaxProblemOrder};
   TReadMatrix matrix;
   try {
     matrix = options.file == "-" ? ReadMatrix(std::cin, name, readOptions)
@@ -537,13 +537,6 @@ int main(int argc, char** argv) {
     }
     return 2;
   }
-  // The solver's matrices hold the window's orders.
-  if (matrix.Order > MaxWindowOrder) {
-    std::cerr << "hungarian-solve: " << name << ": матрица " << matrix.RowCount << " × " << matrix.ColumnCount
-              << " прочитана, но решается пока только до " << MaxWindowOrder << " строк и столбцов\n";
-    return 2;
-  }
-
   const int order = std::max(matrix.RowCount, matrix.ColumnCount);
   const bool steps = options.trace || !options.report.empty();
   if (steps && order > MaxWindowOrder) {

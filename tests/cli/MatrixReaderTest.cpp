@@ -137,8 +137,8 @@ TEST(MatrixReader, OrderTwoHundredIsRead) {
 // the bytes a cell takes) read alike, whether the first row is denser than the rest or
 // sparser, and with a forbidden cell that first shows up late.
 TEST(MatrixReader, LargeMatrixReadsAlikeFromTextStreamAndFile) {
-  const TReadOptions options{.Unbalanced = true, .Forbidden = true, .MaxRows = MaxSolveOrder,
-                             .MaxColumns = MaxSolveOrder};
+  const TReadOptions options{.Unbalanced = true, .Forbidden = true, .MaxRows = MaxProblemOrder,
+                             .MaxColumns = MaxProblemOrder};
   for (const bool denseFirst : {true, false}) {
     const int rows = 300;
     const int columns = 70;
@@ -179,22 +179,22 @@ TEST(MatrixReader, LargeMatrixReadsAlikeFromTextStreamAndFile) {
 
 // A row and a column at the largest order hungarian-solve reads.
 TEST(MatrixReader, RowAndColumnAtTheSolveLimit) {
-  const TReadOptions options{.Unbalanced = true, .Forbidden = true, .MaxRows = MaxSolveOrder,
-                             .MaxColumns = MaxSolveOrder};
+  const TReadOptions options{.Unbalanced = true, .Forbidden = true, .MaxRows = MaxProblemOrder,
+                             .MaxColumns = MaxProblemOrder};
   std::string row;
   std::string column;
-  for (int k = 0; k < MaxSolveOrder; ++k) {
-    row += std::to_string(k) + (k + 1 == MaxSolveOrder ? "\n" : "\t");
+  for (int k = 0; k < MaxProblemOrder; ++k) {
+    row += std::to_string(k) + (k + 1 == MaxProblemOrder ? "\n" : "\t");
     column += std::to_string(-k) + "\n";
   }
   const TReadMatrix wide = ReadMatrix(row, "row.txt", options);
   EXPECT_EQ(wide.RowCount, 1);
-  EXPECT_EQ(wide.ColumnCount, MaxSolveOrder);
-  EXPECT_EQ(wide.At(0, MaxSolveOrder - 1), MaxSolveOrder - 1);
+  EXPECT_EQ(wide.ColumnCount, MaxProblemOrder);
+  EXPECT_EQ(wide.At(0, MaxProblemOrder - 1), MaxProblemOrder - 1);
   const TReadMatrix tall = ReadMatrix(column, "column.txt", options);
-  EXPECT_EQ(tall.RowCount, MaxSolveOrder);
+  EXPECT_EQ(tall.RowCount, MaxProblemOrder);
   EXPECT_EQ(tall.ColumnCount, 1);
-  EXPECT_EQ(tall.At(MaxSolveOrder - 1, 0), 1 - MaxSolveOrder);
+  EXPECT_EQ(tall.At(MaxProblemOrder - 1, 0), 1 - MaxProblemOrder);
 }
 
 using namespace std::string_literals;
@@ -204,8 +204,8 @@ constexpr TReadOptions kForbidden{.Forbidden = true};
 constexpr TReadOptions kNames{.Names = true};
 constexpr TReadOptions kAll{.Unbalanced = true, .Forbidden = true, .Names = true};
 // As hungarian-solve reads.
-constexpr TReadOptions kSolve{.Unbalanced = true, .Forbidden = true, .MaxRows = MaxSolveOrder,
-                              .MaxColumns = MaxSolveOrder};
+constexpr TReadOptions kSolve{.Unbalanced = true, .Forbidden = true, .MaxRows = MaxProblemOrder,
+                              .MaxColumns = MaxProblemOrder};
 // Small limits: at most 3 rows and 4 columns (a square matrix: order 3 at most).
 constexpr TReadOptions kSmall{.Unbalanced = true, .MaxRows = 3, .MaxColumns = 4};
 constexpr TReadOptions kSmallSquare{.MaxRows = 3, .MaxColumns = 4};
