@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -396,6 +397,138 @@ TEST_F(SolveCli, JsonCertificateProvesTheTotalAndTellsUniqueness) {
       }
     }
   }
+}
+
+// --- Orders beyond the window's --------------------------------------------------------
+
+// A problem read as written, with its certificate checked from the input alone:
+// entry - u - v of one sign on the allowed cells, 0 on the chosen ones, the longer side's
+// potentials of the other sign and 0 where a line is left out, all adding up to the total.
+void ExpectCertified(const nlohmann::json& out, const std::vector<std::vector<std::int64_t>>& entries,
+                     const std::vector<std::vector<bool>>& forbidden, bool minimum) {
+  const std::size_t rows = entries.size();
+  const std::size_t columns = entries[0].size();
+  const auto total = out["total"].get<std::int64_t>();
+  const auto u = out["rowPotentials"].get<std::vector<std::int64_t>>();
+  const auto v = out["columnPotentials"].get<std::vector<std::int64_t>>();
+  ASSERT_EQ(u.size(), rows);
+  ASSERT_EQ(v.size(), columns);
+  const std::int64_t sign = minimum ? 1 : -1;
+  std::int64_t sum = 0;
+  std::int64_t chosenSum = 0;
+  std::set<int> taken;
+  for (std::size_t r = 0; r < rows; ++r) {
+    sum += u[r];
+    const nlohmann::json& chosen = out["columns"][r];
+    if (chosen.is_null()) {
+      EXPECT_EQ(u[r], 0);
+      continue;
+    }
+    const int c = chosen.get<int>() - 1;
+    ASSERT_TRUE(taken.insert(c).second);
+    ASSERT_FALSE(forbidden[r][static_cast<std::size_t>(c)]);
+    chosenSum += entries[r][static_cast<std::size_t>(c)];
+    EXPECT_EQ(entries[r][static_cast<std::size_t>(c)] - u[r] - v[static_cast<std::size_t>(c)], 0);
+    if (rows > columns) {
+      EXPECT_LE(sign * u[r], 0);
+    }
+  }
+  for (std::size_t c = 0; c < columns; ++c) {
+    sum += v[c];
+    if (columns > rows) {
+      EXPECT_LE(sign * v[c], 0);
+    }
+    if (!taken.count(static_cast<int>(c))) {
+      EXPECT_EQ(v[c], 0);
+    }
+  }
+  EXPECT_EQ(taken.size(), std::min(rows, columns));
+  EXPECT_EQ(chosenSum, total);
+  EXPECT_EQ(sum, total);
+  for (std::size_t r = 0; r < rows; ++r)
+    for (std::size_t c = 0; c < columns; ++c)
+      if (!forbidden[r][c]) {
+        ASSERT_GE(sign * (entries[r][c] - u[r] - v[c]), 0) << r << ' ' << c;
+      }
+}
+
+// Above order 200, square or not, with forbidden cells and 32-bit extremes: solved and
+// proven; --grid writes every cell.
+TEST_F(SolveCli, OrdersAboveTheWindowsAreSolvedAndProven) {
+  std::mt19937 random(15);
+  const struct {
+    int rows, columns;
+    bool extremes;
+  } shapes[] = {{320, 320, false}, {230, 40, true}, {3, 450, false}, {260, 260, true}};
+  for (const auto& shape : shapes) {
+    std::vector<std::vector<std::int64_t>> entries(static_cast<std::size_t>(shape.rows));
+    std::vector<std::vector<bool>> forbidden(static_cast<std::size_t>(shape.rows));
+    std::string text;
+    for (int r = 0; r < shape.rows; ++r) {
+      for (int c = 0; c < shape.columns; ++c) {
+        const bool banned = random() % 9 == 0;
+        const std::int64_t value = shape.extremes ? (random() % 2 == 0 ? INT32_MIN + static_cast<std::int64_t>(random() % 5)
+                                                                       : INT32_MAX - static_cast<std::int64_t>(random() % 5))
+                                                  : static_cast<std::int64_t>(random() % 1000);
+        entries[static_cast<std::size_t>(r)].push_back(value);
+        forbidden[static_cast<std::size_t>(r)].push_back(banned);
+        if (c > 0) text += '\t';
+        text += banned ? std::string("-") : std::to_string(value);
+      }
+      text += "\n";
+    }
+    const fs::path file = Write("big.txt", text);
+    for (const bool minimum : {true, false}) {
+      SCOPED_TRACE(testing::Message() << shape.rows << " x " << shape.columns << (minimum ? " min" : " max"));
+      std::string args = minimum ? "--min --json --grid '" : "--max --json --grid '";
+      args += file.string();
+      args += '\'';
+      const RunResult r = Run(args);
+      ASSERT_EQ(r.status, 0) << r.err;
+      const nlohmann::json out = nlohmann::json::parse(r.out);
+      EXPECT_EQ(out["order"], std::max(shape.rows, shape.columns));
+      ExpectCertified(out, entries, forbidden, minimum);
+      EXPECT_EQ(out["grid"].size(), static_cast<std::size_t>(std::max(shape.rows, shape.columns)));
+    }
+  }
+}
+
+// The steps of a calculation are shown up to the window's order: above it --trace and
+// --report say so and write nothing.
+TEST_F(SolveCli, StepsAboveTheWindowsOrderAreRefusedWithTheLimit) {
+  std::string row;
+  for (int c = 0; c < 201; ++c) {
+    if (c > 0) row += ' ';
+    row += std::to_string(c);
+  }
+  row += '\n';
+  const fs::path file = Write("wide.txt", row);
+  std::string quoted = "'";
+  quoted += file.string();
+  quoted += '\'';
+  std::string report = "--report '";
+  report += (dir_ / "r.html").string();
+  report += "' ";
+  for (const std::string& option : {std::string("--trace "), report}) {
+    const RunResult r = Run(option + quoted);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("не больше 200"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("столбцов 201"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "r.html"));
+  EXPECT_EQ(Run(quoted).status, 0);
+}
+
+// --report takes forbidden cells: the document is written and the result is the one
+// printed without it.
+TEST_F(SolveCli, ReportOfAMatrixWithForbiddenCells) {
+  const std::string input = "1 - 3\n- 2 6\n7 8 -\n";
+  const fs::path report = dir_ / "r.html";
+  const RunResult r = Run("--report '" + report.string() + "'", input);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, Run("", input).out);
+  EXPECT_NE(ReadFile(report).find("Результат: 12"), std::string::npos);  // 3 + 2 + 7
 }
 
 // --- The report ---------------------------------------------------------------------------
