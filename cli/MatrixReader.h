@@ -21,7 +21,7 @@
 // or blank lines only, is the matrix of order 0. A UTF-8 byte order mark at the very
 // start is skipped.
 //
-// By default the matrix must be square, of order up to MaxWindowOrder, and every cell a
+// By default the matrix must be square, of order up to MaxReadOrder, and every cell a
 // number; TReadOptions admits more (a number of rows other than the number of columns,
 // forbidden cells, names, larger orders) and asks for the cells' texts.
 //
@@ -47,8 +47,9 @@
 #include <string_view>
 #include <vector>
 
-// The largest order the window works with, and the default limit of the reader.
-inline constexpr int MaxWindowOrder = 200;
+// The largest order the window works with (the solver names it MaxWindowOrder), and the
+// default limit of the reader.
+inline constexpr int MaxReadOrder = 200;
 // The largest number of rows and of columns hungarian-solve reads.
 inline constexpr int MaxSolveOrder = 20000;
 
@@ -80,8 +81,8 @@ struct TReadOptions {
   // The largest number of rows and of columns accepted (a square matrix: the largest
   // order is the smaller of the two). Larger input is refused with OrderAboveRange set,
   // as soon as it is certain.
-  int MaxRows = MaxWindowOrder;
-  int MaxColumns = MaxWindowOrder;
+  int MaxRows = MaxReadOrder;
+  int MaxColumns = MaxReadOrder;
 };
 
 struct TReadMatrix {

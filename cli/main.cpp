@@ -473,9 +473,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The solver's matrices hold the window's orders.
-  if (matrix.Order > MaxWindowOrder) {
+  if (matrix.Order > MaxReadOrder) {
     std::cerr << "hungarian-solve: " << name << ": матрица " << matrix.RowCount << " × " << matrix.ColumnCount
-              << " прочитана, но решается пока только до " << MaxWindowOrder << " строк и столбцов\n";
+              << " прочитана, но решается пока только до " << MaxReadOrder << " строк и столбцов\n";
     return 2;
   }
 
