@@ -5,7 +5,6 @@
 
 #include "CliText.h"
 #include "SysUtils.h"
-#include "forbidden.h"
 
 namespace {
 
@@ -22,11 +21,11 @@ void EndLine(std::ostream& out, std::string& line) {
   line.clear();
 }
 
-std::vector<int> StarColumns() {
-  std::vector<int> columns(static_cast<std::size_t>(std::max(MatrixBound, 1)), 0);
-  for (int c = 1; c < MatrixBound; ++c)
-    for (int r = 1; r < MatrixBound; ++r)
-      if (WorkMatrix[c][r].Mark == StarMark) columns[static_cast<std::size_t>(r)] = c;
+std::vector<int> StarColumns(const TTableauView& t) {
+  std::vector<int> columns(static_cast<std::size_t>(t.Order) + 1, 0);
+  for (int c = 1; c <= t.Order; ++c)
+    for (int r = 1; r <= t.Order; ++r)
+      if (t.At(c, r).Mark == StarMark) columns[static_cast<std::size_t>(r)] = c;
   return columns;
 }
 
@@ -42,18 +41,18 @@ std::string Numbers(const std::vector<int>& numbers) {
   return text;
 }
 
-bool RowMarked(int r) { return WorkMatrix[0][r].Mark == LineMark; }
-bool ColumnMarked(int c) { return WorkMatrix[c][0].Mark == LineMark; }
+bool RowMarked(const TTableauView& t, int r) { return t.At(0, r).Mark == LineMark; }
+bool ColumnMarked(const TTableauView& t, int c) { return t.At(c, 0).Mark == LineMark; }
 
 // The table of PrintWorkMatrix with the Values `value(c, r)` in place of WorkMatrix's.
 template <typename ValueOf>
-void PrintTable(std::ostream& out, ValueOf value) {
-  const int n = MatrixBound - 1;
+void PrintTable(std::ostream& out, const TTableauView& t, const TForbidden& forbidden, ValueOf value) {
+  const int n = t.Order;
   if (n < 1) return;
   std::size_t width = IntToStr(n).size();
   for (int c = 1; c <= n; ++c) {
     for (int r = 1; r <= n; ++r)
-      if (!ForbiddenCell[c][r]) width = std::max(width, IntToStr(value(c, r)).size());
+      if (!forbidden(c, r)) width = std::max(width, IntToStr(value(c, r)).size());
   }
   const std::size_t labelWidth = IntToStr(n).size();
 
@@ -61,38 +60,38 @@ void PrintTable(std::ostream& out, ValueOf value) {
   for (int c = 1; c <= n; ++c) {
     line += ' ';
     PadLeft(line, IntToStr(c), width);
-    line += Shown(WorkMatrix[c][0].Mark);
+    line += Shown(t.At(c, 0).Mark);
   }
   EndLine(out, line);
   for (int r = 1; r <= n; ++r) {
     PadLeft(line, IntToStr(r), labelWidth);
-    line += Shown(WorkMatrix[0][r].Mark);
+    line += Shown(t.At(0, r).Mark);
     line += ' ';
     for (int c = 1; c <= n; ++c) {
       line += ' ';
       const TValue v = value(c, r);
       // A forbidden cell shows "-" whatever large number stands in for it.
-      PadLeft(line, ForbiddenCell[c][r] ? std::string("-") : IntToStr(v), width);
+      PadLeft(line, forbidden(c, r) ? std::string("-") : IntToStr(v), width);
       // Right after an adjustment a crossed zero may have grown to a positive number; its
       // old mark no longer means anything, so marks show on zeros only.
-      line += v == 0 ? Shown(WorkMatrix[c][r].Mark) : ' ';
+      line += v == 0 ? Shown(t.At(c, r).Mark) : ' ';
     }
     EndLine(out, line);
   }
 }
 
-int CountStars() {
+int CountStars(const TTableauView& t) {
   int stars = 0;
-  for (int c = 1; c < MatrixBound; ++c) {
-    for (int r = 1; r < MatrixBound; ++r) stars += WorkMatrix[c][r].Mark == StarMark ? 1 : 0;
+  for (int c = 1; c <= t.Order; ++c) {
+    for (int r = 1; r <= t.Order; ++r) stars += t.At(c, r).Mark == StarMark ? 1 : 0;
   }
   return stars;
 }
 
 }  // namespace
 
-void PrintWorkMatrix(std::ostream& out) {
-  PrintTable(out, [](int c, int r) { return WorkMatrix[c][r].Value; });
+void PrintWorkMatrix(std::ostream& out, const TTableauView& t, const TForbidden& forbidden) {
+  PrintTable(out, t, forbidden, [&t](int c, int r) { return t.At(c, r).Value; });
 }
 
 void TTracePrinter::Prepared() {
@@ -105,45 +104,45 @@ void TTracePrinter::Prepared() {
   }
   out_ << "Приведение: из каждой строки вычтено её наименьшее число, затем из каждого столбца — "
           "его наименьшее.\n";
-  PrintWorkMatrix(out_);
+  PrintWorkMatrix(out_, Tableau(), forbidden_);
   out_ << '\n';
 }
 
 void TTracePrinter::ZerosAssigned(int iteration) {
-  const int n = MatrixBound - 1;
+  const int n = Tableau().Order;
   before_.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
   for (int c = 1; c <= n; ++c)
     for (int r = 1; r <= n; ++r)
       before_[static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(r - 1)] =
-          WorkMatrix[c][r].Value;
-  stars_ = StarColumns();
+          Tableau().At(c, r).Value;
+  stars_ = StarColumns(Tableau());
   out_ << "Итерация " << iteration
        << ": одиночные нули строк и столбцов отмечены *, соперничающие с ними зачёркнуты |; "
           "назначено "
-       << CountStars() << " из " << n << ".\n";
-  PrintWorkMatrix(out_);
+       << CountStars(Tableau()) << " из " << n << ".\n";
+  PrintWorkMatrix(out_, Tableau(), forbidden_);
   out_ << '\n';
 }
 
 void TTracePrinter::MatrixAdjusted(int iteration, TValue amount) {
   lastAmount_ = amount;
-  const int n = MatrixBound - 1;
+  const int n = Tableau().Order;
   std::vector<int> firstRow, starRows, columns, coveredRows;
   std::vector<std::string> uncovered;
   for (int i = 1; i <= n; ++i) {
-    if (RowMarked(i)) {
+    if (RowMarked(Tableau(), i)) {
       (stars_[static_cast<std::size_t>(i)] == 0 ? firstRow : starRows).push_back(i);
     } else {
       coveredRows.push_back(i);
     }
-    if (ColumnMarked(i)) columns.push_back(i);
+    if (ColumnMarked(Tableau(), i)) columns.push_back(i);
   }
   auto before = [this, n](int c, int r) {
     return before_[static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(r - 1)];
   };
   for (int r = 1; r <= n; ++r)
     for (int c = 1; c <= n; ++c)
-      if (RowMarked(r) && !ColumnMarked(c) && before(c, r) == 0) uncovered.push_back(Cell(r, c));
+      if (RowMarked(Tableau(), r) && !ColumnMarked(Tableau(), c) && before(c, r) == 0) uncovered.push_back(Cell(r, c));
   out_ << "Итерация " << iteration << ": отмечены + первая строка без * (" << Numbers(firstRow) << ")";
   if (!columns.empty()) out_ << ", столбцы её зачёркнутых нулей (" << Numbers(columns) << ")";
   if (!starRows.empty()) out_ << ", строки * в этих столбцах (" << Numbers(starRows) << ")";
@@ -155,7 +154,7 @@ void TTracePrinter::MatrixAdjusted(int iteration, TValue amount) {
   for (std::size_t i = 0; i < uncovered.size(); ++i) out_ << (i == 0 ? " Непокрытый ноль: " : ", ") << uncovered[i];
   if (!uncovered.empty()) out_ << " — отметка шла только от первой строки без * и не дошла до его столбца.";
   out_ << "\nДо сдвига:\n";
-  PrintTable(out_, before);
+  PrintTable(out_, Tableau(), forbidden_, before);
   if (amount == 0) {
     out_ << "Наименьшее непокрытое число — 0: сдвиг ничего не изменил бы, и итерация повторилась бы.\n\n";
     return;
@@ -163,7 +162,7 @@ void TTracePrinter::MatrixAdjusted(int iteration, TValue amount) {
   out_ << "Сдвиг на " << IntToStr(amount)
        << ": вычтено из отмеченных строк вне отмеченных столбцов, прибавлено на пересечениях "
           "неотмеченных строк с отмеченными столбцами.\n";
-  PrintWorkMatrix(out_);
+  PrintWorkMatrix(out_, Tableau(), forbidden_);
   out_ << '\n';
 }
 
@@ -178,21 +177,21 @@ void TTracePrinter::CyclesRepeated(int iteration, int period, std::int64_t count
          << " повторялись бы с теми же нулями, отметками и сдвигами; они повторены сразу ещё " << times
          << ".\n";
   }
-  PrintWorkMatrix(out_);
+  PrintWorkMatrix(out_, Tableau(), forbidden_);
   out_ << '\n';
 }
 
 void TTracePrinter::FreeZerosStarred() {
-  const std::vector<int> now = StarColumns();
+  const std::vector<int> now = StarColumns(Tableau());
   std::vector<std::string> cells;
-  for (int c = 1; c < MatrixBound; ++c)
-    for (int r = 1; r < MatrixBound; ++r)
+  for (int c = 1; c <= Tableau().Order; ++c)
+    for (int r = 1; r <= Tableau().Order; ++r)
       if (now[static_cast<std::size_t>(r)] == c && stars_[static_cast<std::size_t>(r)] != c) cells.push_back(Cell(r, c));
   if (cells.empty()) return;
   finish_ << "Нули, в строке и столбце которых ещё не было *, получили * (столбцы слева направо):";
   for (std::size_t i = 0; i < cells.size(); ++i) finish_ << (i == 0 ? " " : ", ") << cells[i];
   finish_ << ".\n";
-  PrintWorkMatrix(finish_);
+  PrintWorkMatrix(finish_, Tableau(), forbidden_);
   finish_ << '\n';
 }
 
@@ -216,7 +215,7 @@ void TTracePrinter::PathAugmented(const TAugmentingPath& path) {
     finish_ << "; чтобы путь лёг на нули, числа сдвинуты на " << IntToStr(path.Shift)
             << ": уменьшены в строках, до которых дошёл поиск, увеличены в столбцах, через которые он прошёл.\n";
   }
-  PrintWorkMatrix(finish_);
+  PrintWorkMatrix(finish_, Tableau(), forbidden_);
   finish_ << '\n';
 }
 
@@ -247,8 +246,8 @@ void TTracePrinter::StallResolved(TStall kind, int iteration) {
 }
 
 void TTracePrinter::Completed(int iterations) {
-  out_ << "Готово, итераций: " << iterations << ". Назначено " << CountStars()
+  out_ << "Готово, итераций: " << iterations << ". Назначено " << CountStars(Tableau())
        << ": по одному * в каждой строке и каждом столбце.\n";
-  PrintWorkMatrix(out_);
+  PrintWorkMatrix(out_, Tableau(), forbidden_);
   out_ << '\n';
 }

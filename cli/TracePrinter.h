@@ -4,15 +4,21 @@
 // augmenting paths that resolved it.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "method.h"
 
+// Whether the cell at column c, row r of the tableau is forbidden: it then shows "-".
+using TForbidden = std::function<bool(int column, int row)>;
+
 class TTracePrinter : public TCalculationObserver {
  public:
-  TTracePrinter(std::ostream& out, TProblemType type) : out_(out), type_(type) {}
+  TTracePrinter(std::ostream& out, TProblemType type, TForbidden forbidden = [](int, int) { return false; })
+      : out_(out), type_(type), forbidden_(std::move(forbidden)) {}
 
   void Prepared() override;
   void ZerosAssigned(int iteration) override;
@@ -26,6 +32,7 @@ class TTracePrinter : public TCalculationObserver {
  private:
   std::ostream& out_;
   TProblemType type_;
+  TForbidden forbidden_;
   // The Values as the single-zero rule left them, so that an adjustment can be shown
   // before the numbers changed: before_[(c - 1) * N + (r - 1)].
   std::vector<TValue> before_;
@@ -37,7 +44,7 @@ class TTracePrinter : public TCalculationObserver {
   TValue lastAmount_ = 0;  // of the last adjustment shown
 };
 
-// WorkMatrix's N x N area as a table: each number followed by its mark ("*" starred,
+// A tableau's N x N area as a table: each number followed by its mark ("*" starred,
 // "|" crossed; shown on zeros only; a forbidden cell shows "-"), the header row holding the column numbers with the column marks ("+"),
 // the first column the row numbers with the row marks. Each line ends with "\n".
-void PrintWorkMatrix(std::ostream& out);
+void PrintWorkMatrix(std::ostream& out, const TTableauView& tableau, const TForbidden& forbidden);

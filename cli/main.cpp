@@ -3,6 +3,7 @@
 // routines as "Расчёт" and prints the total and the chosen cells.
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -18,9 +19,11 @@
 #include "SysUtils.h"
 #include "TracePrinter.h"
 #include "certificate.h"
-#include "forbidden.h"
 #include "matrices.h"
 #include "method.h"
+#include "problem.h"
+#include "shortest_paths.h"
+#include "window_method.h"
 
 namespace {
 
@@ -90,9 +93,13 @@ constexpr const char* kUsage =
                запрещённых ячейках это не проверяется. У неквадратной матрицы
                ещё число строк (rowCount) и столбцов (columnCount), в columns
                null у строки без пары и столбцы без пары (unassignedColumns, с
-               1); order тогда — размерность дополненной матрицы, потенциалы —
-               её же, а unique и alternative не выводятся. С --names ещё
-               названия (rowNames, columnNames)
+               1); order тогда — большее из чисел строк и столбцов; потенциалы
+               у строк и столбцов самой матрицы, у строк или столбцов без пары
+               они равны 0, а у всех строк (столбцов) той стороны, которой
+               больше, при --min не больше 0, при --max не меньше 0;
+               единственность оптимума судится по самой матрице: перестановка
+               дополнительных строк другим назначением не считается. С --names
+               ещё названия (rowNames, columnNames)
   --trace      перед результатом показать каждый шаг метода: матрицу с пометками
                (* назначенный ноль, | зачёркнутый ноль, + отмеченная строка или
                столбец), каждый сдвиг, каждый застой и как он разрешён; с --json
@@ -192,59 +199,95 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
   return options;
 }
 
-// Puts the matrix into the solver's matrices as "Расчёт" loads the grid: cell at row r,
-// column c into element [c][r] of both. A matrix with fewer rows than columns, or the
-// other way round, is padded to a square with zeros: every assignment gives each
-// padding row (column) some column (row), so a constant there changes every total
-// alike and the choice among the real cells not at all. Forbidden cells go in last,
-// through LoadForbiddenCells.
-void Load(const TReadMatrix& matrix, TProblemType type) {
-  const auto real = [&matrix](int c, int r) { return r <= matrix.RowCount && c <= matrix.ColumnCount; };
-  LoadMatrix(matrix.Order, [&](int c, int r) { return real(c, r) ? matrix.At(r - 1, c - 1) : 0; });
-  bool anyForbidden = false;
-  for (int c = 1; c <= matrix.Order; ++c) {
-    for (int r = 1; r <= matrix.Order; ++r) {
-      ForbiddenCell[c][r] = real(c, r) && matrix.IsForbidden(r - 1, c - 1);
-      anyForbidden = anyForbidden || ForbiddenCell[c][r];
-    }
+// The problem as read: entries and forbidden cells move over from the reader.
+TProblem MakeProblem(TReadMatrix& matrix, TProblemType type) {
+  TProblem problem;
+  problem.Type = type;
+  problem.Rows = matrix.RowCount;
+  problem.Columns = matrix.ColumnCount;
+  problem.Entries = std::move(matrix.Cells);
+  if (std::find(matrix.Forbidden.begin(), matrix.Forbidden.end(), true) != matrix.Forbidden.end())
+    problem.Forbidden = std::move(matrix.Forbidden);
+  matrix.Forbidden.clear();
+  return problem;
+}
+
+// One calculation of the problem, by the window's method (orders up to MaxWindowOrder: the
+// steps, the final tableau and its stars are exactly those of "Расчёт", a rectangular
+// problem padded with filler lines of zeros) or by shortest augmenting paths on the
+// problem as given (every order; the final tableau is then the entries less the
+// potentials).
+class TCalculation {
+ public:
+  TCalculation(const TProblem& problem, bool byWindowMethod) : problem_(problem) {
+    if (byWindowMethod) window_ = std::make_unique<TWindowCalculation>(problem);
   }
-  if (anyForbidden) LoadForbiddenCells(type);
-}
 
-bool HasForbiddenCells(const TReadMatrix& matrix) {
-  return std::find(matrix.Forbidden.begin(), matrix.Forbidden.end(), true) != matrix.Forbidden.end();
-}
-
-// The starred column of each row, from 1; 0 where a row has no star (never after a
-// completed calculation).
-std::vector<int> ChosenColumns() {
-  std::vector<int> columns(static_cast<std::size_t>(std::max(MatrixBound - 1, 0)), 0);
-  for (int c = 1; c < MatrixBound; ++c) {
-    for (int r = 1; r < MatrixBound; ++r) {
-      if (WorkMatrix[c][r].Mark == StarMark) columns[static_cast<std::size_t>(r - 1)] = c;
-    }
+  const TSolution& Run(TCalculationObserver* observer = nullptr) {
+    if (window_) return window_->Run(observer);
+    solution_ = TShortestPathSolver(problem_).Solve();
+    return solution_;
   }
-  return columns;
-}
 
-double MedianMicroseconds(const TReadMatrix& matrix, TProblemType type, int runs) {
+  // What "Заценить" writes into the cell at row r, column c of the padded square (from 1):
+  // "*" on a chosen cell, "-" on a forbidden one, else the final reduced number.
+  std::string GridText(int r, int c) const {
+    if (window_) {
+      const TCell& cell = window_->Tableau().At(c, r);
+      if (cell.Mark == StarMark) return std::string(1, StarMark);
+      if (window_->IsForbidden(c, r)) return "-";
+      return IntToStr(cell.Value);
+    }
+    const bool filler = r > problem_.Rows || c > problem_.Columns;
+    if (!filler) {
+      if (solution_.ColumnOfRow[static_cast<std::size_t>(r - 1)] == c - 1) return std::string(1, StarMark);
+      if (problem_.IsForbidden(r - 1, c - 1)) return "-";
+    } else if (fillerPartner_.empty()) {
+      PairFillers();
+    }
+    if (filler && fillerPartner_[static_cast<std::size_t>(problem_.Rows < problem_.Columns ? r : c)] ==
+                      (problem_.Rows < problem_.Columns ? c : r))
+      return std::string(1, StarMark);
+    // A filler line's entries are 0 and its potential 0.
+    const TValue entry = filler ? 0 : problem_.At(r - 1, c - 1);
+    const TValue u = r > problem_.Rows ? 0 : solution_.RowPotential[static_cast<std::size_t>(r - 1)];
+    const TValue v = c > problem_.Columns ? 0 : solution_.ColumnPotential[static_cast<std::size_t>(c - 1)];
+    const TValue reduced = entry - u - v;
+    return IntToStr(problem_.Type == TProblemType::Minimum ? reduced : -reduced);
+  }
+
+ private:
+  const TProblem& problem_;
+  std::unique_ptr<TWindowCalculation> window_;
+  TSolution solution_;
+  // Padding the shorter side: filler line i (from the shorter side's count + 1) takes the
+  // i-th line of the longer side left without a partner.
+  mutable std::vector<int> fillerPartner_;
+
+  void PairFillers() const {
+    const bool fillerRows = problem_.Rows < problem_.Columns;
+    const int order = std::max(problem_.Rows, problem_.Columns);
+    fillerPartner_.assign(static_cast<std::size_t>(order) + 1, 0);
+    int filler = std::min(problem_.Rows, problem_.Columns);
+    const std::vector<int>& partner = fillerRows ? solution_.RowOfColumn : solution_.ColumnOfRow;
+    for (int line = 0; line < order; ++line)
+      if (partner[static_cast<std::size_t>(line)] == Unassigned) fillerPartner_[static_cast<std::size_t>(++filler)] = line + 1;
+  }
+};
+
+double MedianMicroseconds(const TProblem& problem, bool byWindowMethod, int runs) {
   std::vector<double> times;
   times.reserve(static_cast<std::size_t>(runs));
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    Load(matrix, type);
-    Calculate(type);
+    TCalculation calculation(problem, byWindowMethod);
+    calculation.Run();
     const auto stop = std::chrono::steady_clock::now();
     times.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
   }
   std::sort(times.begin(), times.end());
   const std::size_t mid = times.size() / 2;
   return times.size() % 2 == 1 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
-}
-
-// What "Заценить" writes into the cell at column c, row r, with "-" on a forbidden cell.
-std::string GridText(int c, int r) {
-  return ForbiddenCell[c][r] && WorkMatrix[c][r].Mark != StarMark ? std::string("-") : ResultText(c, r);
 }
 
 // A row or a column as the messages and the lines of the result name it: its number,
@@ -255,101 +298,106 @@ std::string LineName(const char* noun, int number, const std::vector<std::string
   return text;
 }
 
-void PrintPlain(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, std::int64_t total) {
-  out << "Результат: " << IntToStr(total) << '\n';
-  const std::vector<int> columns = ChosenColumns();
+void PrintPlain(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, const TProblem& problem,
+                const TCalculation& calculation, const TSolution& solution) {
+  out << "Результат: " << IntToStr(solution.Total) << '\n';
   const bool names = !matrix.RowNames.empty();
-  std::vector<bool> columnTaken(static_cast<std::size_t>(matrix.ColumnCount) + 1, false);
-  for (int r = 1; r <= matrix.RowCount; ++r) {
-    const int c = columns[static_cast<std::size_t>(r - 1)];
-    if (c < 1 || c > matrix.ColumnCount) continue;
-    columnTaken[static_cast<std::size_t>(c)] = true;
-    out << r << '\t' << c << '\t' << IntToStr(CostMatrix[c][r]);
+  for (int r = 0; r < problem.Rows; ++r) {
+    const int c = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+    if (c == Unassigned) continue;
+    out << r + 1 << '\t' << c + 1 << '\t' << IntToStr(problem.At(r, c));
     if (names) {
-      out << '\t' << matrix.RowNames[static_cast<std::size_t>(r - 1)] << '\t'
-          << matrix.ColumnNames[static_cast<std::size_t>(c - 1)];
+      out << '\t' << matrix.RowNames[static_cast<std::size_t>(r)] << '\t'
+          << matrix.ColumnNames[static_cast<std::size_t>(c)];
     }
     out << '\n';
   }
-  // Padding takes the rows or the columns left over: they are named, one per line.
-  for (int r = 1; r <= matrix.RowCount; ++r) {
-    if (columns[static_cast<std::size_t>(r - 1)] > matrix.ColumnCount)
-      out << LineName("строка", r, matrix.RowNames) << ": не назначена\n";
+  // The rows or the columns left over are named, one per line.
+  for (int r = 0; r < problem.Rows; ++r) {
+    if (solution.ColumnOfRow[static_cast<std::size_t>(r)] == Unassigned)
+      out << LineName("строка", r + 1, matrix.RowNames) << ": не назначена\n";
   }
-  for (int c = 1; c <= matrix.ColumnCount; ++c) {
-    if (!columnTaken[static_cast<std::size_t>(c)]) out << LineName("столбец", c, matrix.ColumnNames) << ": не назначен\n";
+  for (int c = 0; c < problem.Columns; ++c) {
+    if (solution.RowOfColumn[static_cast<std::size_t>(c)] == Unassigned)
+      out << LineName("столбец", c + 1, matrix.ColumnNames) << ": не назначен\n";
   }
   if (options.grid) {
-    for (int r = 1; r < MatrixBound; ++r) {
-      for (int c = 1; c < MatrixBound; ++c) out << (c > 1 ? "\t" : "") << GridText(c, r);
-      out << '\n';
+    const int order = std::max(problem.Rows, problem.Columns);
+    std::string line;
+    for (int r = 1; r <= order; ++r) {
+      line.clear();
+      for (int c = 1; c <= order; ++c) {
+        if (c > 1) line += '\t';
+        line += calculation.GridText(r, c);
+      }
+      line += '\n';
+      out << line;
     }
   }
 }
 
-// The proof that the total is optimal and whether it is the only way to reach it, read
-// off the finished calculation: the potentials of the rows and of the columns, in order,
-// and, when another assignment reaches the same total, one such (the column of each row,
-// from 1, like "columns").
-// A padded matrix says nothing of uniqueness: its padding lines are alike, so with two or
-// more of them the padded optimum is never unique, whatever the real cells; the uniqueness
-// fields are left out then (`square` false).
-void AddCertificate(nlohmann::ordered_json& result, TProblemType type, bool square = true) {
-  const int order = std::max(MatrixBound - 1, 0);
-  static TPotentials potentials;
-  ComputePotentials(type, potentials);
-  result["rowPotentials"] = std::vector<TValue>(potentials.Row + 1, potentials.Row + 1 + order);
-  result["columnPotentials"] = std::vector<TValue>(potentials.Column + 1, potentials.Column + 1 + order);
-  if (!square) return;
-  static int alternative[MatrixSize];
-  const bool unique = !FindAlternativeAssignment(alternative);
+// The proof that the total is optimal and whether it is the only way to reach it: the
+// potentials of the rows and of the columns, in order, and, when another assignment
+// reaches the same total, one such (the column of each row, from 1, like "columns").
+void AddCertificate(nlohmann::ordered_json& result, const TProblem& problem, const TSolution& solution) {
+  result["rowPotentials"] = solution.RowPotential;
+  result["columnPotentials"] = solution.ColumnPotential;
+  std::vector<int> alternative;
+  const bool unique = !FindAlternativeAssignment(problem, solution, alternative);
   result["unique"] = unique;
-  if (!unique) result["alternative"] = std::vector<int>(alternative + 1, alternative + 1 + order);
+  if (!unique) {
+    nlohmann::ordered_json columns = nlohmann::ordered_json::array();
+    for (const int c : alternative) {
+      if (c == Unassigned)
+        columns.push_back(nullptr);
+      else
+        columns.push_back(c + 1);
+    }
+    result["alternative"] = columns;
+  }
 }
 
-void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, std::int64_t total) {
+void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, const TProblem& problem,
+               const TCalculation& calculation, const TSolution& solution) {
   // Fields in the order they are documented, on one line.
-  const bool square = matrix.RowCount == matrix.ColumnCount;
+  const bool square = problem.Rows == problem.Columns;
+  const int order = std::max(problem.Rows, problem.Columns);
   nlohmann::ordered_json result;
-  result["order"] = MatrixBound - 1;
+  result["order"] = order;
   if (!square) {
-    result["rowCount"] = matrix.RowCount;
-    result["columnCount"] = matrix.ColumnCount;
+    result["rowCount"] = problem.Rows;
+    result["columnCount"] = problem.Columns;
   }
   result["problem"] = options.type == TProblemType::Maximum ? "max" : "min";
-  result["total"] = total;
-  const std::vector<int> chosen = ChosenColumns();
+  result["total"] = solution.Total;
   nlohmann::ordered_json columns = nlohmann::ordered_json::array();
-  std::vector<bool> columnTaken(static_cast<std::size_t>(matrix.ColumnCount) + 1, false);
-  for (int r = 1; r <= matrix.RowCount; ++r) {
-    const int c = chosen[static_cast<std::size_t>(r - 1)];
-    if (c >= 1 && c <= matrix.ColumnCount) {
-      columns.push_back(c);
-      columnTaken[static_cast<std::size_t>(c)] = true;
-    } else {
+  for (const int c : solution.ColumnOfRow) {
+    if (c == Unassigned)
       columns.push_back(nullptr);
-    }
+    else
+      columns.push_back(c + 1);
   }
   result["columns"] = columns;
   if (!square) {
     std::vector<int> unassigned;
-    for (int c = 1; c <= matrix.ColumnCount; ++c)
-      if (!columnTaken[static_cast<std::size_t>(c)]) unassigned.push_back(c);
+    for (int c = 0; c < problem.Columns; ++c)
+      if (solution.RowOfColumn[static_cast<std::size_t>(c)] == Unassigned) unassigned.push_back(c + 1);
     result["unassignedColumns"] = unassigned;
   }
   if (!matrix.RowNames.empty() || options.names) {
     result["rowNames"] = matrix.RowNames;
     result["columnNames"] = matrix.ColumnNames;
   }
-  AddCertificate(result, options.type, square);
+  AddCertificate(result, problem, solution);
   if (options.grid) {
     nlohmann::ordered_json grid = nlohmann::ordered_json::array();
-    for (int r = 1; r < MatrixBound; ++r) {
+    for (int r = 1; r <= order; ++r) {
       std::vector<std::string> row;
-      for (int c = 1; c < MatrixBound; ++c) row.push_back(GridText(c, r));
-      grid.push_back(row);
+      row.reserve(static_cast<std::size_t>(order));
+      for (int c = 1; c <= order; ++c) row.push_back(calculation.GridText(r, c));
+      grid.push_back(std::move(row));
     }
-    result["grid"] = grid;
+    result["grid"] = std::move(grid);
   }
   // Text that is not valid UTF-8 is written with U+FFFD rather than failing the output.
   out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -357,9 +405,22 @@ void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& ma
 
 // Writes the report of the calculation to options.report; false, with the reason on
 // standard error, when the file cannot be written.
-bool WriteReport(const TReadMatrix& matrix, const TOptions& options, const std::string& name) {
-  Load(matrix, options.type);
-  TCalculationInput input = TCalculationInput::FromCostMatrix(options.type);
+bool WriteReport(const TReadMatrix& matrix, const TProblem& problem, const TOptions& options,
+                 const std::string& name) {
+  // The report shows the square the window's method works on: a rectangular matrix padded
+  // with filler lines of zeros.
+  TCalculationInput input;
+  input.Type = options.type;
+  input.Order = std::max(problem.Rows, problem.Columns);
+  const std::size_t cells = static_cast<std::size_t>(input.Order) * static_cast<std::size_t>(input.Order);
+  input.Entries.assign(cells, 0);
+  if (problem.HasForbidden()) input.Forbidden.assign(cells, false);
+  for (int r = 0; r < problem.Rows; ++r)
+    for (int c = 0; c < problem.Columns; ++c) {
+      const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(input.Order) + static_cast<std::size_t>(c);
+      input.Entries[at] = problem.At(r, c);
+      if (problem.IsForbidden(r, c)) input.Forbidden[at] = true;
+    }
   input.Source = name;
   if (matrix.RowCount < matrix.ColumnCount) {
     input.Note = Cat("В матрице ", std::to_string(matrix.RowCount), " × ", std::to_string(matrix.ColumnCount),
@@ -391,8 +452,12 @@ bool WriteReport(const TReadMatrix& matrix, const TOptions& options, const std::
 
 // No assignment avoids the forbidden cells: the lines that prove it, on standard error
 // (and as JSON on standard output with --json).
-int ReportInfeasible(const TOptions& options, const TReadMatrix& matrix, const std::string& name) {
-  const THallViolation hall = FindHallViolation(matrix.RowCount, matrix.ColumnCount);
+int ReportInfeasible(const TOptions& options, const TReadMatrix& matrix, const THallSet& set,
+                     const std::string& name) {
+  // Numbered from 1, as the messages name lines.
+  THallSet hall = set;
+  for (int& line : hall.Lines) ++line;
+  for (int& partner : hall.Partners) ++partner;
   if (options.json) {
     nlohmann::ordered_json lines;
     lines["rows"] = hall.OfRows ? hall.Lines : hall.Partners;
@@ -479,44 +544,55 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  const int order = std::max(matrix.RowCount, matrix.ColumnCount);
+  const bool steps = options.trace || !options.report.empty();
+  if (steps && order > MaxWindowOrder) {
+    std::cerr << "hungarian-solve: " << (options.trace ? "--trace" : "--report")
+              << " показывает ход решения матриц размерности не больше " << MaxWindowOrder << ", а в " << name
+              << " строк " << matrix.RowCount << " и столбцов " << matrix.ColumnCount
+              << ": такой документ никому не помог бы; без этого параметра матрица решается\n";
+    return 2;
+  }
+  const TProblem problem = MakeProblem(matrix, options.type);
+  // The window's method where the result must match "Расчёт" step by step and cell by
+  // cell: square matrices it takes, and whatever the steps are shown of. Otherwise the
+  // problem as given, by shortest augmenting paths.
+  const bool byWindowMethod = steps || (problem.Rows == problem.Columns && order <= MaxWindowOrder);
+
   if (options.timeRuns > 0) {
-    const double micros = MedianMicroseconds(matrix, options.type, options.timeRuns);
+    const double micros = MedianMicroseconds(problem, byWindowMethod, options.timeRuns);
     std::cerr << "hungarian-solve: медиана из "
               << CountOf(static_cast<std::uint64_t>(options.timeRuns), "запуска", "запусков",
                          "запусков")
               << ": " << micros << " мкс на один расчёт\n";
   }
 
-  const bool forbidden = HasForbiddenCells(matrix);
-  if (!options.report.empty()) {
-    // The report replays the calculation from the numbers alone, which cannot stand for
-    // a forbidden cell.
-    if (forbidden) {
-      std::cerr << "hungarian-solve: --report не строит отчёт для матрицы с запрещёнными ячейками (\"-\")\n";
-      return 2;
-    }
-    if (!WriteReport(matrix, options, name)) return 1;
-  }
+  if (!options.report.empty() && !WriteReport(matrix, problem, options, name)) return 1;
 
-  Load(matrix, options.type);
-  std::int64_t total = 0;
+  TCalculation calculation(problem, byWindowMethod);
+  const TSolution* solution = nullptr;
   if (options.trace) {
     // With forbidden cells there may turn out to be no assignment, and then nothing goes
     // to standard output: the steps wait, and go to standard error in that case.
+    const bool forbidden = problem.HasForbidden();
     std::ostringstream held;
-    std::ostream& steps = options.json ? std::cerr : forbidden ? held : std::cout;
-    TTracePrinter printer(steps, options.type);
-    total = Calculate(options.type, &printer);
-    if (forbidden) (UsesForbiddenCell() ? std::cerr : std::cout) << held.str();
+    std::ostream& shown = options.json ? std::cerr : forbidden ? held : std::cout;
+    const int rows = problem.Rows;
+    const int columns = problem.Columns;
+    TTracePrinter printer(shown, options.type, [&problem, rows, columns](int c, int r) {
+      return r <= rows && c <= columns && problem.IsForbidden(r - 1, c - 1);
+    });
+    solution = &calculation.Run(&printer);
+    if (forbidden) (solution->Feasible ? std::cout : std::cerr) << held.str();
   } else {
-    total = Calculate(options.type);
+    solution = &calculation.Run();
   }
-  if (forbidden && UsesForbiddenCell()) return ReportInfeasible(options, matrix, name);
+  if (!solution->Feasible) return ReportInfeasible(options, matrix, solution->Hall, name);
 
   if (options.json) {
-    PrintJson(std::cout, options, matrix, total);
+    PrintJson(std::cout, options, matrix, problem, calculation, *solution);
   } else {
-    PrintPlain(std::cout, options, matrix, total);
+    PrintPlain(std::cout, options, matrix, problem, calculation, *solution);
   }
   std::cout.flush();
   return std::cout ? 0 : 1;

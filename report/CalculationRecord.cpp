@@ -4,18 +4,19 @@
 #include <memory>
 
 #include "certificate.h"
+#include "window_method.h"
 
 namespace {
 
-TTableau Snapshot() {
-  const int n = MatrixBound - 1;
+TTableau Snapshot(const TTableauView& view) {
+  const int n = view.Order;
   TTableau tableau;
   tableau.Order = n;
   tableau.Values.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
   tableau.Marks.assign(tableau.Values.size(), BlankMark);
   for (int c = 1; c <= n; ++c)
     for (int r = 1; r <= n; ++r) {
-      const TCell& cell = WorkMatrix[c][r];
+      const TCell& cell = view.At(c, r);
       tableau.Values[tableau.Index(r, c)] = cell.Value;
       // Any mark but a star or a cross counts as blank, as in the solver's terms.
       tableau.Marks[tableau.Index(r, c)] =
@@ -34,11 +35,11 @@ TTableau ValuesOnly(int order) {
 }
 
 // The star column of each row (0 for none), 1..N.
-std::vector<int> StarColumns() {
-  std::vector<int> columns(static_cast<std::size_t>(MatrixBound), 0);
-  for (int c = 1; c < MatrixBound; ++c)
-    for (int r = 1; r < MatrixBound; ++r)
-      if (WorkMatrix[c][r].Mark == StarMark) columns[static_cast<std::size_t>(r)] = c;
+std::vector<int> StarColumns(const TTableauView& view) {
+  std::vector<int> columns(static_cast<std::size_t>(view.Order) + 1, 0);
+  for (int c = 1; c <= view.Order; ++c)
+    for (int r = 1; r <= view.Order; ++r)
+      if (view.At(c, r).Mark == StarMark) columns[static_cast<std::size_t>(r)] = c;
   return columns;
 }
 
@@ -52,29 +53,30 @@ class TRecorder : public TCalculationObserver {
   void ZerosAssigned(int iteration) override {
     TIteration& step = record_.Iterations.emplace_back();
     step.Number = iteration;
-    stars_ = StarColumns();
-    for (int c = 1; c < MatrixBound; ++c)
-      for (int r = 1; r < MatrixBound; ++r) {
-        const TCell& cell = WorkMatrix[c][r];
+    stars_ = StarColumns(Tableau());
+    for (int c = 1; c <= Tableau().Order; ++c)
+      for (int r = 1; r <= Tableau().Order; ++r) {
+        const TCell& cell = Tableau().At(c, r);
         if (cell.Value == 0 && cell.Mark != StarMark && cell.Mark != CrossMark) ++step.FreeZeros;
       }
     step.Stars = static_cast<int>(std::count_if(stars_.begin(), stars_.end(), [](int c) { return c != 0; }));
     // Above the drawn order the first tableau is drawn all the same.
-    if (Draw() || (record_.Iterations.size() == 1 && !record_.Drawn())) step.Assigned = Snapshot();
+    if (Draw() || (record_.Iterations.size() == 1 && !record_.Drawn())) step.Assigned = Snapshot(Tableau());
   }
 
   void MatrixAdjusted(int iteration, TValue amount) override {
     TIteration& step = Current(iteration);
     step.Adjusted = true;
     step.Amount = amount;
-    step.Lines.Rows.assign(static_cast<std::size_t>(MatrixBound), false);
-    step.Lines.Columns.assign(static_cast<std::size_t>(MatrixBound), false);
-    for (int i = 1; i < MatrixBound; ++i) {
-      step.Lines.Rows[static_cast<std::size_t>(i)] = WorkMatrix[0][i].Mark == LineMark;
-      step.Lines.Columns[static_cast<std::size_t>(i)] = WorkMatrix[i][0].Mark == LineMark;
+    const int n = Tableau().Order;
+    step.Lines.Rows.assign(static_cast<std::size_t>(n) + 1, false);
+    step.Lines.Columns.assign(static_cast<std::size_t>(n) + 1, false);
+    for (int i = 1; i <= n; ++i) {
+      step.Lines.Rows[static_cast<std::size_t>(i)] = Tableau().At(0, i).Mark == LineMark;
+      step.Lines.Columns[static_cast<std::size_t>(i)] = Tableau().At(i, 0).Mark == LineMark;
     }
     // An amount of 0 changes nothing, so there is no second picture to draw.
-    if (amount != 0 && step.Assigned && Draw()) step.AfterAdjustment = Snapshot();
+    if (amount != 0 && step.Assigned && Draw()) step.AfterAdjustment = Snapshot(Tableau());
   }
 
   void CyclesRepeated(int iteration, int period, std::int64_t count) override {
@@ -82,17 +84,17 @@ class TRecorder : public TCalculationObserver {
     step.Period = period;
     step.Repeats = count;
     step.LastRepeated = iteration;
-    if (step.AfterAdjustment && Draw()) step.AfterRepeats = Snapshot();
+    if (step.AfterAdjustment && Draw()) step.AfterRepeats = Snapshot(Tableau());
   }
 
   void FreeZerosStarred() override {
     TFinish& finish = Finish();
-    const std::vector<int> now = StarColumns();
-    for (int c = 1; c < MatrixBound; ++c)
-      for (int r = 1; r < MatrixBound; ++r)
+    const std::vector<int> now = StarColumns(Tableau());
+    for (int c = 1; c <= Tableau().Order; ++c)
+      for (int r = 1; r <= Tableau().Order; ++r)
         if (now[static_cast<std::size_t>(r)] == c && stars_[static_cast<std::size_t>(r)] != c)
           finish.FreeStars.push_back({r, c});
-    if (!finish.FreeStars.empty() && record_.Drawn() && Draw()) finish.AfterFreeStars = Snapshot();
+    if (!finish.FreeStars.empty() && record_.Drawn() && Draw()) finish.AfterFreeStars = Snapshot(Tableau());
   }
 
   void PathAugmented(const TAugmentingPath& path) override {
@@ -102,7 +104,7 @@ class TRecorder : public TCalculationObserver {
       if (i > 0) step.OldStars.push_back({path.Row[i - 1], path.Column[i]});
     }
     step.Shift = path.Shift;
-    if (record_.Drawn() && Draw()) step.After = Snapshot();
+    if (record_.Drawn() && Draw()) step.After = Snapshot(Tableau());
   }
 
   void StallResolved(TStall kind, int iteration) override {
@@ -113,7 +115,7 @@ class TRecorder : public TCalculationObserver {
 
   void Completed(int iterations) override {
     record_.IterationCount = iterations;
-    record_.Final = Snapshot();
+    record_.Final = Snapshot(Tableau());
   }
 
  private:
@@ -135,35 +137,36 @@ class TRecorder : public TCalculationObserver {
     return *record_.Finish;
   }
 
-  // The stages of the preparation, redone from the entered numbers the way MaxToMin and
-  // ReduceMatrix do them; the last stage is what the solver holds now.
+  // The stages of the preparation from the entered numbers (record_.Entered): the
+  // solver's own reduction on a copy gives the row and column minima, the stage after the
+  // rows is the entered (or converted) numbers less the row minima, and the last stage is
+  // what the calculation's tableau holds now.
   void RecordReduction() {
-    const int n = MatrixBound - 1;
-    record_.Entered = ValuesOnly(n);
-    for (int r = 1; r <= n; ++r)
-      for (int c = 1; c <= n; ++c) record_.Entered.Values[record_.Entered.Index(r, c)] = CostMatrix[c][r];
+    const int n = record_.Order;
+    const bool maximum = record_.Type == TProblemType::Maximum;
     TTableau start = record_.Entered;
-    if (record_.Type == TProblemType::Maximum && n > 0) {
+    if (maximum && n > 0) {
       record_.Largest = *std::max_element(start.Values.begin(), start.Values.end());
       for (TValue& value : start.Values) value = record_.Largest - value;
       record_.Converted = start;
     }
+    std::vector<TCell> cells(static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(n + 1), TCell{0, BlankMark});
+    const TTableauView copy{cells.data(), n + 1, n};
+    for (int r = 1; r <= n; ++r)
+      for (int c = 1; c <= n; ++c) copy.At(c, r).Value = record_.Entered.Value(r, c);
+    std::vector<TValue> rowReference(static_cast<std::size_t>(n) + 1, 0);
     record_.RowMinima.assign(static_cast<std::size_t>(n) + 1, 0);
     record_.ColumnMinima.assign(static_cast<std::size_t>(n) + 1, 0);
+    ReduceTableau(copy, maximum, rowReference.data(), record_.ColumnMinima.data());
     for (int r = 1; r <= n; ++r) {
-      TValue least = start.Value(r, 1);
-      for (int c = 2; c <= n; ++c) least = std::min(least, start.Value(r, c));
+      const TValue least = maximum ? record_.Largest - rowReference[static_cast<std::size_t>(r)]
+                                   : rowReference[static_cast<std::size_t>(r)];
       record_.RowMinima[static_cast<std::size_t>(r)] = least;
       for (int c = 1; c <= n; ++c) start.Values[start.Index(r, c)] -= least;
     }
     record_.AfterRows = start;
-    for (int c = 1; c <= n; ++c) {
-      TValue least = start.Value(1, c);
-      for (int r = 2; r <= n; ++r) least = std::min(least, start.Value(r, c));
-      record_.ColumnMinima[static_cast<std::size_t>(c)] = least;
-    }
-    record_.Prepared = Snapshot();
-    stars_.assign(static_cast<std::size_t>(MatrixBound), 0);
+    record_.Prepared = Snapshot(Tableau());
+    stars_.assign(static_cast<std::size_t>(n) + 1, 0);
   }
 
   TCalculationRecord& record_;
@@ -171,24 +174,22 @@ class TRecorder : public TCalculationObserver {
   std::vector<int> stars_;  // the star column of each row at the last ZerosAssigned
 };
 
-// The proof of optimality and another optimal assignment, read off the finished state.
-void RecordCertificate(TCalculationRecord& record) {
-  const int n = record.Order;
-  TPotentials potentials{};
-  ComputePotentials(record.Type, potentials);
-  record.RowPotentials.assign(potentials.Row, potentials.Row + n + 1);
-  record.ColumnPotentials.assign(potentials.Column, potentials.Column + n + 1);
-  int columnOfRow[MatrixSize] = {};
-  record.Unique = !FindAlternativeAssignment(columnOfRow);
-  if (!record.Unique) record.Alternative.assign(columnOfRow, columnOfRow + n + 1);
+// The proof of optimality and another optimal assignment, read off the finished
+// calculation (square: the report pads a rectangular matrix itself).
+void RecordCertificate(TCalculationRecord& record, const TProblem& problem, const TSolution& solution) {
+  if (!solution.Feasible) return;
+  record.RowPotentials.assign(1, 0);
+  record.RowPotentials.insert(record.RowPotentials.end(), solution.RowPotential.begin(), solution.RowPotential.end());
+  record.ColumnPotentials.assign(1, 0);
+  record.ColumnPotentials.insert(record.ColumnPotentials.end(), solution.ColumnPotential.begin(),
+                                 solution.ColumnPotential.end());
+  std::vector<int> columnOfRow;
+  record.Unique = !FindAlternativeAssignment(problem, solution, columnOfRow);
+  if (!record.Unique) {
+    record.Alternative.assign(1, 0);
+    for (const int c : columnOfRow) record.Alternative.push_back(c + 1);
+  }
 }
-
-// The solver's whole state, put back after the recording run.
-struct TSolverState {
-  TCell Work[MatrixSize][MatrixSize];
-  std::int32_t Cost[MatrixSize][MatrixSize];
-  int Bound;
-};
 
 }  // namespace
 
@@ -208,31 +209,29 @@ TCalculationInput TCalculationInput::FromCostMatrix(TProblemType type) {
 }
 
 TCalculationRecord RecordCalculation(const TCalculationInput& input) {
-  auto saved = std::make_unique<TSolverState>();
-  std::copy(&WorkMatrix[0][0], &WorkMatrix[0][0] + MatrixSize * MatrixSize, &saved->Work[0][0]);
-  std::copy(&CostMatrix[0][0], &CostMatrix[0][0] + MatrixSize * MatrixSize, &saved->Cost[0][0]);
-  saved->Bound = MatrixBound;
-
   TCalculationRecord record;
   record.Type = input.Type;
   record.Order = input.Order;
   record.Source = input.Source;
   record.Note = input.Note;
+  record.Forbidden = input.Forbidden;
   const int n = input.Order;
-  MatrixBound = n + 1;
+  record.Entered = ValuesOnly(n);
   for (int r = 1; r <= n; ++r)
-    for (int c = 1; c <= n; ++c) {
-      const std::int32_t entry =
+    for (int c = 1; c <= n; ++c)
+      record.Entered.Values[record.Entered.Index(r, c)] =
           input.Entries[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(c - 1)];
-      WorkMatrix[c][r].Value = entry;
-      CostMatrix[c][r] = entry;
-    }
+  TProblem problem;
+  problem.Type = input.Type;
+  problem.Rows = problem.Columns = n;
+  problem.Entries = input.Entries;
+  problem.Forbidden = input.Forbidden;
+  TWindowCalculation calculation(problem);
   TRecorder recorder(record);
-  record.Total = Calculate(input.Type, &recorder);
-  RecordCertificate(record);
-
-  std::copy(&saved->Work[0][0], &saved->Work[0][0] + MatrixSize * MatrixSize, &WorkMatrix[0][0]);
-  std::copy(&saved->Cost[0][0], &saved->Cost[0][0] + MatrixSize * MatrixSize, &CostMatrix[0][0]);
-  MatrixBound = saved->Bound;
+  const TSolution& solution = calculation.Run(&recorder);
+  record.Feasible = solution.Feasible;
+  record.Hall = solution.Hall;
+  record.Total = solution.Total;
+  RecordCertificate(record, problem, solution);
   return record;
 }

@@ -2,9 +2,9 @@
 // working matrix at each step the observer is told about, with what happened between
 // them. No Qt here: the window and hungarian-solve both write their reports from it.
 //
-// The record is taken by a watched rerun of the calculation (RecordCalculation), which
-// leaves the solver's matrices exactly as it found them, so asking for a report never
-// changes what "Заценить" shows.
+// The record is taken by a watched run of the calculation on a solver object of its own
+// (RecordCalculation), which never touches the window's matrices, so asking for a report
+// never changes what "Заценить" shows.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 #include "matrices.h"
 #include "method.h"
+#include "problem.h"
 
 // Orders up to this one get every tableau; above it the report gives each iteration as a
 // line and draws only the first and the final tableaux. Fifteen columns of numbers still
@@ -107,6 +108,12 @@ struct TCalculationRecord {
   int IterationCount = 0;
   TTableau Final;
   std::int64_t Total = 0;
+  // Whether an assignment avoids the forbidden cells; when not, the lines that show it
+  // (from 0), and the total, potentials and uniqueness are not set.
+  bool Feasible = true;
+  THallSet Hall;
+  // The forbidden cells, laid out as TCalculationInput::Entries; empty for none.
+  std::vector<bool> Forbidden;
   // The proof of optimality and the uniqueness of the optimum.
   std::vector<TValue> RowPotentials;     // 1..N
   std::vector<TValue> ColumnPotentials;  // 1..N
@@ -121,6 +128,7 @@ struct TCalculationInput {
   TProblemType Type = TProblemType::Minimum;
   int Order = 0;
   std::vector<std::int32_t> Entries;  // Entries[(r - 1) * Order + (c - 1)]
+  std::vector<bool> Forbidden;        // the same layout; empty for none
   std::string Source;
   std::string Note;  // e.g. how the matrix was made square
 
@@ -128,7 +136,6 @@ struct TCalculationInput {
   static TCalculationInput FromCostMatrix(TProblemType type);
 };
 
-// Runs the calculation of `input` watched and returns its record. The solver's matrices
-// and MatrixBound are restored afterwards, whatever they held. Requires an order from 0
-// to MaxOrder.
+// Runs the calculation of `input` watched, on a solver object of its own, and returns its
+// record. Requires an order from 0 to MaxWindowOrder.
 TCalculationRecord RecordCalculation(const TCalculationInput& input);

@@ -41,9 +41,9 @@ namespace solver_detail {
 // The search starts at the cap, not at the largest Value: a least Value above the cap
 // shifts the matrix by the cap only and creates no zero this time; later iterations go
 // on from the shifted matrix.
-TValue AdjustmentAmount() { return LeastShiftedValue(AdjustmentCap); }
+TValue AdjustmentAmount() { return CappedLeastShifted(AdjustmentCap); }
 
-TValue LeastShiftedValue(TValue start) {
+TValue CappedLeastShifted(TValue start) {
   const int bound = MatrixBound;
   TValue least = start;
   for (int c = 1; c < bound; ++c) {

@@ -44,54 +44,78 @@ namespace {
 constexpr char MarkOfZero[2] = {BlankMark, CrossMark};
 char ZeroMark(TValue value) { return MarkOfZero[value == 0]; }
 
-// Fixed-size bookkeeping, kept for the program's life like the matrices themselves.
-TValue ColumnPotential[MatrixSize];
-TValue RowPotential[MatrixSize];
-TValue Distance[MatrixSize];     // a settled row's distance from the start of the search
-int VisitedColumns[MatrixSize];  // the start and the columns of the settled rows' stars
-int SettledRows[MatrixSize];
-
 // A step of the search handles the rows in blocks of Block (a whole number of its
 // vectors); the per-row arrays run to a whole number of blocks. The rows that are not
 // rows of the matrix (0 and those from N + 1 on) take part as if settled.
 constexpr int Block = 16;
 constexpr int Padded = (MatrixSize + Block - 1) / Block * Block;
-
-// What the search keeps for each row r, at index r. A pending row's key is 2 * (its
-// least distance found so far) + (1 when it holds a star): of the rows at the least
-// distance a starless one has the least key. Distances are below 2^58 (see the top), so
-// the keys are below Beyond, where every key starts and every settled row's stays.
-alignas(64) TValue RowKey[Padded];
-alignas(64) TValue RowFrom[Padded];  // the column the path of that key comes from
-// 2 * RowPotential - (1 when starred) for a pending row: a path through column c has the
-// key 2 * (reach - ColumnPotential[c]) + 2 * Value - RowOffset. For the other rows
-// -Aside, which puts every such key above Beyond, so that they never change.
-alignas(64) TValue RowOffset[Padded];
 constexpr TValue Beyond = TValue{1} << 60;
 constexpr TValue Aside = TValue{1} << 61;
 
-// Twice the Values of the columns the searches passed through, packed (TCell also holds
-// the mark) and padded with 0 so that a step reads whole groups. A column is copied when
-// a search first reaches it after ForgetValueCopies: most searches pass through few.
-alignas(64) TValue DoubledValues[MatrixSize][Padded];
-bool Copied[MatrixSize];
+}  // namespace
 
-// The matrix changed (or a new finish starts): the copies must be made again.
-void ForgetValueCopies(int bound) {
-  for (int c = 0; c < bound; ++c) Copied[c] = false;
-}
-
-const TValue* ColumnValues(int column, int bound) {
-  TValue* copy = DoubledValues[column];
-  if (!Copied[column]) {
-    const TCell* cells = WorkMatrix[column];
-    copy[0] = 0;
-    for (int r = 1; r < bound; ++r) copy[r] = 2 * cells[r].Value;
-    for (int r = bound; r < Padded; ++r) copy[r] = 0;
-    Copied[column] = true;
+// The finish's bookkeeping, one per calculation that needs it. Arrays of scalars are left
+// uninitialised by its allocation: each is written for the order before it is read.
+struct TFinishState {
+  explicit TFinishState(const TTableauView& tableau)
+      : T(tableau), Storage(new TValue[static_cast<std::size_t>(tableau.Order + 1) * Padded + 8]) {
+    // The copies start at a multiple of 64 bytes, as the vector loads prefer.
+    const auto address = reinterpret_cast<std::uintptr_t>(Storage.get());
+    DoubledValues = Storage.get() + ((64 - address % 64) % 64) / sizeof(TValue);
   }
-  return copy;
-}
+
+  TTableauView T;
+  TValue ColumnPotential[MatrixSize];
+  TValue RowPotential[MatrixSize];
+  TValue Distance[MatrixSize];     // a settled row's distance from the start of the search
+  int VisitedColumns[MatrixSize];  // the start and the columns of the settled rows' stars
+  int SettledRows[MatrixSize];
+
+  // What the search keeps for each row r, at index r. A pending row's key is 2 * (its
+  // least distance found so far) + (1 when it holds a star): of the rows at the least
+  // distance a starless one has the least key. Distances are below 2^58 (see the top), so
+  // the keys are below Beyond, where every key starts and every settled row's stays.
+  alignas(64) TValue RowKey[Padded];
+  alignas(64) TValue RowFrom[Padded];  // the column the path of that key comes from
+  // 2 * RowPotential - (1 when starred) for a pending row: a path through column c has the
+  // key 2 * (reach - ColumnPotential[c]) + 2 * Value - RowOffset. For the other rows
+  // -Aside, which puts every such key above Beyond, so that they never change.
+  alignas(64) TValue RowOffset[Padded];
+
+  // Twice the Values of the columns the searches passed through, Padded per column,
+  // packed (TCell also holds the mark) and padded with 0 so that a step reads whole
+  // groups. A column is copied when a search first reaches it after ForgetValueCopies:
+  // most searches pass through few.
+  std::unique_ptr<TValue[]> Storage;
+  TValue* DoubledValues;
+  bool Copied[MatrixSize];
+
+  // The pending rows in ascending order, for RelaxPending.
+  int PendingRows[MatrixSize];
+  // What an observer is told about the path joined last.
+  TAugmentingPath Path;
+
+  // The matrix changed (or a new finish starts): the copies must be made again.
+  void ForgetValueCopies(int bound) {
+    for (int c = 0; c < bound; ++c) Copied[c] = false;
+  }
+
+  const TValue* ColumnValues(int column, int bound) {
+    TValue* copy = DoubledValues + static_cast<std::ptrdiff_t>(column) * Padded;
+    if (!Copied[column]) {
+      const TCell* cells = T.Column(column);
+      copy[0] = 0;
+      for (int r = 1; r < bound; ++r) copy[r] = 2 * cells[r].Value;
+      for (int r = bound; r < Padded; ++r) copy[r] = 0;
+      Copied[column] = true;
+    }
+    return copy;
+  }
+};
+
+void TFinishStateDelete::operator()(TFinishState* state) const { delete state; }
+
+namespace {
 
 // The least key of a step and the row that has it.
 struct TLeast {
@@ -205,9 +229,6 @@ inline TLeast RelaxPending(const TValue* __restrict values, TValue column, TValu
   return result;
 }
 
-// The pending rows in ascending order, for RelaxPending.
-int PendingRows[MatrixSize];
-
 // Joins column `start` to the assignment along a cheapest alternating path: Dijkstra's
 // algorithm over the rows, where settling a starred row continues the search from its
 // star's column, until a starless row is settled. Among rows at the same least distance
@@ -218,61 +239,61 @@ int PendingRows[MatrixSize];
 // of that row (reduced costs are 0 or more), and a settled row is set aside, so a
 // row's key and origin stay as they were when it was settled.
 template <int W, int G>
-inline __attribute__((always_inline)) void JoinColumnBy(int start, TStars& stars, int bound,
+inline __attribute__((always_inline)) void JoinColumnBy(TFinishState& f, int start, TStars& stars, int bound,
                                                         TAugmentingPath* path) {
   const int count = (bound + Block - 1) / Block * Block;
   for (int r = 0; r < count; ++r) {
-    RowKey[r] = Beyond;
-    RowOffset[r] = -Aside;
+    f.RowKey[r] = Beyond;
+    f.RowOffset[r] = -Aside;
   }
-  for (int r = 1; r < bound; ++r) RowOffset[r] = 2 * RowPotential[r] - (stars.StarColumnOfRow[r] != 0 ? 1 : 0);
+  for (int r = 1; r < bound; ++r) f.RowOffset[r] = 2 * f.RowPotential[r] - (stars.StarColumnOfRow[r] != 0 ? 1 : 0);
   int pending = 0;
   if constexpr (W == 1)
-    for (int r = 1; r < bound; ++r) PendingRows[pending++] = r;
+    for (int r = 1; r < bound; ++r) f.PendingRows[pending++] = r;
   int visited = 0;
   int settled = 0;
-  VisitedColumns[visited++] = start;
+  f.VisitedColumns[visited++] = start;
   TValue reach = 0;  // the distance of the row settled last
   int column = start;
   for (;;) {
-    const TValue* values = ColumnValues(column, bound);
-    const TValue base = 2 * (reach - ColumnPotential[column]);
+    const TValue* values = f.ColumnValues(column, bound);
+    const TValue base = 2 * (reach - f.ColumnPotential[column]);
     TLeast least;
     if constexpr (W == 1)
-      least = RelaxPending(values, column, base, RowKey, RowFrom, RowOffset, PendingRows, pending);
+      least = RelaxPending(values, column, base, f.RowKey, f.RowFrom, f.RowOffset, f.PendingRows, pending);
     else
-      least = RelaxThrough<W, G>(values, column, base, RowKey, RowFrom, RowOffset, count);
+      least = RelaxThrough<W, G>(values, column, base, f.RowKey, f.RowFrom, f.RowOffset, count);
     const int row = static_cast<int>(least.Row);
     if constexpr (W == 1) {
       int i = 0;
-      while (PendingRows[i] != row) ++i;
-      for (--pending; i < pending; ++i) PendingRows[i] = PendingRows[i + 1];
+      while (f.PendingRows[i] != row) ++i;
+      for (--pending; i < pending; ++i) f.PendingRows[i] = f.PendingRows[i + 1];
     }
     reach = least.Key >> 1;
-    Distance[row] = reach;
-    RowKey[row] = Beyond;
-    RowOffset[row] = -Aside;
-    SettledRows[settled++] = row;
+    f.Distance[row] = reach;
+    f.RowKey[row] = Beyond;
+    f.RowOffset[row] = -Aside;
+    f.SettledRows[settled++] = row;
     if ((least.Key & 1) == 0) break;  // starless
     column = stars.StarColumnOfRow[row];
-    VisitedColumns[visited++] = column;
+    f.VisitedColumns[visited++] = column;
   }
-  const int sink = SettledRows[settled - 1];
+  const int sink = f.SettledRows[settled - 1];
   // New potentials keep every reduced cost at 0 or more and bring the path to 0.
-  ColumnPotential[start] += reach;
+  f.ColumnPotential[start] += reach;
   for (int v = 1; v < visited; ++v) {
-    const int c = VisitedColumns[v];
-    ColumnPotential[c] += reach - Distance[stars.StarRowOfColumn[c]];
+    const int c = f.VisitedColumns[v];
+    f.ColumnPotential[c] += reach - f.Distance[stars.StarRowOfColumn[c]];
   }
   for (int s = 0; s < settled; ++s) {
-    const int r = SettledRows[s];
-    RowPotential[r] -= reach - Distance[r];
+    const int r = f.SettledRows[s];
+    f.RowPotential[r] -= reach - f.Distance[r];
   }
   // Move the stars along the path: each column on it takes the row it reached.
   int row = sink;
   int length = 0;
   for (;;) {
-    const int c = static_cast<int>(RowFrom[row]);
+    const int c = static_cast<int>(f.RowFrom[row]);
     const int previous = stars.StarRowOfColumn[c];
     stars.StarRowOfColumn[c] = row;
     stars.StarColumnOfRow[row] = c;
@@ -299,19 +320,20 @@ inline __attribute__((always_inline)) void JoinColumnBy(int start, TStars& stars
 // the first finish starts: the package runs on any x86-64. Without AVX2 the search goes a
 // row at a time over the pending rows only (RelaxPending).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx512f"))) void JoinColumnAvx512(int start, TStars& stars, int bound,
+__attribute__((target("avx512f"))) void JoinColumnAvx512(TFinishState& f, int start, TStars& stars, int bound,
                                                          TAugmentingPath* path) {
-  JoinColumnBy<8, 2>(start, stars, bound, path);
+  JoinColumnBy<8, 2>(f, start, stars, bound, path);
 }
-__attribute__((target("avx2"))) void JoinColumnAvx2(int start, TStars& stars, int bound, TAugmentingPath* path) {
-  JoinColumnBy<4, 2>(start, stars, bound, path);
+__attribute__((target("avx2"))) void JoinColumnAvx2(TFinishState& f, int start, TStars& stars, int bound,
+                                                     TAugmentingPath* path) {
+  JoinColumnBy<4, 2>(f, start, stars, bound, path);
 }
 #endif
-void JoinColumnPlain(int start, TStars& stars, int bound, TAugmentingPath* path) {
-  JoinColumnBy<1, 1>(start, stars, bound, path);
+void JoinColumnPlain(TFinishState& f, int start, TStars& stars, int bound, TAugmentingPath* path) {
+  JoinColumnBy<1, 1>(f, start, stars, bound, path);
 }
 
-using TJoinColumn = void (*)(int start, TStars& stars, int bound, TAugmentingPath* path);
+using TJoinColumn = void (*)(TFinishState& f, int start, TStars& stars, int bound, TAugmentingPath* path);
 
 // The version of the search for `version`, or nullptr when the processor cannot run it.
 TJoinColumn JoinColumnFor(TSearchVersion version) {
@@ -331,9 +353,6 @@ TJoinColumn JoinColumnFor(TSearchVersion version) {
 #endif
 }
 
-// Chosen when the first finish starts (or by UseSearchVersion).
-TJoinColumn JoinColumn = nullptr;
-
 // A column's Values less its potential and each row's: a sweep that vectorises.
 HUNGARIAN_WIDE_CLONES void SubtractPotentials(TCell* __restrict cells, TValue columnPotential,
                                               const TValue* __restrict rowPotential, int bound) {
@@ -347,53 +366,51 @@ void MarkColumn(TCell* cells, int starRow, int bound) {
   if (starRow != 0) cells[starRow].Mark = StarMark;
 }
 
-void BlankLineMarks(int bound) {
-  for (int i = 0; i < bound; ++i) {
-    WorkMatrix[0][i].Mark = BlankMark;
-    WorkMatrix[i][0].Mark = BlankMark;
+void BlankLineMarks(const TTableauView& tableau) {
+  for (int i = 0; i <= tableau.Order; ++i) {
+    tableau.At(0, i).Mark = BlankMark;
+    tableau.At(i, 0).Mark = BlankMark;
   }
 }
 
 // Takes the potentials into the matrix and sets them back to 0, and writes the marks of
 // `stars` as WriteFinalMarks does, in the same sweep: reduced costs and therefore every
 // later decision stay exactly what they were.
-void ApplyPotentials(const TStars& stars, int bound) {
+void ApplyPotentials(TFinishState& f, const TStars& stars, int bound) {
   for (int c = 1; c < bound; ++c) {
-    SubtractPotentials(WorkMatrix[c], ColumnPotential[c], RowPotential, bound);
-    MarkColumn(WorkMatrix[c], stars.StarRowOfColumn[c], bound);
+    SubtractPotentials(f.T.Column(c), f.ColumnPotential[c], f.RowPotential, bound);
+    MarkColumn(f.T.Column(c), stars.StarRowOfColumn[c], bound);
   }
   for (int i = 0; i < bound; ++i) {
-    ColumnPotential[i] = 0;
-    RowPotential[i] = 0;
+    f.ColumnPotential[i] = 0;
+    f.RowPotential[i] = 0;
   }
-  BlankLineMarks(bound);
+  BlankLineMarks(f.T);
 }
-
-// What an observer is told about the path joined last.
-TAugmentingPath Path;
 
 }  // namespace
 
-bool UseSearchVersion(TSearchVersion version) {
-  const TJoinColumn chosen = JoinColumnFor(version);
-  if (chosen == nullptr) return false;
-  JoinColumn = chosen;
+bool TWindowLoop::UseSearchVersion(TSearchVersion version) {
+  if (JoinColumnFor(version) == nullptr) return false;
+  version_ = version;
   return true;
 }
 
 // Unwatched, the potentials go into the matrix once at the end. Watched, they go in after
 // every path, so that the observer sees the matrix each path leaves; the Values are the
 // same integers either way, and so is every decision of the searches.
-void FinishByShortestPaths(TStars& stars, TCalculationObserver* observer) {
-  const int bound = MatrixBound;
+void TWindowLoop::Finish(TStars& stars, TCalculationObserver* observer) {
+  const int bound = tableau_.Order + 1;
+  if (!finisher_) finisher_.reset(new TFinishState(tableau_));
+  TFinishState& f = *finisher_;
   for (int i = 0; i < bound; ++i) {
-    ColumnPotential[i] = 0;
-    RowPotential[i] = 0;
+    f.ColumnPotential[i] = 0;
+    f.RowPotential[i] = 0;
   }
-  ForgetValueCopies(bound);
-  if (JoinColumn == nullptr) JoinColumn = JoinColumnFor(TSearchVersion::Widest);
+  f.ForgetValueCopies(bound);
+  const TJoinColumn joinColumn = JoinColumnFor(version_);
   if (observer != nullptr) {
-    WriteFinalMarks(stars);
+    WriteFinalMarks(tableau_, stars);
     observer->FreeZerosStarred();
   }
   bool shifted = false;
@@ -401,25 +418,25 @@ void FinishByShortestPaths(TStars& stars, TCalculationObserver* observer) {
     if (stars.StarRowOfColumn[c] == 0) {
       shifted = true;
       if (observer == nullptr) {
-        JoinColumn(c, stars, bound, nullptr);
+        joinColumn(f, c, stars, bound, nullptr);
         continue;
       }
-      JoinColumn(c, stars, bound, &Path);
-      ApplyPotentials(stars, bound);
-      ForgetValueCopies(bound);
-      observer->PathAugmented(Path);
+      joinColumn(f, c, stars, bound, &f.Path);
+      ApplyPotentials(f, stars, bound);
+      f.ForgetValueCopies(bound);
+      observer->PathAugmented(f.Path);
     }
   if (observer != nullptr) return;  // the marks stand: written before each hook
   if (shifted)
-    ApplyPotentials(stars, bound);
+    ApplyPotentials(f, stars, bound);
   else
-    WriteFinalMarks(stars);
+    WriteFinalMarks(tableau_, stars);
 }
 
-void WriteFinalMarks(const TStars& stars) {
-  const int bound = MatrixBound;
-  BlankLineMarks(bound);
-  for (int c = 1; c < bound; ++c) MarkColumn(WorkMatrix[c], stars.StarRowOfColumn[c], bound);
+void WriteFinalMarks(const TTableauView& tableau, const TStars& stars) {
+  const int bound = tableau.Order + 1;
+  BlankLineMarks(tableau);
+  for (int c = 1; c < bound; ++c) MarkColumn(tableau.Column(c), stars.StarRowOfColumn[c], bound);
 }
 
 }  // namespace solver_detail

@@ -1,16 +1,21 @@
-// One whole calculation: preparation, the calculation loop, the total.
+// One whole calculation on the window's matrices: a loop object over WorkMatrix, the total.
 #include <string>
 
 #include "internal.h"
 #include "method.h"
 
+TTableauView WindowTableau() {
+  return TTableauView{&WorkMatrix[0][0], MatrixSize, MatrixBound - 1};
+}
+
 std::int64_t Calculate(TProblemType type, TCalculationObserver* observer) {
   if (MatrixBound < 1 || MatrixBound > MatrixSize) return 0;
-  const solver_detail::TLoopResult result = solver_detail::RunCalculation(type, observer);
-  if (observer != nullptr) observer->Completed(result.Iterations);
+  solver_detail::TWindowLoop loop(WindowTableau());
+  const solver_detail::TStars& stars = loop.Run(type, observer);
+  if (observer != nullptr) observer->Completed(loop.Iterations());
   // The entered numbers at the stars, one per column.
   std::int64_t total = 0;
-  for (int c = 1; c < MatrixBound; ++c) total += CostMatrix[c][result.Stars->StarRowOfColumn[c]];
+  for (int c = 1; c < MatrixBound; ++c) total += CostMatrix[c][stars.StarRowOfColumn[c]];
   return total;
 }
 

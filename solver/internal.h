@@ -1,7 +1,10 @@
 // Pieces of the method shared by the solver's own files; not part of its contract.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "matrices.h"
 #include "method.h"
@@ -25,14 +28,26 @@ inline constexpr TValue AdjustmentCap = 1'000'000;
 // columns, or AdjustmentCap when that least Value is AdjustmentCap or more.
 TValue AdjustmentAmount();
 // The least Value of the marked rows in the unmarked columns, or `start` when that is
-// less; AdjustmentAmount is LeastShiftedValue(AdjustmentCap).
-TValue LeastShiftedValue(TValue start);
+// less; AdjustmentAmount is CappedLeastShifted(AdjustmentCap).
+TValue CappedLeastShifted(TValue start);
 // Steps 3 and 4 of AdjustMatrix with the given amount: subtract it in the marked rows'
 // unmarked columns, add it in the unmarked rows' marked columns.
 void ShiftMarkedLines(TValue amount);
 
 // AssignSingleZeros, returning how many zeros it starred.
 int AssignSingleZerosCounted();
+
+// The one reduction of the solver: MaxToMin when `maximum` (fused: each row's largest
+// entry minus each entry, the overall largest cancelling out), then each row loses its
+// least Value and each column, after that, its own; exactly the Values MaxToMin and
+// ReduceMatrix leave. `rowReference` (indices 1..N) receives each row's least Value
+// (minimising) or largest entry (maximising). When `columnZeros` is given, it receives for
+// each column c the bits of the rows r with a zero (bit r of word r / 64 of
+// columnZeros[c]), and `zerosInColumn[c]` their count. Requires the order at most MaxOrder
+// when `columnZeros` is given.
+using TBits = std::array<std::uint64_t, (MatrixSize + 63) / 64>;
+void Reduce(const TTableauView& tableau, bool maximum, TValue* rowReference, TBits* columnZeros = nullptr,
+            int* zerosInColumn = nullptr, TValue* columnLeast = nullptr);
 
 // The assignment as two index arrays: StarRowOfColumn[c] is the row of column c's star
 // and StarColumnOfRow[r] the column of row r's star, 0 where there is none.
@@ -41,33 +56,63 @@ struct TStars {
   int StarColumnOfRow[MatrixSize];
 };
 
-// Completes a partial assignment on zeros into an optimal one and leaves WorkMatrix as a
-// finished calculation does. The caller has starred every zero whose row and column held
-// no star (what FreeZerosStarred tells the observer); the finish is correct without that,
-// but slower. An observer is told each step (FreeZerosStarred,
-// PathAugmented); without one the finish costs nothing more. See augmenting.cpp.
-void FinishByShortestPaths(TStars& stars, TCalculationObserver* observer = nullptr);
-
 // The shortest-path search is built once per vector width, and the widest the processor
 // runs is used. Each decides exactly alike; tests run every version the processor has.
-// Returns false, changing nothing, when the processor cannot run `version`.
 enum class TSearchVersion { Widest, Avx512, Avx2, Plain };
-bool UseSearchVersion(TSearchVersion version);
 
 // Writes the marks of a finished calculation from a complete assignment: StarMark on the
 // assigned cells, CrossMark on every other zero, BlankMark elsewhere and on every line
 // mark of rows and columns 0..N. This is exactly what ClearMarks followed by the
 // single-zero calls leaves when they complete an assignment.
-void WriteFinalMarks(const TStars& stars);
+void WriteFinalMarks(const TTableauView& tableau, const TStars& stars);
 
-// The calculation from a loaded matrix to a finished one: the preparation (MaxToMin when
-// maximising, ReduceMatrix, ClearMarks when watched) and the calculation loop, telling
-// `observer`, when there is one, each step with the marks written into WorkMatrix as the
-// routines would leave them. See fast_loop.cpp.
-struct TLoopResult {
-  const TStars* Stars;  // the stars of the finished assignment
-  int Iterations;
+// The bookkeeping of the shortest-path finish (augmenting.cpp), made when a loop first
+// needs it.
+struct TFinishState;
+struct TFinishStateDelete {
+  void operator()(TFinishState* state) const;
 };
-TLoopResult RunCalculation(TProblemType type, TCalculationObserver* observer);
+
+// Every mark of rows and columns 0..N blank, as ClearMarks leaves WorkMatrix.
+void ClearTableauMarks(const TTableauView& tableau);
+
+// One calculation of the window's method on a tableau of order at most MaxOrder: the
+// preparation and the calculation loop on bit sets of the zeros (fast_loop.cpp), finished
+// where it stalls by shortest augmenting paths (augmenting.cpp). It owns all of its
+// bookkeeping, sized to the order; the tableau is the caller's. Calculate is one run on
+// WorkMatrix; a solver object runs one on a tableau of its own.
+class TWindowLoop {
+ public:
+  // Requires 0 <= tableau.Order <= MaxOrder; the tableau outlives the loop.
+  explicit TWindowLoop(const TTableauView& tableau);
+  ~TWindowLoop();
+  TWindowLoop(const TWindowLoop&) = delete;
+  TWindowLoop& operator=(const TWindowLoop&) = delete;
+
+  // Returns false, changing nothing, when the processor cannot run `version`.
+  bool UseSearchVersion(TSearchVersion version);
+
+  // The preparation (MaxToMin when maximising, ReduceMatrix, ClearMarks when watched) and
+  // the loop, telling `observer` each step with the marks written into the tableau as the
+  // routines would leave them. Returns the stars of the finished assignment; Iterations()
+  // tells how many iterations it took. Run once per loop object.
+  const TStars& Run(TProblemType type, TCalculationObserver* observer);
+  int Iterations() const { return iteration_; }
+
+ private:
+  struct TState;  // the loop's bookkeeping (fast_loop.cpp)
+  TTableauView tableau_;
+  std::unique_ptr<TState> state_;
+  std::unique_ptr<TFinishState, TFinishStateDelete> finisher_;
+  TSearchVersion version_ = TSearchVersion::Widest;
+  int iteration_ = 0;
+
+  // Completes a partial assignment on zeros into an optimal one by shortest augmenting
+  // paths and leaves the tableau as a finished calculation does. The caller has starred
+  // every zero whose row and column held no star (what FreeZerosStarred tells the
+  // observer); the finish is correct without that, but slower. An observer is told each
+  // step (FreeZerosStarred, PathAugmented); without one the finish costs nothing more.
+  void Finish(TStars& stars, TCalculationObserver* observer);
+};
 
 }  // namespace solver_detail

@@ -14,6 +14,7 @@
 // tests return exactly 1 or 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,7 +26,7 @@
 // from WorkMatrix[1][1]), every Value v of the area becomes m - v. Afterwards every Value
 // is 0 or more, and the cheapest assignment is the dearest one before. Marks untouched.
 // Exact for Values loaded from 32-bit entries (the difference needs 33 bits), and for the
-// forbidden cells of forbidden.h (below 2^40).
+// forbidden cells of window_method.h (below 2^40).
 void MaxToMin();
 
 // Ensures: each row r = 1..N in turn loses its least Value, then each column c = 1..N in
@@ -117,12 +118,31 @@ struct TAugmentingPath {
   TValue Shift;
 };
 
+// A tableau laid out as WorkMatrix is, column by column with the line marks at index 0:
+// the cell at column c, row r (0..Order each) is Cells[c * Stride + r]. The window's
+// calculation views WorkMatrix itself (Stride MatrixSize); a solver object views its own.
+struct TTableauView {
+  TCell* Cells = nullptr;
+  int Stride = 0;
+  int Order = 0;
+
+  TCell* Column(int column) const { return Cells + static_cast<std::ptrdiff_t>(column) * Stride; }
+  TCell& At(int column, int row) const { return Column(column)[row]; }
+};
+
+// The view of WorkMatrix at the order MatrixBound gives.
+TTableauView WindowTableau();
+
 // What one calculation does, step by step, for a reader who follows the method.
-// Each call sees WorkMatrix as it stands at that point, with the marks the routines would
-// have made. The default does nothing.
+// Each call sees the calculation's tableau (Tableau(): WorkMatrix for Calculate) as it
+// stands at that point, with the marks the routines would have made. The default does
+// nothing.
 class TCalculationObserver {
  public:
   virtual ~TCalculationObserver() = default;
+  // The tableau the calculation works on; set before the first hook.
+  const TTableauView& Tableau() const { return tableau_; }
+  void Watch(const TTableauView& tableau) { tableau_ = tableau; }
   // MaxToMin (when maximising), ReduceMatrix and ClearMarks have run.
   virtual void Prepared() {}
   // Iteration `iteration` (from 1) has starred and crossed all it can; its marks stand.
@@ -158,6 +178,9 @@ class TCalculationObserver {
   virtual void PathAugmented(const TAugmentingPath& path) { (void)path; }
   // The assignment is complete: N stars, every other zero crossed, line marks blank.
   virtual void Completed(int iterations) { (void)iterations; }
+
+ private:
+  TTableauView tableau_;
 };
 
 // Loads a matrix of order `order` for Calculate, as the window loads its grid: MatrixBound
@@ -210,7 +233,10 @@ bool LoadMatrix(int order, TEntry&& entry) {
 //   reached with shortest augmenting paths, in O(N^3) more steps; the total is still the
 //   optimum, but the stars (where several assignments reach it) and the final Values may
 //   differ from those the loop would have reached in the end. Always terminates; the
-//   same with or without an observer; allocates nothing.
+//   same with or without an observer. The loop's bookkeeping is an object of the call's
+//   own (TWindowLoop, sized to the order, a few hundred kilobytes at most), so a
+//   calculation on WorkMatrix and any number of solver objects (window_method.h) never
+//   share state.
 // With an observer the marks are written into WorkMatrix before each hook, from the same
 // state the loop decides on, so that each hook sees them as the routines would leave them.
 std::int64_t Calculate(TProblemType type, TCalculationObserver* observer = nullptr);

@@ -1,4 +1,5 @@
 // Preparation of a loaded matrix: maximisation to minimisation, reduction, blank marks.
+#include "internal.h"
 #include "method.h"
 
 // The largest Value minus each Value: the dearest assignment becomes the cheapest, since
@@ -15,33 +16,14 @@ void MaxToMin() {
     for (int r = 1; r < bound; ++r) WorkMatrix[c][r].Value = maximum - WorkMatrix[c][r].Value;
 }
 
-namespace {
-TValue RowLeast[MatrixSize];  // bookkeeping of ReduceMatrix: each row's least Value
-}  // namespace
-
 // Rows first, then columns (the order changes the result). Subtracting a constant from a
 // line changes every full assignment's total by that constant, so the cheapest stays the
-// cheapest; afterwards every Value is 0 or more and every line holds a zero.
-// The rows' least Values are gathered in one sweep down the columns, the way WorkMatrix
-// is laid out; each column then loses its row's least Value and, after that, its own.
+// cheapest; afterwards every Value is 0 or more and every line holds a zero. The one
+// reduction of the solver (reduction.cpp), on WorkMatrix.
 void ReduceMatrix() {
-  const int bound = MatrixBound;
-  if (bound <= 1) return;
-  for (int r = 1; r < bound; ++r) RowLeast[r] = WorkMatrix[1][r].Value;
-  for (int c = 2; c < bound; ++c) {
-    const TCell* column = WorkMatrix[c];
-    for (int r = 1; r < bound; ++r)
-      if (column[r].Value < RowLeast[r]) RowLeast[r] = column[r].Value;
-  }
-  for (int c = 1; c < bound; ++c) {
-    TCell* column = WorkMatrix[c];
-    TValue least = column[1].Value - RowLeast[1];
-    for (int r = 1; r < bound; ++r) {
-      column[r].Value -= RowLeast[r];
-      if (column[r].Value < least) least = column[r].Value;
-    }
-    for (int r = 1; r < bound; ++r) column[r].Value -= least;
-  }
+  if (MatrixBound <= 1 || MatrixBound > MatrixSize) return;
+  TValue rowLeast[MatrixSize];
+  solver_detail::Reduce(WindowTableau(), false, rowLeast);
 }
 
 // Rows and columns 0..N: the cells' marks and the line marks alike.

@@ -125,8 +125,10 @@ const SolveCase kSolveCases[] = {
     {"DashIsStandardInput", "-", "1 2\n2 1\n", "Результат: 2\n1\t1\t1\n2\t2\t1\n"},
     // Unbalanced: padded to a square, reported over the real cells.
     {"WideLeavesAColumn", "", "1 2 3\n4 5 6\n", "Результат: 6\n1\t1\t1\n2\t2\t5\nстолбец 3: не назначен\n"},
+    // Solved as given (3 x 2) by shortest paths; the grid pads it with a filler column of
+    // zeros, starred in the row left out.
     {"TallMaximumPaddedGrid", "--max --grid", "1 2\n3 4\n5 6\n",
-     "Результат: 9\n2\t1\t3\n3\t2\t6\nстрока 1: не назначена\n0\t0\t*\n*\t0\t2\n0\t*\t4\n"},
+     "Результат: 9\n2\t2\t4\n3\t1\t5\nстрока 1: не назначена\n2\t2\t*\n0\t*\t0\n*\t0\t2\n"},
     {"OneRowOfThree", "--max", "7,9,8", "Результат: 9\n1\t2\t9\nстолбец 1: не назначен\nстолбец 3: не назначен\n"},
     // Lines of one cell: a column, unless a whole OR-Library text.
     {"ColumnOfFour", "", "5\n-6\n3\n2\n",
@@ -583,8 +585,9 @@ TEST_F(SolveCli, TraceOfAnInfeasibleProblemGoesToStandardError) {
 }
 
 // --json of unbalanced, forbidden and named input: the real counts, null for a row left
-// out, the columns left out, the names; potentials that certify the total on the allowed
-// cells of the padded matrix.
+// out, the columns left out, the names; potentials of the real rows and columns that
+// certify the total on the allowed cells (those of the longer side of one sign, 0 where a
+// line is left out); uniqueness judged on the real problem.
 TEST_F(SolveCli, JsonOfUnbalancedForbiddenNamedInput) {
   const RunResult r = Run("--json --names --max", "\tA\tB\nx\t1\t-\ny\t—\t2\nz\t5\t-\n");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -597,25 +600,35 @@ TEST_F(SolveCli, JsonOfUnbalancedForbiddenNamedInput) {
   EXPECT_EQ(out["unassignedColumns"], nlohmann::json::array());
   EXPECT_EQ(out["rowNames"], nlohmann::json::parse(R"(["x", "y", "z"])"));
   EXPECT_EQ(out["columnNames"], nlohmann::json::parse(R"(["A", "B"])"));
-  const std::vector<std::vector<std::int64_t>> padded = {{1, 0, 0}, {0, 2, 0}, {5, 0, 0}};
-  const std::vector<std::vector<bool>> forbidden = {{false, true, false}, {true, false, false}, {false, true, false}};
-  std::int64_t sum = 0;
-  for (int i = 0; i < 3; ++i) sum += out["rowPotentials"][i].get<std::int64_t>() + out["columnPotentials"][i].get<std::int64_t>();
-  EXPECT_EQ(sum, 7);
+  const std::vector<std::vector<std::int64_t>> entries = {{1, 0}, {0, 2}, {5, 0}};
+  const std::vector<std::vector<bool>> forbidden = {{false, true}, {true, false}, {false, true}};
+  const auto u = out["rowPotentials"].get<std::vector<std::int64_t>>();
+  const auto v = out["columnPotentials"].get<std::vector<std::int64_t>>();
+  ASSERT_EQ(u.size(), 3U);
+  ASSERT_EQ(v.size(), 2U);
+  EXPECT_EQ(u[0] + u[1] + u[2] + v[0] + v[1], 7);
+  EXPECT_EQ(u[0], 0);  // row x is left out
+  for (const std::int64_t potential : u) EXPECT_GE(potential, 0);
   for (std::size_t row = 0; row < 3; ++row)
-    for (std::size_t column = 0; column < 3; ++column)
+    for (std::size_t column = 0; column < 2; ++column)
       if (!forbidden[row][column]) {
-        EXPECT_LE(padded[row][column] - out["rowPotentials"][row].get<std::int64_t>() -
-                      out["columnPotentials"][column].get<std::int64_t>(),
-                  0);
+        EXPECT_LE(entries[row][column] - u[row] - v[column], 0);
       }
+  // Row x could take column 1 only from row z, which is worth less: unique.
+  EXPECT_EQ(out["unique"], true);
 
   const RunResult wide = Run("--json", "1 2 3\n4 5 6\n");
   const nlohmann::json w = nlohmann::json::parse(wide.out);
   EXPECT_EQ(w["columns"], nlohmann::json::parse("[1, 2]"));
   EXPECT_EQ(w["unassignedColumns"], nlohmann::json::parse("[3]"));
-  // Padding lines trade places freely: nothing is said of uniqueness.
-  EXPECT_FALSE(w.contains("unique") || w.contains("alternative") || out.contains("unique"));
+  // 1 + 5 = 2 + 4 = 6: the rows may swap columns 1 and 2; column 3 is dearer for either.
+  EXPECT_EQ(w["unique"], false);
+  EXPECT_EQ(w["alternative"], nlohmann::json::parse("[2, 1]"));
+  // A swap of filler lines is no other optimum: in 1 × 3 and 3 × 1 problems only a second
+  // cheapest cell is.
+  EXPECT_EQ(nlohmann::json::parse(Run("--json", "1 1 2\n").out)["unique"], false);
+  EXPECT_EQ(nlohmann::json::parse(Run("--json", "1 2 3\n").out)["unique"], true);
+  EXPECT_EQ(nlohmann::json::parse(Run("--json", "1 2 2\n4 5 4\n").out)["unique"], true);
   EXPECT_FALSE(nlohmann::json::parse(Run("--json", "1 2\n3 4\n").out).contains("rowCount"));
 }
 

@@ -109,9 +109,6 @@ TEST(SolverFinish, EachPathIsToldWithTheMatrixItLeaves) {
 // run must take exactly the decisions of the widest, at orders around the width of a block
 // of rows and on matrices whose finish runs long searches (c = i * j).
 TEST(SolverFinish, EveryVersionOfTheSearchDecidesAlike) {
-  struct TWidestAgain {
-    ~TWidestAgain() { solver_detail::UseSearchVersion(solver_detail::TSearchVersion::Widest); }
-  } widestAgain;
   std::mt19937_64 random(91);
   std::vector<TRows> matrices;
   for (const int order : {3, 15, 16, 17, 40, 200}) {
@@ -134,17 +131,17 @@ TEST(SolverFinish, EveryVersionOfTheSearchDecidesAlike) {
       const TRows& rows = matrices[m];
       SCOPED_TRACE("matrix " + std::to_string(m) + " of order " + std::to_string(Order(rows)) +
                    (type == TProblemType::Minimum ? ", minimum" : ", maximum"));
-      ASSERT_TRUE(solver_detail::UseSearchVersion(solver_detail::TSearchVersion::Widest));
       Load(rows);
       const std::int64_t total = Calculate(type);
       ASSERT_EQ(total, Reference(rows, type));
       const TSnapshot widest = Snapshot();
       for (const auto version : {solver_detail::TSearchVersion::Avx512, solver_detail::TSearchVersion::Avx2,
                                  solver_detail::TSearchVersion::Plain}) {
-        if (!solver_detail::UseSearchVersion(version)) continue;
-        ++others;
         Load(rows);
-        ASSERT_EQ(Calculate(type), total) << "version " << static_cast<int>(version);
+        solver_detail::TWindowLoop loop(WindowTableau());
+        if (!loop.UseSearchVersion(version)) continue;
+        ++others;
+        loop.Run(type, nullptr);
         ASSERT_TRUE(Same(Snapshot(), widest)) << "version " << static_cast<int>(version);
       }
     }

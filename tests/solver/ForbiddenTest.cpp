@@ -1,157 +1,153 @@
-// Forbidden cells and unbalanced shapes, padded the way hungarian-solve pads them: the
-// optimum among the allowed assignments against a brute force over every assignment, and
-// the Hall set of an infeasible problem checked for what it claims.
+// Forbidden cells and unbalanced shapes on the window's method as an object (padded with
+// filler lines, as hungarian-solve pads them): the optimum among the allowed assignments
+// against a brute force over every assignment, the proof of each answer, the uniqueness
+// judged on the real problem, and the Hall set of an infeasible problem checked for what
+// it claims.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
 #include <vector>
 
 #include "certificate.h"
-#include "forbidden.h"
-#include "matrices.h"
-#include "method.h"
+#include "problem.h"
+#include "window_method.h"
 
 namespace {
 
-struct TProblem {
-  int rows = 0;
-  int columns = 0;
-  std::vector<std::int64_t> entries;  // row by row
-  std::vector<bool> forbidden;
-
-  std::int64_t At(int r, int c) const { return entries[static_cast<std::size_t>(r * columns + c)]; }
-  bool Forbidden(int r, int c) const { return forbidden[static_cast<std::size_t>(r * columns + c)]; }
-};
-
 // The best total over every way of giving each line of the smaller side its own line of
-// the larger one through allowed cells; none when there is no such way.
-std::optional<std::int64_t> BruteForce(const TProblem& p, TProblemType type) {
-  const int order = std::max(p.rows, p.columns);
+// the larger one through allowed cells, and how many such ways reach it; none when there
+// is no such way.
+struct TBest {
+  std::int64_t Total;
+  int Ways;
+};
+std::optional<TBest> BruteForce(const TProblem& p) {
+  const int order = std::max(p.Rows, p.Columns);
   std::vector<int> perm(static_cast<std::size_t>(order));
   for (int i = 0; i < order; ++i) perm[static_cast<std::size_t>(i)] = i;
-  std::optional<std::int64_t> best;
+  std::map<std::vector<int>, std::int64_t> totals;  // by the real rows' columns
   do {
     std::int64_t total = 0;
     bool allowed = true;
-    for (int r = 0; r < order && allowed; ++r) {
+    std::vector<int> real(static_cast<std::size_t>(p.Rows), Unassigned);
+    for (int r = 0; r < p.Rows && allowed; ++r) {
       const int c = perm[static_cast<std::size_t>(r)];
-      if (r >= p.rows || c >= p.columns) continue;  // padding
-      allowed = !p.Forbidden(r, c);
+      if (c >= p.Columns) continue;  // a filler column
+      allowed = !p.IsForbidden(r, c);
       total += p.At(r, c);
+      real[static_cast<std::size_t>(r)] = c;
     }
-    if (allowed && (!best || (type == TProblemType::Minimum ? total < *best : total > *best))) best = total;
+    if (allowed) totals[real] = total;
   } while (std::next_permutation(perm.begin(), perm.end()));
+  if (totals.empty()) return std::nullopt;
+  TBest best{totals.begin()->second, 0};
+  for (const auto& [columns, total] : totals)
+    if (p.Type == TProblemType::Minimum ? total < best.Total : total > best.Total) best.Total = total;
+  for (const auto& [columns, total] : totals) best.Ways += total == best.Total ? 1 : 0;
   return best;
 }
 
-// Loads as hungarian-solve does: zeros in the padding, forbidden cells last.
-void Load(const TProblem& p, TProblemType type) {
-  const int order = std::max(p.rows, p.columns);
-  MatrixBound = order + 1;
-  for (int c = 1; c <= order; ++c)
-    for (int r = 1; r <= order; ++r) {
-      const bool real = r <= p.rows && c <= p.columns;
-      const auto value = static_cast<std::int32_t>(real ? p.At(r - 1, c - 1) : 0);
-      WorkMatrix[c][r].Value = value;
-      CostMatrix[c][r] = value;
-      ForbiddenCell[c][r] = real && p.Forbidden(r - 1, c - 1);
-    }
-  LoadForbiddenCells(type);
-}
-
-// The allowed real partners of a set of real lines.
-std::set<int> AllowedPartners(const TProblem& p, const THallViolation& hall) {
+// The allowed partners of a set of lines.
+std::set<int> AllowedPartners(const TProblem& p, const THallSet& hall) {
   std::set<int> partners;
-  const int partnerCount = hall.OfRows ? p.columns : p.rows;
+  const int partnerCount = hall.OfRows ? p.Columns : p.Rows;
   for (const int line : hall.Lines)
-    for (int partner = 1; partner <= partnerCount; ++partner) {
-      const bool forbidden = hall.OfRows ? p.Forbidden(line - 1, partner - 1) : p.Forbidden(partner - 1, line - 1);
+    for (int partner = 0; partner < partnerCount; ++partner) {
+      const bool forbidden = hall.OfRows ? p.IsForbidden(line, partner) : p.IsForbidden(partner, line);
       if (!forbidden) partners.insert(partner);
     }
   return partners;
 }
 
-void Check(const TProblem& p, TProblemType type) {
-  Load(p, type);
-  const std::int64_t total = Calculate(type);
-  const std::optional<std::int64_t> best = BruteForce(p, type);
-  const bool infeasible = UsesForbiddenCell();
-  ASSERT_EQ(infeasible, !best.has_value());
+void Check(const TProblem& p) {
+  TWindowCalculation calculation(p);
+  const TSolution& solution = calculation.Run();
+  const std::optional<TBest> best = BruteForce(p);
+  ASSERT_EQ(solution.Feasible, best.has_value());
   if (best) {
-    EXPECT_EQ(total, *best);
-    // The potentials certify the optimum on the allowed cells.
-    static TPotentials potentials;
-    ComputePotentials(type, potentials);
-    std::int64_t sum = 0;
-    for (int i = 1; i < MatrixBound; ++i) sum += potentials.Row[i] + potentials.Column[i];
-    EXPECT_EQ(sum, total);
-    for (int c = 1; c < MatrixBound; ++c)
-      for (int r = 1; r < MatrixBound; ++r) {
-        if (ForbiddenCell[c][r]) continue;
-        const std::int64_t slack = CostMatrix[c][r] - potentials.Row[r] - potentials.Column[c];
-        if (WorkMatrix[c][r].Mark == StarMark) {
-          EXPECT_EQ(slack, 0);
-        }
-        EXPECT_TRUE(type == TProblemType::Minimum ? slack >= 0 : slack <= 0) << c << ' ' << r;
+    EXPECT_EQ(solution.Total, best->Total);
+    EXPECT_TRUE(CertifiesOptimum(p, solution));
+    std::vector<int> alternative;
+    const bool another = FindAlternativeAssignment(p, solution, alternative);
+    EXPECT_EQ(another, best->Ways > 1);
+    if (another) {
+      // Another assignment of the same total, through allowed cells.
+      EXPECT_NE(alternative, solution.ColumnOfRow);
+      std::set<int> used;
+      std::int64_t total = 0;
+      for (int r = 0; r < p.Rows; ++r) {
+        const int c = alternative[static_cast<std::size_t>(r)];
+        if (c == Unassigned) continue;
+        EXPECT_FALSE(p.IsForbidden(r, c));
+        EXPECT_TRUE(used.insert(c).second);
+        total += p.At(r, c);
       }
+      EXPECT_EQ(static_cast<int>(used.size()), std::min(p.Rows, p.Columns));
+      EXPECT_EQ(total, best->Total);
+    }
     return;
   }
-  const THallViolation hall = FindHallViolation(p.rows, p.columns);
-  // Rows when they are the smaller side (or as many), columns otherwise; real ones only;
-  // the partners named are all the partners the lines are allowed, and too few.
-  EXPECT_EQ(hall.OfRows, p.rows <= p.columns);
-  const int lineCount = hall.OfRows ? p.rows : p.columns;
+  const THallSet& hall = solution.Hall;
+  // Rows when they are the smaller side (or as many), columns otherwise; the partners
+  // named are all the partners the lines are allowed, and too few.
+  EXPECT_EQ(hall.OfRows, p.Rows <= p.Columns);
+  const int lineCount = hall.OfRows ? p.Rows : p.Columns;
   ASSERT_FALSE(hall.Lines.empty());
-  for (const int line : hall.Lines) EXPECT_TRUE(line >= 1 && line <= lineCount) << line;
+  for (const int line : hall.Lines) EXPECT_TRUE(line >= 0 && line < lineCount) << line;
   const std::set<int> partners = AllowedPartners(p, hall);
   EXPECT_EQ(std::vector<int>(partners.begin(), partners.end()), hall.Partners);
   EXPECT_LT(hall.Partners.size(), hall.Lines.size());
   EXPECT_TRUE(std::is_sorted(hall.Lines.begin(), hall.Lines.end()));
 }
 
-// The flags are the solver's state; other tests load matrices without forbidden cells.
-class Forbidden : public ::testing::Test {
- protected:
-  void TearDown() override {
-    for (auto& column : ForbiddenCell) std::fill(std::begin(column), std::end(column), false);
-  }
-};
+TProblem MakeProblem(int rows, int columns, std::vector<std::int32_t> entries, std::vector<bool> forbidden,
+                     TProblemType type) {
+  TProblem p;
+  p.Type = type;
+  p.Rows = rows;
+  p.Columns = columns;
+  p.Entries = std::move(entries);
+  p.Forbidden = std::move(forbidden);
+  return p;
+}
 
-TEST_F(Forbidden, RandomShapesAgainstBruteForce) {
+TEST(WindowCalculation, RandomShapesAgainstBruteForce) {
   std::mt19937 random(20261215);
-  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-  const std::vector<std::int64_t> extremes = {kMin, kMin + 1, -1, 0, 1, kMax - 1, kMax};
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const std::vector<std::int32_t> extremes = {kMin, kMin + 1, -1, 0, 1, kMax - 1, kMax};
   for (int trial = 0; trial < 3000; ++trial) {
-    TProblem p;
-    p.rows = 1 + static_cast<int>(random() % 6);
-    p.columns = 1 + static_cast<int>(random() % 6);
-    const int kind = trial % 3;        // small numbers, 32-bit extremes, or a mix
+    const int rows = 1 + static_cast<int>(random() % 6);
+    const int columns = 1 + static_cast<int>(random() % 6);
+    const int kind = trial % 3;             // small numbers, 32-bit extremes, or a mix
     const unsigned density = random() % 4;  // from no forbidden cell to most of them
-    for (int k = 0; k < p.rows * p.columns; ++k) {
-      std::int64_t value = static_cast<std::int64_t>(random() % 10);
+    std::vector<std::int32_t> entries;
+    std::vector<bool> forbidden;
+    for (int k = 0; k < rows * columns; ++k) {
+      std::int32_t value = static_cast<std::int32_t>(random() % 10);
       if (kind == 1 || (kind == 2 && random() % 2 == 0)) value = extremes[random() % extremes.size()];
-      p.entries.push_back(value);
-      p.forbidden.push_back(random() % 4 < density);
+      entries.push_back(value);
+      forbidden.push_back(random() % 4 < density);
     }
     for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
       SCOPED_TRACE(testing::Message() << "trial " << trial << (type == TProblemType::Maximum ? " max" : " min"));
-      Check(p, type);
+      Check(MakeProblem(rows, columns, entries, forbidden, type));
       if (HasFatalFailure()) return;
     }
   }
 }
 
 // Shapes chosen by hand: each problem of the table with its verdict.
-TEST_F(Forbidden, ChosenCases) {
+TEST(WindowCalculation, ChosenCases) {
   const struct {
     int rows, columns;
-    std::vector<std::int64_t> entries;
+    std::vector<std::int32_t> entries;
     std::vector<bool> forbidden;
   } cases[] = {
       // The cheap diagonal is forbidden; the dear one is the only choice.
@@ -165,39 +161,30 @@ TEST_F(Forbidden, ChosenCases) {
       // More columns than rows, the extremes around a forbidden cell.
       {2, 3, {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX}, {1, 0, 0, 0, 0, 1}},
   };
-  for (const auto& c : cases) {
-    TProblem p{c.rows, c.columns, c.entries, c.forbidden};
-    for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) Check(p, type);
-  }
+  for (const auto& c : cases)
+    for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum})
+      Check(MakeProblem(c.rows, c.columns, c.entries, c.forbidden, type));
 }
 
 // Order 200 with entries over the whole 32-bit range and a forbidden band: the big
 // numbers of the forbidden cells stay exact, the stars avoid them, the total is that of
-// the allowed cells.
-TEST_F(Forbidden, OrderTwoHundredExtremes) {
+// the allowed cells, and the potentials prove it.
+TEST(WindowCalculation, OrderTwoHundredExtremes) {
   std::mt19937 random(7);
-  TProblem p;
-  p.rows = p.columns = 200;
-  for (int r = 0; r < 200; ++r)
-    for (int c = 0; c < 200; ++c) {
-      p.entries.push_back(random() % 2 == 0 ? INT32_MIN + static_cast<std::int64_t>(random() % 3)
-                                            : INT32_MAX - static_cast<std::int64_t>(random() % 3));
-      p.forbidden.push_back((r + c) % 7 == 0 || (r == c && r % 2 == 0));
+  std::vector<std::int32_t> entries;
+  std::vector<bool> forbidden;
+  for (int r = 0; r < MaxWindowOrder; ++r)
+    for (int c = 0; c < MaxWindowOrder; ++c) {
+      entries.push_back(random() % 2 == 0 ? INT32_MIN + static_cast<std::int32_t>(random() % 3)
+                                          : INT32_MAX - static_cast<std::int32_t>(random() % 3));
+      forbidden.push_back((r + c) % 7 == 0 || (r == c && r % 2 == 0));
     }
   for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
-    Load(p, type);
-    const std::int64_t total = Calculate(type);
-    ASSERT_FALSE(UsesForbiddenCell());
-    std::int64_t sum = 0;
-    int stars = 0;
-    for (int c = 1; c <= 200; ++c)
-      for (int r = 1; r <= 200; ++r)
-        if (WorkMatrix[c][r].Mark == StarMark) {
-          sum += p.At(r - 1, c - 1);
-          ++stars;
-        }
-    EXPECT_EQ(stars, 200);
-    EXPECT_EQ(sum, total);
+    const TProblem p = MakeProblem(MaxWindowOrder, MaxWindowOrder, entries, forbidden, type);
+    TWindowCalculation calculation(p);
+    const TSolution& solution = calculation.Run();
+    ASSERT_TRUE(solution.Feasible);
+    EXPECT_TRUE(CertifiesOptimum(p, solution));
   }
 }
 
