@@ -537,12 +537,6 @@ int main(int argc, char** argv) {
     }
     return 2;
   }
-  // The solver's matrices hold the window's orders.
-  if (matrix.Order > MaxReadOrder) {
-    std::cerr << "hungarian-solve: " << name << ": матрица " << matrix.RowCount << " × " << matrix.ColumnCount
-              << " прочитана, но решается пока только до " << MaxReadOrder << " строк и столбцов\n";
-    return 2;
-  }
 
   const int order = std::max(matrix.RowCount, matrix.ColumnCount);
   const bool steps = options.trace || !options.report.empty();
