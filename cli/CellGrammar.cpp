@@ -17,24 +17,6 @@ int DigitValue(char c, bool hex) {
   return -1;
 }
 
-// A sign and one to ten decimal digits, nothing else: the cells of almost every file.
-bool ShortDecimal(std::string_view cell, std::int32_t& value) {
-  const char* p = cell.data();
-  const char* end = p + cell.size();
-  bool negative = false;
-  if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-  if (p == end || end - p > 10) return false;
-  std::uint64_t magnitude = 0;
-  for (; p != end; ++p) {
-    const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
-    if (digit > 9) return false;
-    magnitude = magnitude * 10 + digit;
-  }
-  if (magnitude > (negative ? 2147483648ull : 2147483647ull)) return false;
-  value = negative ? static_cast<std::int32_t>(0 - magnitude) : static_cast<std::int32_t>(magnitude);
-  return true;
-}
-
 }  // namespace
 
 std::string_view TrimBlanks(std::string_view text) {

@@ -181,7 +181,7 @@ void TMatrixAssembler::BeginLine() {
   }
 }
 
-void TMatrixAssembler::Cell(std::string_view text, std::uint64_t length) {
+void TMatrixAssembler::AnyCell(std::string_view text, std::uint64_t length) {
   const std::size_t index = lineCells_++;
   if (pending_ && pendingKind_ == EPending::Line) {
     // The cells after a fault of the line are counted, not read.

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CellGrammar.h"
 #include "MatrixReader.h"
 #include "MessageQuote.h"
 
@@ -32,14 +33,29 @@ struct TLineState {
 };
 
 class TMatrixAssembler {
+  enum class EStage { Start, FirstRow, Single, Rows, OrLibrary, Header, FirstDataRow };
+
  public:
   TMatrixAssembler(const std::string& file, const TReadOptions& options, const TLineState& line)
       : file_(file), options_(options), line_(line) {}
 
   void BeginLine();
   // A complete cell of the line: `text` holds its first bytes (all of it up to
-  // MaxCellBytes + 1), `length` counts them all.
-  void Cell(std::string_view text, std::uint64_t length);
+  // MaxCellBytes + 1), `length` counts them all. A plain number within a row or an
+  // OR-Library text, the cell of almost every file, goes straight into the matrix.
+  void Cell(std::string_view text, std::uint64_t length) {
+    std::int32_t value = 0;
+    const bool room = stage_ == EStage::Rows ? lineCells_ < width_ && (lineCells_ > 0 || !options_.Names)
+                                             : stage_ == EStage::OrLibrary && matrix_.Cells.size() < expected_;
+    if (room && !pending_ && ShortDecimal(text, value)) {
+      ++lineCells_;
+      if (!matrix_.Forbidden.empty()) matrix_.Forbidden.push_back(false);
+      matrix_.Cells.push_back(value);
+      if (options_.KeepTexts) matrix_.Texts.emplace_back(text);
+      return;
+    }
+    AnyCell(text, length);
+  }
   // The last cell of the line, still open at the end of a piece of input: refused as soon
   // as no further text can make it valid, or it is too long.
   void CheckOpenCell(std::string_view text, std::uint64_t length);
@@ -60,8 +76,8 @@ class TMatrixAssembler {
     std::uint64_t length = 0;
     explicit operator bool() const { return number > 0; }
   };
-  enum class EStage { Start, FirstRow, Single, Rows, OrLibrary, Header, FirstDataRow };
 
+  void AnyCell(std::string_view text, std::uint64_t length);
   bool NextIsName() const;
   bool Certain() const;
   void AddNumber(std::string_view text, std::uint64_t length);

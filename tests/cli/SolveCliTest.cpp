@@ -187,7 +187,7 @@ TEST_F(SolveCli, HelpPrintsUsageAndTheFormRule) {
             0u);
   EXPECT_NE(r.out.find("столбец 4 × 1, а \"5\" без\n  других строк — матрица (5)"), std::string::npos) << r.out;
   // The new forms and what becomes of them.
-  for (const char* text : {"Ячейка \"-\" или \"—\" запрещена", "дополняется нулевыми строками или столбцами",
+  for (const char* text : {"Ячейка \"-\" или \"—\" запрещена", "кратчайшими увеличивающими путями",
                            "  --names      первая строка — названия столбцов", "(unassignedColumns",
                            "{\"infeasible\": {\"rows\"", "строка N: не назначена", "UTF-16"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
