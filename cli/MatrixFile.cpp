@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <iostream>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "CliText.h"
 #include "MatrixReader.h"
@@ -26,6 +29,10 @@ TReadMatrix ReadMatrix(std::string_view text, const std::string& file, const TRe
 
 TReadMatrix ReadMatrix(std::istream& in, const std::string& file, const TReadOptions& options) {
   TMatrixStreamReader reader(file, options);
+  // Standard input redirected from a file has a size to make room by.
+  struct stat status {};
+  if (&in == &std::cin && fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode))
+    reader.ExpectBytes(static_cast<std::uint64_t>(status.st_size));
   std::string buffer(kPieceBytes, '\0');
   while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
     reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
