@@ -70,7 +70,7 @@ void PasteAt(int col, int row, const QString& text) {
 
 // Accepts the next modal file dialog with `path` typed as its file name.
 void AcceptFileDialog(const QString& path) {
-  auto* timer = new QTimer;
+  auto* timer = new QTimer(Form1);  // gone with the window when no dialog came
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, [timer, path] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
