@@ -13,9 +13,11 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building and starting the program needs.
-RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core nlohmann-json3-dev)
+# What building and starting the program needs: Qt's platform plugins (only recommended
+# by Qt's libraries) and Qt's own Russian texts for its standard dialogs and buttons.
+RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev fonts-dejavu-core nlohmann-json3-dev)
 # What the tests, benchmarks (scipy as their reference) and fuzzers need on top; the install
 # test checks the desktop entry (desktop-file-utils) and packs with cpack (dpkg-dev, file);
-# scripts/hostile-input measures with /usr/bin/time (time).
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev chromium python3-scipy desktop-file-utils dpkg-dev file time)
+# scripts/hostile-input measures with /usr/bin/time (time); Debian's lintian checks the
+# package.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev chromium python3-scipy desktop-file-utils dpkg-dev file time lintian)

@@ -5,7 +5,9 @@
 #include <QMimeData>
 #include <QUndoStack>
 
+#include "GridHistory.h"
 #include "Grids.h"
+#include "RecentFiles.h"
 
 namespace {
 
@@ -23,7 +25,8 @@ const QString kFilter = QStringLiteral(
 
 }  // namespace
 
-TGridActions::TGridActions(QWidget& window, TStringGrid& grid, QUndoStack& history)
+TGridActions::TGridActions(QWidget& window, TStringGrid& grid, TGridHistory& history,
+                           std::function<void(const QString&)> openRecent)
     : QObject(&window),
       Open(MakeAction(window, "Открыть…", {QKeySequence(Qt::CTRL | Qt::Key_O)}, Qt::WindowShortcut)),
       Save(MakeAction(window, "Сохранить…", {QKeySequence(Qt::CTRL | Qt::Key_S)},
@@ -32,6 +35,8 @@ TGridActions::TGridActions(QWidget& window, TStringGrid& grid, QUndoStack& histo
                       Qt::WidgetWithChildrenShortcut)),
       Paste(MakeAction(grid, "Вставить", {QKeySequence(Qt::CTRL | Qt::Key_V)},
                        Qt::WidgetWithChildrenShortcut)),
+      Delete(MakeAction(grid, "Удалить", {QKeySequence(Qt::Key_Delete)},
+                        Qt::WidgetWithChildrenShortcut)),
       Undo(MakeAction(window, "Отменить", {QKeySequence(Qt::CTRL | Qt::Key_Z)},
                       Qt::WindowShortcut)),
       Redo(MakeAction(window, "Повторить",
@@ -39,19 +44,25 @@ TGridActions::TGridActions(QWidget& window, TStringGrid& grid, QUndoStack& histo
                       Qt::WindowShortcut)),
       window_(window),
       menu_(new QMenu(&grid)) {
-  for (QAction* a : {Open, Save, Copy, Paste, Undo, Redo}) {
+  for (QAction* a : {Open, Save, Copy, Paste, Delete, Undo, Redo}) {
     a->setShortcutVisibleInContextMenu(true);
     menu_->addAction(a);
-    if (a == Save || a == Paste) menu_->addSeparator();
+    if (a == Save) {
+      QMenu* recent = menu_->addMenu("Недавние файлы");
+      recent_ = new TRecentFiles(*recent, std::move(openRecent));
+      menu_->addSeparator();
+    }
+    if (a == Delete) menu_->addSeparator();
   }
   grid.SetPopupMenu(menu_);
 
-  Undo->setEnabled(history.canUndo());
-  Redo->setEnabled(history.canRedo());
-  connect(&history, &QUndoStack::canUndoChanged, Undo, &QAction::setEnabled);
-  connect(&history, &QUndoStack::canRedoChanged, Redo, &QAction::setEnabled);
-  connect(Undo, &QAction::triggered, &history, &QUndoStack::undo);
-  connect(Redo, &QAction::triggered, &history, &QUndoStack::redo);
+  QUndoStack& stack = history.Stack();
+  Undo->setEnabled(stack.canUndo());
+  Redo->setEnabled(stack.canRedo());
+  connect(&stack, &QUndoStack::canUndoChanged, Undo, &QAction::setEnabled);
+  connect(&stack, &QUndoStack::canRedoChanged, Redo, &QAction::setEnabled);
+  connect(Undo, &QAction::triggered, this, [&history] { history.Undo(); });
+  connect(Redo, &QAction::triggered, this, [&history] { history.Redo(); });
 
   UpdatePaste();
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TGridActions::UpdatePaste);

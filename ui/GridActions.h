@@ -1,9 +1,9 @@
 // The window's file, clipboard and history commands as actions, each with its shortcut,
 // and the grid's context menu built from them (right button, or the menu key).
 //
-// Open, save, undo and redo act anywhere in the window; copy and paste act on the grid
-// (in the order box and in an open cell editor those keys keep their own meaning, and so
-// does Ctrl+Z). An action is greyed while it cannot act: paste while the clipboard holds
+// Open, save, undo and redo act anywhere in the window; copy, paste and Delete act on the
+// grid (in the order box and in an open cell editor those keys keep their own meaning,
+// and so does Ctrl+Z). The menu also offers the files opened last. An action is greyed while it cannot act: paste while the clipboard holds
 // no text, undo and redo while there is nothing to undo or redo.
 #pragma once
 
@@ -13,18 +13,24 @@
 #include <QMenu>
 #include <QObject>
 
-class QUndoStack;
+#include <functional>
+
+class TGridHistory;
+class TRecentFiles;
 class TStringGrid;
 
 class TGridActions : public QObject {
   Q_OBJECT
  public:
-  TGridActions(QWidget& window, TStringGrid& grid, QUndoStack& history);
+  // `openRecent` opens a file the recent-files submenu offers.
+  TGridActions(QWidget& window, TStringGrid& grid, TGridHistory& history,
+               std::function<void(const QString& path)> openRecent);
 
   QAction* const Open;
   QAction* const Save;
   QAction* const Copy;
   QAction* const Paste;
+  QAction* const Delete;
   QAction* const Undo;
   QAction* const Redo;
 
@@ -32,6 +38,7 @@ class TGridActions : public QObject {
   // through its own connections.
   void AddMenuItem(QAction* action);
   QMenu& Menu() { return *menu_; }
+  TRecentFiles& Recent() { return *recent_; }
 
   // The options of the open and save dialogs (tests ask for Qt's own dialog).
   QFileDialog::Options DialogOptions;
@@ -44,4 +51,5 @@ class TGridActions : public QObject {
 
   QWidget& window_;
   QMenu* menu_;  // the grid owns it
+  TRecentFiles* recent_;
 };

@@ -15,7 +15,7 @@ class TGridStep : public QUndoCommand {
         after_(std::move(after)),
         cells_(std::move(cells)) {}
 
-  void undo() override { Apply(before_, &TCellChange::Before); }
+  void undo() override { Apply(before_, after_, &TCellChange::Before); }
 
   // The first redo comes when the step is pushed, after the change itself was made.
   void redo() override {
@@ -23,13 +23,14 @@ class TGridStep : public QUndoCommand {
       done_ = false;
       return;
     }
-    Apply(after_, &TCellChange::After);
+    Apply(after_, before_, &TCellChange::After);
   }
 
  private:
   // The order first: texts are kept whether their cells are shown or not.
-  void Apply(const TOrderState& order, std::string TCellChange::*text) {
-    access_.Restore(order);
+  void Apply(const TOrderState& order, const TOrderState& leaving,
+             std::string TCellChange::*text) {
+    access_.Restore(order, leaving);
     grid_.BeginUpdate();
     for (const TCellChange& c : cells_) grid_.SetCells(c.Col, c.Row, c.*text);
     grid_.EndUpdate();
@@ -50,6 +51,7 @@ TGridHistory::TGridHistory(TStringGrid& grid, TOrderAccess access)
 }
 
 void TGridHistory::Record(const QString& name, const std::function<void()>& change) {
+  grid_.CommitEdit();
   TOrderState before = access_.Capture();
   grid_.Model().BeginJournal();
   auto keep = [&] {
@@ -66,4 +68,19 @@ void TGridHistory::Record(const QString& name, const std::function<void()>& chan
     throw;
   }
   keep();
+}
+
+void TGridHistory::RecordEdit(const TCellChange& change) {
+  TOrderState state = access_.Capture();
+  stack_.push(new TGridStep("Ввод", grid_, access_, state, state, {change}));
+}
+
+void TGridHistory::Undo() {
+  grid_.CommitEdit();
+  stack_.undo();
+}
+
+void TGridHistory::Redo() {
+  grid_.CommitEdit();
+  stack_.redo();
 }

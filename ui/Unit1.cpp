@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "CellText.h"
 #include "Dialogs.h"
 #include "MatrixFiles.h"
+#include "RecentFiles.h"
 #include "SysUtils.h"
 #include "matrices.h"
 #include "method.h"
@@ -35,6 +37,15 @@ void ShowError(const std::string& message) {
   if (Application) Application->ShowException(std::runtime_error(message));
 }
 
+// A pasted block that would need an order above 200: its size, where it was put, and
+// the order it would need.
+std::string PasteTooLarge(std::size_t rows, std::size_t cols, int top, int left, std::int64_t need) {
+  return "Вставляемый блок " + std::to_string(rows) + " × " + std::to_string(cols) +
+         " (строк × столбцов) от строки " + std::to_string(top) + ", столбца " +
+         std::to_string(left) + " требует размерности " + std::to_string(need) +
+         ", а размерность матрицы должна быть от 0 до 200";
+}
+
 }  // namespace
 
 void TForm1::FormCreate(TObject*) {
@@ -50,9 +61,13 @@ void TForm1::FormCreate(TObject*) {
 // files dropped on the window.
 void TForm1::CreateCommands() {
   history_ = std::make_unique<TGridHistory>(
-      *StringGrid1, TGridHistory::TOrderAccess{[this] { return CaptureOrder(); },
-                                                [this](const TOrderState& o) { RestoreOrder(o); }});
-  actions_ = new TGridActions(*this, *StringGrid1, history_->Stack());
+      *StringGrid1,
+      TGridHistory::TOrderAccess{
+          [this] { return CaptureOrder(); },
+          [this](const TOrderState& o, const TOrderState& leaving) { RestoreOrder(o, leaving); }});
+  actions_ = new TGridActions(*this, *StringGrid1, *history_, [this](const QString& path) {
+    DispatchEvent([&] { OpenMatrix(path); });
+  });
   auto bind = [this](QAction* action, void (TForm1::*command)()) {
     connect(action, &QAction::triggered, this, [this, command] { DispatchEvent([&] { (this->*command)(); }); });
   };
@@ -60,7 +75,15 @@ void TForm1::CreateCommands() {
   bind(actions_->Save, &TForm1::SaveClick);
   bind(actions_->Copy, &TForm1::CopyCells);
   bind(actions_->Paste, &TForm1::PasteCells);
+  bind(actions_->Delete, &TForm1::DeleteCells);
   OnDropFile = [this](TObject*, const QString& path) { OpenMatrix(path); };
+  OnCloseQuery = [this](TObject*, bool& canClose) { canClose = ConfirmDiscard(); };
+  StringGrid1->OnCellEdited = [this](TObject*, const TCellChange& change) {
+    history_->RecordEdit(change);
+  };
+  QUndoStack& stack = history_->Stack();
+  connect(&stack, &QUndoStack::indexChanged, this, [this] { UpdateTitle(); });
+  connect(&stack, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
   actions_->Menu().addSeparator();
   actions_->AddMenuItem(report_->Action);
 }
@@ -117,22 +140,42 @@ void TForm1::BitBtn3Click(TObject*) {
 // "Расчёт": loads the grid column by column into both matrices (a cell that is not a
 // number ends the command there, and the grid then has no result), solves for the
 // checked problem type, shows the total.
+//
+// After the error box of a cell that is not a number, that cell becomes the grid's
+// current cell.
 void TForm1::BitBtn1Click(TObject*) {
   report_->Forget();
   hasResult_ = false;
-  LoadMatrix(MatrixBound - 1, [this](int c, int r) { return StrToInt(StringGrid1->Cells(c, r)); });
+  int col = 0, row = 0;
+  try {
+    LoadMatrix(MatrixBound - 1, [&](int c, int r) {
+      col = c;
+      row = r;
+      return StrToInt(StringGrid1->Cells(c, r));
+    });
+  } catch (const EConvertError& e) {
+    if (Application) Application->ShowException(e);
+    StringGrid1->SetCurrentCell(col, row);
+    StringGrid1->setFocus();
+    return;
+  }
   const TProblemType type =
       RadioGroup1->Buttons(0)->Checked() ? TProblemType::Maximum : TProblemType::Minimum;
   const std::int64_t total = Calculate(type);
   report_->Remember(type);
   hasResult_ = true;
+  resultRevision_ = StringGrid1->Revision();
   ShowMessage("Результат: " + IntToStr(total));
 }
 
 // "Заценить": writes the matrix the last calculation left into the grid, "*" on each
 // starred cell; without a result of the grid as it stands, says so and writes nothing.
+bool TForm1::HasResult() const {
+  return hasResult_ && StringGrid1->Revision() == resultRevision_;
+}
+
 void TForm1::BitBtn2Click(TObject*) {
-  if (!hasResult_) {
+  if (!HasResult()) {
     ShowMessage(kNoResult);
     return;
   }
@@ -142,6 +185,7 @@ void TForm1::BitBtn2Click(TObject*) {
       for (int r = 1; r < MatrixBound; ++r) StringGrid1->SetCells(c, r, ResultText(c, r));
     StringGrid1->EndUpdate();
   });
+  resultRevision_ = StringGrid1->Revision();  // the display leaves the result the grid's
 }
 
 // Ctrl+V and Ctrl+C, also when they arrive as the platform's other paste and copy keys.
@@ -171,7 +215,9 @@ void TForm1::PasteCells() {
     if (r >= 1 && lastC >= 1) need = std::max({need, r, lastC});
   }
   if (need > MaxOrder) {
-    ShowMessage(kRange);
+    std::size_t cols = 0;
+    for (const auto& line : block) cols = std::max(cols, line.size());
+    ShowMessage(PasteTooLarge(block.size(), cols, top, left, need));
     return;
   }
   history_->Record("Вставить", [&] {
@@ -200,9 +246,21 @@ void TForm1::CopyCells() {
   SetClipboardText(JoinCellBlock(block));
 }
 
+// Delete: empties the selected matrix cells, as one step.
+void TForm1::DeleteCells() {
+  const TGridRect s = StringGrid1->Selection();
+  history_->Record("Удалить", [&] {
+    StringGrid1->BeginUpdate();
+    for (int c = std::max(s.Left, 1); c <= s.Right; ++c)
+      for (int r = std::max(s.Top, 1); r <= s.Bottom; ++r) StringGrid1->SetCells(c, r, "");
+    StringGrid1->EndUpdate();
+  });
+}
+
 void TForm1::OpenClick() {
+  if (!ConfirmDiscard()) return;
   const QString path = actions_->AskOpenPath();
-  if (!path.isEmpty()) OpenMatrix(path);
+  if (!path.isEmpty()) LoadFile(path);
 }
 
 void TForm1::SaveClick() {
@@ -210,37 +268,80 @@ void TForm1::SaveClick() {
   if (!path.isEmpty()) SaveMatrix(path);
 }
 
-// Loads a matrix file: the order becomes the file's, as "OK" with it would, the cells
-// get the file's texts, and the buttons are as after an acceptance. A file the reader
-// refuses gets the error box with its message, one of an order above 200 the range
-// message; then nothing changes.
+bool TForm1::ConfirmDiscard() {
+  StringGrid1->CommitEdit();
+  if (file_.isEmpty() || history_->Stack().isClean()) return true;
+  QMessageBox box(QMessageBox::Question, Application ? Application->Title() : QString(),
+                  "Сохранить изменения?",
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setInformativeText(QFileInfo(file_).fileName());
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveMatrix(file_);
+    case QMessageBox::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TForm1::OpenMatrix(const QString& path) {
-  const TOpenedMatrix m =
-      OpenMatrixFile(QFile::encodeName(path).toStdString(), ToUtf8(QFileInfo(path).fileName()));
+  if (ConfirmDiscard()) LoadFile(path);
+}
+
+// Loads a matrix file: the order becomes the file's, as "OK" with it would, the fixed
+// header row and column are as at start, the cells get the file's texts, and the buttons
+// are as after an acceptance. A file the reader refuses gets the error box with its
+// message, one of an order above 200 the range message, a file without a single cell
+// the error box saying so; then nothing changes.
+void TForm1::LoadFile(const QString& path) {
+  const std::string name = ToUtf8(QFileInfo(path).fileName());
+  const TOpenedMatrix m = OpenMatrixFile(QFile::encodeName(path).toStdString(), name);
   if (m.Fault == TOpenedMatrix::OrderOutOfRange) {
     ShowMessage(kRange);
     return;
   }
   if (m.Fault == TOpenedMatrix::Refused) {
+    if (!QFileInfo::exists(path)) actions_->Recent().Remove(path);
     ShowError(m.Message);
+    return;
+  }
+  if (m.Order < 1) {
+    ShowError("В файле «" + name + "» нет матрицы: ни одной ячейки");
     return;
   }
   history_->Record("Открыть", [&] {
     ApplyOrder(m.Order);
     hasResult_ = false;  // whatever the order, the solver's matrix is not this one's
+    TGridShape shape = StringGrid1->Shape();
+    if (shape.FixedCols != 1 || shape.FixedRows != 1) {  // order 0 had removed the header
+      shape.FixedCols = shape.FixedRows = 1;
+      StringGrid1->SetShape(shape);
+    }
+    file_ = path;
     StringGrid1->BeginUpdate();
+    for (int i = 0; i <= m.Order; ++i) {
+      StringGrid1->SetCells(i, 0, "");
+      StringGrid1->SetCells(0, i, "");
+    }
     for (int r = 0; r < m.Order; ++r)
       for (int c = 0; c < m.Order; ++c)
         StringGrid1->SetCells(c + 1, r + 1, m.Texts[static_cast<std::size_t>(r * m.Order + c)]);
     StringGrid1->EndUpdate();
   });
+  file_ = path;
+  history_->Stack().setClean();
   BitBtn1->SetEnabled(true);
   BitBtn2->SetEnabled(true);
-  ShowFileName(path);
+  actions_->Recent().Add(path);
+  UpdateTitle();
 }
 
 // Saves the matrix cells 1..N, row by row.
-void TForm1::SaveMatrix(const QString& path) {
+bool TForm1::SaveMatrix(const QString& path) {
+  StringGrid1->CommitEdit();
   TCellBlock rows;
   for (int r = 1; r < MatrixBound; ++r) {
     auto& row = rows.emplace_back();
@@ -250,9 +351,13 @@ void TForm1::SaveMatrix(const QString& path) {
                                            ToUtf8(QFileInfo(path).fileName()), rows);
   if (!error.empty()) {
     ShowError(error);
-    return;
+    return false;
   }
-  ShowFileName(path);
+  file_ = path;
+  history_->Stack().setClean();
+  actions_->Recent().Add(path);
+  UpdateTitle();
+  return true;
 }
 
 void TForm1::ApplyOrder(int n) {
@@ -273,17 +378,26 @@ TOrderState TForm1::CaptureOrder() const {
   } catch (const EConvertError&) {
     text = IntToStr(n);
   }
-  return {StringGrid1->Shape(), MatrixBound, text};
+  return {StringGrid1->Shape(), MatrixBound, text, file_};
 }
 
-void TForm1::RestoreOrder(const TOrderState& order) {
+// Undo and redo: the order as it stood, and the file when the step opened one.
+void TForm1::RestoreOrder(const TOrderState& order, const TOrderState& leaving) {
   if (order.Bound != MatrixBound) hasResult_ = false;
   MatrixBound = order.Bound;
   StringGrid1->SetShape(order.Shape);
   Edit1->SetText(order.OrderText);
+  if (order.File != leaving.File) file_ = order.File;
 }
 
-// The title the window starts with, then the name of the file last opened or saved.
-void TForm1::ShowFileName(const QString& path) {
-  setWindowTitle(ToQString(Layout().Caption) + " — " + QFileInfo(path).fileName());
+// The caption the window starts with, then also the name of its file and Qt's modified
+// marker, shown while the cells differ from that file.
+void TForm1::UpdateTitle() {
+  if (file_.isEmpty()) {
+    setWindowTitle(ToQString(Layout().Caption));
+    setWindowModified(false);
+    return;
+  }
+  setWindowTitle(ToQString(Layout().Caption) + " — " + QFileInfo(file_).fileName() + "[*]");
+  setWindowModified(!history_->Stack().isClean());
 }

@@ -11,12 +11,17 @@
 // checked problem type, and shows "Результат: " with the exact total. "Заценить"
 // (BitBtn2Click) writes WorkMatrix back into the grid: "*" on each assigned cell, the
 // reduced number elsewhere, but only while that matrix belongs to the grid: a completed
-// calculation makes it so, a load that stopped at a bad cell and another order undo it.
+// calculation makes it so; any change of a cell's text other than the display itself,
+// a load that stopped at a bad cell and another order undo it.
 // Ctrl+V and Ctrl+C in the grid paste a block of texts into the matrix cells (growing the
-// order when it does not fit) and copy the selected block. Ctrl+O and Ctrl+S open and
-// save a matrix file, and a file dropped on the window opens too. Ctrl+Z undoes, and
-// Ctrl+Y or Ctrl+Shift+Z redoes, each of those changes to the grid. The grid's context
-// menu offers the same commands.
+// order when it does not fit) and copy the selected block; Delete empties the selected
+// cells. Ctrl+O and Ctrl+S open and save a matrix file, and a file dropped on the window
+// opens too. Ctrl+Z undoes, and Ctrl+Y or Ctrl+Shift+Z redoes, each change to the grid,
+// the typing in one cell included. The grid's context menu (right button, menu key,
+// Shift+F10) offers the same commands and the files opened last.
+// Once the grid has a file (opened or saved), the title names it and carries the
+// modified marker while the cells differ from it; closing the window or opening another
+// file then asks whether to save the changes.
 // After a completed calculation, "Сохранить ход решения…" (Ctrl+Shift+S, also in the
 // grid's menu, ReportCommand.h) saves the report of its every step as an HTML file and
 // opens it in the browser.
@@ -61,17 +66,25 @@ class TForm1 : public TForm {
   // "Сохранить ход решения…" (Ctrl+Shift+S): the report of the last calculation.
   TReportCommand& Report() { return *report_; }
 
-  // The commands the actions call. OpenMatrix is what the open dialog's choice and a
-  // dropped file lead to.
+  // The commands the actions call. OpenMatrix is what a dropped file, a recent file and
+  // the command line lead to: the question about unsaved changes, then the load.
   void OpenClick();
   void SaveClick();
   void OpenMatrix(const QString& path);
-  void SaveMatrix(const QString& path);
+  // Returns whether the file was written.
+  bool SaveMatrix(const QString& path);
   void PasteCells();
   void CopyCells();
+  void DeleteCells();
+
+  // While the grid differs from its file: "Сохранить изменения?" with save, discard and
+  // cancel. Returns whether the caller may go on (saved, discarded, or nothing to ask).
+  bool ConfirmDiscard();
+  // The file the grid was last opened from or saved to; empty when none.
+  const QString& FileName() const { return file_; }
 
   // Whether WorkMatrix holds the result of a calculation on the grid as it stands.
-  bool HasResult() const { return hasResult_; }
+  bool HasResult() const;
   TGridHistory& History() { return *history_; }
   TGridActions& Actions() { return *actions_; }
 
@@ -86,10 +99,13 @@ class TForm1 : public TForm {
   // Applies the order n as "OK" does; a result of another order no longer belongs.
   void ApplyOrder(int n);
   TOrderState CaptureOrder() const;
-  void RestoreOrder(const TOrderState& order);
-  void ShowFileName(const QString& path);
+  void RestoreOrder(const TOrderState& order, const TOrderState& leaving);
+  void LoadFile(const QString& path);
+  void UpdateTitle();
 
   bool hasResult_ = false;
+  unsigned long long resultRevision_ = 0;  // the grid's revision the result belongs to
+  QString file_;
   std::unique_ptr<TGridHistory> history_;
   TGridActions* actions_ = nullptr;
 };

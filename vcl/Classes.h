@@ -2,7 +2,12 @@
 // event handler a window binds by name from its stored layout.
 #pragma once
 
+#include <QString>
+
+#include <exception>
 #include <functional>
+#include <string>
+#include <string_view>
 
 class TObject {
  public:
@@ -26,6 +31,14 @@ inline bool Has(TShiftState s, TShiftState flag) {
 // reference; setting it to 0 stops the control's own handling of the key.
 using TKeyEvent = std::function<void(TObject* Sender, int& Key, TShiftState Shift)>;
 
-// Runs one event handler. An exception that leaves it ends it there and goes to the
-// application's default exception handling (the error box); nothing reaches Qt.
+// Texts cross the component layer's interface as UTF-8.
+QString ToQString(std::string_view utf8);
+std::string ToUtf8(const QString& text);
+
+// The application's default exception handling: set by the application object (the
+// error box); while it is unset an exception that ends a handler is dropped.
+extern std::function<void(const std::exception&)> ApplicationHandleException;
+
+// Runs one event handler. An exception that leaves it ends it there and goes to
+// ApplicationHandleException; nothing reaches Qt.
 void DispatchEvent(const std::function<void()>& handler) noexcept;

@@ -1,13 +1,17 @@
 #include "Forms.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTranslator>
+#include <QUrl>
 
 #include <algorithm>
 #include <stdexcept>
@@ -17,20 +21,6 @@
 #include "StdCtrls.h"
 
 TApplication* Application = nullptr;
-
-void DispatchEvent(const std::function<void()>& handler) noexcept {
-  try {
-    try {
-      handler();
-    } catch (const std::exception& e) {
-      if (Application) Application->ShowException(e);
-    } catch (...) {
-      if (Application) Application->ShowException(std::runtime_error("Unknown exception"));
-    }
-  } catch (...) {
-    // The error box itself failed (out of memory): the event is dropped, Qt goes on.
-  }
-}
 
 // ---- TForm ---------------------------------------------------------------------------------
 
@@ -55,20 +45,37 @@ QString DroppedFile(const QMimeData* data) {
   return urls.front().toLocalFile();
 }
 
+// A drop is always a copy: the file stays where it is, whatever the source proposes.
+bool AcceptAsCopy(QDropEvent* event) {
+  if (!(event->possibleActions() & Qt::CopyAction)) return false;
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  return true;
+}
+
 }  // namespace
 
 void TForm::dragEnterEvent(QDragEnterEvent* event) {
-  if (OnDropFile && !DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (OnDropFile && !DroppedFile(event->mimeData()).isEmpty()) AcceptAsCopy(event);
 }
 
 void TForm::dragMoveEvent(QDragMoveEvent* event) {
-  if (OnDropFile && !DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (OnDropFile && !DroppedFile(event->mimeData()).isEmpty()) AcceptAsCopy(event);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  bool canClose = true;
+  if (OnCloseQuery) DispatchEvent([&] { OnCloseQuery(this, canClose); });
+  if (canClose) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 void TForm::dropEvent(QDropEvent* event) {
   const QString path = DroppedFile(event->mimeData());
-  if (!OnDropFile || path.isEmpty()) return;
-  event->acceptProposedAction();
+  if (!OnDropFile || path.isEmpty() || !AcceptAsCopy(event)) return;
   // Opened once the drag is over, so that a box the handler shows does not hold up the
   // program the file came from.
   QMetaObject::invokeMethod(
@@ -230,6 +237,13 @@ TApplication::TApplication(const char* programPath) {
   QString path = QCoreApplication::applicationFilePath();
   if (path.isEmpty() && programPath) path = QString::fromLocal8Bit(programPath);
   title_ = TitleFromPath(path);
+  ApplicationHandleException = [this](const std::exception& e) { ShowException(e); };
+  // Qt's own dialogs and standard buttons speak the window's language, Russian,
+  // whatever the system's locale.
+  translator_ = std::make_unique<QTranslator>();
+  if (translator_->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator_.get());
   const QIcon icon(QStringLiteral(":/MAINICON"));
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
@@ -237,7 +251,11 @@ TApplication::TApplication(const char* programPath) {
 TApplication::~TApplication() {
   for (auto& form : forms_) delete form.data();
   forms_.clear();
-  if (Application == this) Application = nullptr;
+  if (translator_) QCoreApplication::removeTranslator(translator_.get());
+  if (Application == this) {
+    Application = nullptr;
+    ApplicationHandleException = nullptr;
+  }
 }
 
 void TApplication::Run() {

@@ -15,6 +15,8 @@
 #include "Classes.h"
 
 class QApplication;
+class QCloseEvent;
+class QTranslator;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -145,8 +147,11 @@ class TForm : public QWidget, public TObject {
   // A file dropped on the window: its local path. The window takes drops of a single
   // local file while this is set.
   std::function<void(TObject* Sender, const QString& path)> OnDropFile;
+  // Asked before the window closes: setting CanClose to false keeps it open.
+  std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
 
  protected:
+  void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -157,7 +162,9 @@ class TForm : public QWidget, public TObject {
 class TApplication : public TObject {
  public:
   // Creates the toolkit's application from the program's file name alone (the program
-  // reads no command line), or attaches to one that already exists (the tests').
+  // reads its command line itself), or attaches to one that already exists (the
+  // tests'). Loads Qt's Russian translation, and becomes the default exception handling
+  // (ApplicationHandleException).
   explicit TApplication(const char* programPath);
   ~TApplication() override;
 
@@ -195,6 +202,7 @@ class TApplication : public TObject {
   std::string programPath_;
   char* argv_[2] = {nullptr, nullptr};
   std::unique_ptr<QApplication> ownApp_;
+  std::unique_ptr<QTranslator> translator_;  // Qt's own texts in Russian
   std::vector<QPointer<TForm>> forms_;
   QPointer<TForm> mainForm_;
   QString title_;

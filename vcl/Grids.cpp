@@ -11,8 +11,6 @@
 
 #include <algorithm>
 
-#include "StdCtrls.h"
-
 // ---- TStringGridModel -----------------------------------------------------------------------
 
 TStringGridModel::TStringGridModel(TStringGrid& grid) : grid_(grid) {}
@@ -237,6 +235,7 @@ std::string TStringGrid::Cells(int col, int row) const { return model_.Text(col,
 void TStringGrid::SetCells(int col, int row, std::string_view text) {
   if (col < 0 || row < 0) return;
   if (!model_.SetText(col, row, text)) return;
+  ++revision_;
   if (col >= colCount_ || row >= rowCount_) return;  // hidden until the grid grows back
   if (updating_ > 0) {
     updatePending_ = true;
@@ -369,7 +368,72 @@ TGridRect TStringGrid::Selection() const {
   return {left, top, right, bottom};
 }
 
+bool TStringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  // The text before the edit: the key that opens an editor is typed into it at once.
+  const bool wasEditing = state() == EditingState;
+  const int col = index.column() + fixedCols_, row = index.row() + fixedRows_;
+  std::string before = index.isValid() ? Cells(col, row) : std::string();
+  if (!QTableView::edit(index, trigger, event)) return false;
+  if (!editOpen_ || !wasEditing || editing_ != QPersistentModelIndex(index)) {
+    FinishEdit();
+    editOpen_ = true;
+    editing_ = index;
+    editCol_ = col;
+    editRow_ = row;
+    editBefore_ = std::move(before);
+  }
+  return true;
+}
+
+void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  // The edit ends before the view may open the next cell's editor.
+  const std::optional<TCellChange> change = TakeEdit();
+  QTableView::closeEditor(editor, hint);
+  if (change) TellEdit(*change);
+}
+
+std::optional<TCellChange> TStringGrid::TakeEdit() {
+  if (!editOpen_) return std::nullopt;
+  editOpen_ = false;
+  editing_ = QPersistentModelIndex();
+  TCellChange change{editCol_, editRow_, std::move(editBefore_), Cells(editCol_, editRow_)};
+  editBefore_.clear();
+  return change;
+}
+
+void TStringGrid::TellEdit(const TCellChange& change) {
+  if (change.Before != change.After && OnCellEdited)
+    DispatchEvent([&] { OnCellEdited(this, change); });
+}
+
+void TStringGrid::FinishEdit() {
+  if (const std::optional<TCellChange> change = TakeEdit()) TellEdit(*change);
+}
+
+void TStringGrid::CommitEdit() {
+  if (!editOpen_) return;
+  QWidget* editor = editing_.isValid() ? indexWidget(editing_) : nullptr;
+  if (editor) {
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  } else {
+    FinishEdit();
+  }
+}
+
+void TStringGrid::PopupAtCurrentCell() {
+  const QRect cell = visualRect(currentIndex());
+  popupMenu_->popup(viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint(0, 0)));
+}
+
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
+  // The menu key and Shift+F10 open the grid's menu under the current cell.
+  const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+  if (popupMenu_ && ((event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+                     (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier))) {
+    event->accept();
+    PopupAtCurrentCell();
+    return;
+  }
   if (OnKeyDown) {
     int key = event->key();
     TShiftState shift = TShiftState::None;
@@ -401,13 +465,12 @@ void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
     QTableView::contextMenuEvent(event);
     return;
   }
-  QPoint at = event->globalPos();
-  if (event->reason() == QContextMenuEvent::Keyboard) {
-    const QRect cell = visualRect(currentIndex());
-    at = viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint(0, 0));
-  }
   event->accept();
-  popupMenu_->popup(at);
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    PopupAtCurrentCell();
+  } else {
+    popupMenu_->popup(event->globalPos());
+  }
 }
 
 bool TStringGrid::eventFilter(QObject* object, QEvent* event) {

@@ -11,11 +11,14 @@
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <QPersistentModelIndex>
 #include <QTableView>
 
 class QMenu;
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -150,15 +153,28 @@ class TStringGrid : public QTableView, public TObject {
   TGridShape Shape() const;
   void SetShape(const TGridShape& shape);
 
-  // The menu the right mouse button and the menu key open over the grid (none when null).
+  // The menu the right mouse button, the menu key and Shift+F10 open over the grid (none
+  // when null).
   void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
   QMenu* PopupMenu() const { return popupMenu_; }
 
+  // Counts every change of a cell's text, by any road: a result computed from the
+  // texts belongs to them while the count stands where it stood then.
+  unsigned long long Revision() const { return revision_; }
+
+  // Closes an open cell editor, keeping what was typed (OnCellEdited then tells it).
+  void CommitEdit();
+
   TKeyEvent OnKeyDown;
+  // A cell editor closed on a text other than the one it opened on: one edit, whatever
+  // number of keys it took.
+  std::function<void(TObject* Sender, const TCellChange& change)> OnCellEdited;
 
   TStringGridModel& Model() { return model_; }
 
  protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* object, QEvent* event) override;
@@ -169,6 +185,17 @@ class TStringGrid : public QTableView, public TObject {
   void ApplyHeaders();
   void ApplyWidths();
   QModelIndex IndexOf(int col, int row) const;
+  void PopupAtCurrentCell();
+  void FinishEdit();
+  std::optional<TCellChange> TakeEdit();
+  void TellEdit(const TCellChange& change);
+
+  unsigned long long revision_ = 0;
+  // The cell an open editor edits, and its text when the editor opened.
+  bool editOpen_ = false;
+  QPersistentModelIndex editing_;
+  int editCol_ = 0, editRow_ = 0;
+  std::string editBefore_;
 
   int updating_ = 0;       // nesting of BeginUpdate
   bool updatePending_ = false;

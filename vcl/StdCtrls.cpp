@@ -8,12 +8,6 @@
 
 #include <limits>
 
-QString ToQString(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string ToUtf8(const QString& text) { return text.toStdString(); }
-
 char ToAnsiChar(QChar c) {
   const char16_t u = c.unicode();
   if (u < 0x80) return static_cast<char>(u);

@@ -1,5 +1,5 @@
 // The simple controls a window uses: caption, edit box, buttons and the radio group.
-// Texts cross this interface as UTF-8.
+// Texts cross this interface as UTF-8 (ToQString, ToUtf8 in Classes.h).
 #pragma once
 
 #include <QGroupBox>
@@ -13,9 +13,6 @@
 #include <vector>
 
 #include "Classes.h"
-
-QString ToQString(std::string_view utf8);
-std::string ToUtf8(const QString& text);
 
 // The 8-bit character (Windows-1251) of a Unicode character, '?' when it has none.
 char ToAnsiChar(QChar c);

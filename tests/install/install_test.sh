@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # What `cmake --install` puts in place and what `cpack -G DEB` packs: both programs, the
 # desktop entry (valid for desktop-file-validate, naming the icon and the matrix file
-# types) and the icon in every hicolor size. Usage: install_test.sh BUILD_DIR
+# types), the icon in every hicolor size, the copyright file and the changelog; the
+# package depends on everything the window needs to start (Qt's platform plugins and
+# its translations included), and Debian's lintian finds no error in it.
+# Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-expected=(bin/hungarian bin/hungarian-solve share/applications/hungarian.desktop)
+expected=(bin/hungarian bin/hungarian-solve share/applications/hungarian.desktop
+          share/doc/hungarian/copyright share/doc/hungarian/changelog.gz)
 for size in 16 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/hungarian.png")
 done
@@ -44,5 +48,21 @@ for f in "${expected[@]}"; do
   grep -qx "./usr/$f" <<<"$listing" || fail "the package lacks /usr/$f"
 done
 dpkg-deb -f "$deb" Package | grep -qx hungarian || fail "the package is not named hungarian"
-dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "the package does not depend on Qt's widgets"
+depends=$(dpkg-deb -f "$deb" Depends)
+for pkg in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-translations-l10n; do
+  grep -Eq "(^|, )$pkg( |,|$)" <<<"$depends" || fail "the package does not depend on $pkg: $depends"
+done
+gzip -t "$work/prefix/share/doc/hungarian/changelog.gz" || fail "the changelog is not gzip"
+zcat "$work/prefix/share/doc/hungarian/changelog.gz" | head -1 | grep -q '^hungarian (' ||
+  fail "the changelog does not start as a Debian changelog"
+[ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 1 ] || fail "the package has no extended description"
+
+echo "== lintian"
+if command -v lintian >/dev/null; then
+  lintian --fail-on error --suppress-tags no-manual-page "$deb" 2>&1 | grep -v 'running with root privileges' ||
+    true
+  lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian finds errors in the package"
+else
+  fail "lintian is not installed (scripts/deps.sh installs it)"
+fi
 echo "installed and packaged: ${#expected[@]} files, $(basename "$deb")"

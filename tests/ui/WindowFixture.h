@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
 
@@ -13,7 +15,20 @@
 #include "Unit1.h"
 #include "matrices.h"
 
+// The title as the window shows it: Qt's "[*]" placeholder becomes "*" while the window
+// is modified and disappears otherwise.
+inline QString ShownTitle() {
+  QString title = Form1->windowTitle();
+  title.replace("[*]", Form1->isWindowModified() ? "*" : "");
+  return title;
+}
+
+// Settings live in the test location (QStandardPaths' test mode); each window starts
+// without recent files.
+inline void ForgetSettings() { QSettings("hungarian", "hungarian").clear(); }
+
 inline void OpenWindow() {
+  ForgetSettings();
   std::memset(WorkMatrix, 0, sizeof WorkMatrix);
   std::memset(CostMatrix, 0, sizeof CostMatrix);
   MatrixBound = 0;
@@ -49,6 +64,7 @@ inline void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftB
 
 #define WINDOW_TEST_MAIN(Class)                \
   int main(int argc, char* argv[]) {           \
+    QStandardPaths::setTestModeEnabled(true);  \
     QApplication app(argc, argv);              \
     TApplication application(argv[0]);         \
     Class test;                                \

@@ -2,6 +2,7 @@
 // typed through the cell editor or pasted, clicks on the buttons, and the boxes read.
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -421,6 +422,10 @@ void TCommandsTest::calculationStopsAtTextThatIsNoNumber() {
   QCOMPARE(CostMatrix[2][2], 0);
   QCOMPARE(WorkMatrix[3][1].Value, 0);
   QCOMPARE(WorkMatrix[1][1].Mark, '\0');  // no solver routine ran
+  // Once the box is closed, the grid's current cell is the one that is no number.
+  QCOMPARE(Form1->StringGrid1->Col(), 2);
+  QCOMPARE(Form1->StringGrid1->Row(), 2);
+  QCOMPARE(Form1->focusWidget(), Form1->StringGrid1);
 }
 
 void TCommandsTest::calculationAfterDisplayStopsAtStar() {
@@ -455,6 +460,14 @@ void TCommandsTest::displayWithoutResult_data() {
   QTest::newRow("after OK with the same order") << "calculate, order 6" << true;
   QTest::newRow("after a new calculation at the new order")
       << "calculate, order 3, calculate" << true;
+  // Any change of a cell but the display itself ends the result.
+  QTest::newRow("after typing 100 into a cell") << "calculate, type 100" << false;
+  QTest::newRow("after typing the text the cell held") << "calculate, type same" << true;
+  QTest::newRow("after a paste") << "calculate, paste" << false;
+  QTest::newRow("after Delete") << "calculate, delete" << false;
+  QTest::newRow("after the display") << "calculate, display" << true;
+  QTest::newRow("after an undo of the display") << "calculate, display, undo" << false;
+  QTest::newRow("after typing and its undo") << "calculate, type 100, undo" << false;
 }
 
 void TCommandsTest::displayWithoutResult() {
@@ -468,6 +481,40 @@ void TCommandsTest::displayWithoutResult() {
   for (const QString& step : before.split(", ", Qt::SkipEmptyParts)) {
     if (step == "calculate") Click(Form1->BitBtn1);
     if (step == "abc") Form1->StringGrid1->SetCells(2, 2, "abc");
+    if (step == "display") Click(Form1->BitBtn2);
+    if (step.startsWith("type ")) {
+      const QString text = step == "type same" ? CellText(3, 2) : step.mid(5);
+      Activate();
+      TStringGrid* g = Form1->StringGrid1;
+      g->setFocus();
+      g->SetCurrentCell(3, 2);
+      QTest::keyClick(g, Qt::Key_F2);  // the editor opens on the cell's text
+      QLineEdit* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      QVERIFY(editor);
+      QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(editor, text);
+      QTest::keyClick(editor, Qt::Key_Return);
+      QCoreApplication::processEvents();
+      QCOMPARE(CellText(3, 2), text);
+    }
+    if (step == "paste") {
+      QApplication::clipboard()->setText("5");
+      Activate();
+      Form1->StringGrid1->setFocus();
+      Form1->StringGrid1->SetCurrentCell(4, 4);
+      QTest::keyClick(Form1->StringGrid1, Qt::Key_V, Qt::ControlModifier);
+    }
+    if (step == "delete") {
+      Activate();
+      Form1->StringGrid1->setFocus();
+      Form1->StringGrid1->SetCurrentCell(5, 5);
+      QTest::keyClick(Form1->StringGrid1, Qt::Key_Delete);
+      QCOMPARE(CellText(5, 5), QString());
+    }
+    if (step == "undo") {
+      Activate();
+      QTest::keyClick(Form1->StringGrid1, Qt::Key_Z, Qt::ControlModifier);
+    }
     if (step.startsWith("order ")) {
       TypeOrder(step.mid(6));
       Click(Form1->Button1);
@@ -562,8 +609,8 @@ void TCommandsTest::paste() {
 }
 
 // A block that does not fit from the current cell grows the order as "OK" with the
-// order it needs would; beyond 200 the range message, and nothing changes. A result of
-// the old order no longer belongs to the grid.
+// order it needs would; beyond 200 a message with the block's size, its place and the
+// order it needs, and nothing changes. A result no longer belongs to the pasted grid.
 void TCommandsTest::pasteGrowsTheOrder_data() {
   QTest::addColumn<QString>("clipboard");
   QTest::addColumn<QPoint>("from");
@@ -609,7 +656,10 @@ void TCommandsTest::pasteGrowsTheOrder() {
   const bool refused = last.isNull();
   QCOMPARE(boxes.Seen.size(), refused ? 2 : 1);
   if (refused) {
-    QCOMPARE(boxes.Seen.last().Text, kRange);
+    // The block's size, where it was put, the order it would need.
+    QCOMPARE(boxes.Seen.last().Text,
+             QString("Вставляемый блок 197 × 1 (строк × столбцов) от строки 5, столбца 1 "
+                     "требует размерности 201, а размерность матрицы должна быть от 0 до 200"));
     QCOMPARE(GridMatrix(6), Matrix(6, QStringList(6, "1")));
     QCOMPARE(CellText(1, 7), QString());
   } else {
@@ -618,7 +668,7 @@ void TCommandsTest::pasteGrowsTheOrder() {
     QCOMPARE(CellText(last.x(), last.y()), lines.last().split('\t').last());
     QCOMPARE(QApplication::focusWidget(), g);  // no editor opened on the "V"
   }
-  QCOMPARE(Form1->HasResult(), order == 6);
+  QCOMPARE(Form1->HasResult(), refused);  // any paste changes the grid's cells
 }
 
 // After order 0 the header is gone for good; a paste still fills only columns and

@@ -8,6 +8,9 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -42,6 +45,11 @@ class TVclTest : public QObject {
   void gridHeaderShowsFixedCells();
   void gridStoresEveryKeystroke();
   void gridTabLeavesTheGrid();
+  void gridTellsEachEditOnce_data();
+  void gridTellsEachEditOnce();
+  void gridRevisionCountsTextChanges();
+  void gridMenuKeys_data();
+  void gridMenuKeys();
   void gridScrollBarsWhenCellsDoNotFit_data();
   void gridScrollBarsWhenCellsDoNotFit();
   void gridFixedCellsDivided_data();
@@ -59,6 +67,10 @@ class TVclTest : public QObject {
   void handlerExceptionShowsErrorBox();
   void createFormBindsByNameBeforeOnCreate();
   void buildRefusesUnpublishedHandler();
+  void closeQueryKeepsTheFormOpen();
+  void dropIsACopy_data();
+  void dropIsACopy();
+  void exceptionWithoutApplicationIsDropped();
 };
 
 void TVclTest::titleRule_data() {
@@ -250,6 +262,119 @@ void TVclTest::gridTabLeavesTheGrid() {
   QCOMPARE(QApplication::focusWidget(), next);
   QCOMPARE(QString::fromStdString(grid->Cells(1, 1)), QString("7"));
   QCOMPARE(grid->Col(), 1);  // the current cell did not move along
+}
+
+// Typing in a cell is told once, when its editor closes, with the text it opened on and
+// the text it closed on, however many keys it took; an edit that ends on the text it
+// started with is not told.
+void TVclTest::gridTellsEachEditOnce_data() {
+  QTest::addColumn<QString>("start");
+  QTest::addColumn<QString>("typed");   // after the key that opens the editor
+  QTest::addColumn<int>("close");       // Enter, Tab, or 0: CommitEdit from a command
+  QTest::addColumn<QStringList>("told");  // "before>after" each time
+  QTest::newRow("keys, Enter") << "" << "12" << int(Qt::Key_Return) << QStringList{">712"};
+  QTest::newRow("over a text, Tab") << "5" << "" << int(Qt::Key_Tab) << QStringList{"5>7"};
+  QTest::newRow("closed by a command") << "" << "8" << 0 << QStringList{">78"};
+  QTest::newRow("back to the start") << "7" << "" << int(Qt::Key_Return) << QStringList{};
+}
+
+void TVclTest::gridTellsEachEditOnce() {
+  QFETCH(QString, start);
+  QFETCH(QString, typed);
+  QFETCH(int, close);
+  QFETCH(QStringList, told);
+  QWidget window;
+  auto* grid = new TStringGrid(&window);
+  grid->setGeometry(0, 0, 400, 200);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  grid->SetCells(2, 1, start.toStdString());
+  QStringList seen;
+  grid->OnCellEdited = [&](TObject* sender, const TCellChange& c) {
+    QCOMPARE(sender, grid);
+    QCOMPARE(c.Col, 2);
+    QCOMPARE(c.Row, 1);
+    seen << QString::fromStdString(c.Before + ">" + c.After);
+  };
+  grid->setFocus();
+  grid->SetCurrentCell(2, 1);
+  QTest::keyClick(grid, Qt::Key_7);  // opens the editor on "7" alone
+  QWidget* editor = QApplication::focusWidget();
+  QVERIFY(editor != grid);
+  QTest::keyClicks(editor, typed);
+  QVERIFY(seen.isEmpty());  // not while the editor is open
+  if (close) {
+    QTest::keyClick(editor, Qt::Key(close));
+  } else {
+    grid->CommitEdit();
+  }
+  QCoreApplication::processEvents();
+  QCOMPARE(seen, told);
+  grid->CommitEdit();  // nothing open: nothing more told
+  QCOMPARE(seen, told);
+}
+
+// Every change of a text counts, shown or hidden, by a command or by typing; writing the
+// text a cell holds does not.
+void TVclTest::gridRevisionCountsTextChanges() {
+  QWidget window;
+  auto* grid = new TStringGrid(&window);
+  grid->setGeometry(0, 0, 400, 200);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  auto revision = grid->Revision();
+  grid->SetCells(1, 1, "a");
+  QVERIFY(grid->Revision() > revision);
+  revision = grid->Revision();
+  grid->SetCells(1, 1, "a");
+  QCOMPARE(grid->Revision(), revision);
+  grid->SetCells(40, 40, "hidden");
+  QVERIFY(grid->Revision() > revision);
+  revision = grid->Revision();
+  grid->SetRowCount(2);  // the counts are no text
+  QCOMPARE(grid->Revision(), revision);
+  grid->setFocus();
+  grid->SetCurrentCell(1, 1);
+  QTest::keyClick(grid, Qt::Key_5);
+  QVERIFY(grid->Revision() > revision);
+}
+
+// The menu key and Shift+F10 open the grid's menu under the current cell; F10 alone and
+// other keys do not.
+void TVclTest::gridMenuKeys_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<bool>("opens");
+  QTest::newRow("menu key") << int(Qt::Key_Menu) << 0 << true;
+  QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+  QTest::newRow("F10") << int(Qt::Key_F10) << 0 << false;
+  QTest::newRow("Ctrl+F10") << int(Qt::Key_F10) << int(Qt::ControlModifier) << false;
+}
+
+void TVclTest::gridMenuKeys() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(bool, opens);
+  QWidget window;
+  auto* grid = new TStringGrid(&window);
+  grid->setGeometry(0, 0, 400, 200);
+  auto* menu = new QMenu(grid);
+  menu->addAction("x");
+  grid->SetPopupMenu(menu);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  grid->setFocus();
+  grid->SetCurrentCell(3, 2);
+  QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(menu->isVisible(), opens);
+  if (opens) {
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    QCOMPARE(menu->pos(), grid->viewport()->mapToGlobal(cell.bottomLeft()));
+  }
+  menu->close();
 }
 
 void TVclTest::gridScrollBarsWhenCellsDoNotFit_data() {
@@ -572,6 +697,86 @@ void TVclTest::buildRefusesUnpublishedHandler() {
   TBadForm form;
   QVERIFY_THROWS_EXCEPTION(std::logic_error,
                            form.Build(layout, TPublished().Method("Click", &TBadForm::Click)));
+}
+
+// OnCloseQuery decides whether the form closes.
+void TVclTest::closeQueryKeepsTheFormOpen() {
+  TForm form;
+  form.resize(100, 100);
+  form.show();
+  int asked = 0;
+  bool allow = false;
+  form.OnCloseQuery = [&](TObject* sender, bool& canClose) {
+    QCOMPARE(sender, &form);
+    QVERIFY(canClose);  // true unless the handler says otherwise
+    ++asked;
+    canClose = allow;
+  };
+  QVERIFY(!form.close());
+  QVERIFY(form.isVisible());
+  allow = true;
+  QVERIFY(form.close());
+  QVERIFY(!form.isVisible());
+  QCOMPARE(asked, 2);
+}
+
+// A drop of one local file is taken as a copy whatever the source proposes, and only
+// where the source allows a copy.
+void TVclTest::dropIsACopy_data() {
+  QTest::addColumn<int>("offered");
+  QTest::addColumn<int>("proposed");
+  QTest::addColumn<bool>("taken");
+  QTest::newRow("copy") << int(Qt::CopyAction) << int(Qt::CopyAction) << true;
+  QTest::newRow("move proposed, copy allowed")
+      << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::MoveAction) << true;
+  QTest::newRow("link proposed, copy allowed")
+      << int(Qt::CopyAction | Qt::LinkAction) << int(Qt::LinkAction) << true;
+  QTest::newRow("move only") << int(Qt::MoveAction) << int(Qt::MoveAction) << false;
+}
+
+void TVclTest::dropIsACopy() {
+  QFETCH(int, offered);
+  QFETCH(int, proposed);
+  QFETCH(bool, taken);
+  TForm form;
+  form.resize(100, 100);
+  form.show();
+  QStringList dropped;
+  form.OnDropFile = [&](TObject*, const QString& path) { dropped << path; };
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/tmp/m.txt")});
+  const auto actions = Qt::DropActions(offered);
+  QDragEnterEvent enter(QPoint(5, 5), actions, &data, Qt::LeftButton, Qt::NoModifier);
+  enter.setDropAction(Qt::DropAction(proposed));
+  QApplication::sendEvent(&form, &enter);
+  QCOMPARE(enter.isAccepted(), taken);
+  if (taken) QCOMPARE(enter.dropAction(), Qt::CopyAction);
+  QDropEvent drop(QPoint(5, 5), actions, &data, Qt::LeftButton, Qt::NoModifier);
+  drop.setDropAction(Qt::DropAction(proposed));
+  QApplication::sendEvent(&form, &drop);
+  QCoreApplication::processEvents();
+  QCOMPARE(drop.isAccepted(), taken);
+  if (taken) QCOMPARE(drop.dropAction(), Qt::CopyAction);
+  QCOMPARE(dropped, taken ? QStringList{"/tmp/m.txt"} : QStringList{});
+}
+
+// Without the application's exception handling, an exception that ends a handler is
+// dropped: nothing reaches Qt, no box shows.
+void TVclTest::exceptionWithoutApplicationIsDropped() {
+  auto handling = ApplicationHandleException;
+  ApplicationHandleException = nullptr;
+  TModalBoxes boxes;
+  bool ran = false;
+  DispatchEvent([&] {
+    ran = true;
+    throw std::runtime_error("dropped");
+  });
+  ApplicationHandleException = handling;
+  QVERIFY(ran);
+  QVERIFY(boxes.Seen.isEmpty());
+  DispatchEvent([] { throw std::runtime_error("shown"); });
+  QCOMPARE(boxes.Seen.size(), 1);
+  QCOMPARE(boxes.Seen[0].Text, QString("shown."));
 }
 
 int main(int argc, char* argv[]) {
