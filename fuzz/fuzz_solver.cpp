@@ -1,6 +1,9 @@
 // The whole calculation on small matrices built from the fuzzer's bytes, both problem
 // types, with and without an observer: the marks it leaves and its total, checked
-// against every permutation, its potentials, and the uniqueness of the optimum.
+// against every permutation, its potentials, and the uniqueness of the optimum. The same
+// matrix also goes to the solver objects: the window's method on its own tableau must
+// leave exactly what Calculate leaves, and the shortest-path solver must reach the same
+// total with a proof of its own.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -8,11 +11,15 @@
 #include <cstdlib>
 #include <limits>
 #include <numeric>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "certificate.h"
 #include "matrices.h"
 #include "method.h"
+#include "problem.h"
+#include "shortest_paths.h"
+#include "window_method.h"
 
 namespace {
 
@@ -250,6 +257,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              type == TProblemType::Maximum ? "max" : "min");
   CheckPotentials(n, type, total);
   CheckAlternative(n, total, best.count);
+
+  TProblem problem;
+  problem.Type = type;
+  problem.Rows = problem.Columns = n;
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c) problem.Entries.push_back(entered[c][r]);
+  TWindowCalculation object(problem);
+  const TSolution& fromObject = object.Run();
+  FUZZ_CHECK(fromObject.Total == total, "the object's total %lld, Calculate's %lld",
+             static_cast<long long>(fromObject.Total), static_cast<long long>(total));
+  for (int c = 1; c <= n; ++c)
+    for (int r = 1; r <= n; ++r) {
+      const TCell& mine = object.Tableau().At(c, r);
+      FUZZ_CHECK(mine.Value == WorkMatrix[c][r].Value && mine.Mark == WorkMatrix[c][r].Mark,
+                 "column %d, row %d: %lld%c on the object, %lld%c calculated", c, r,
+                 static_cast<long long>(mine.Value), mine.Mark, static_cast<long long>(WorkMatrix[c][r].Value),
+                 WorkMatrix[c][r].Mark);
+    }
+  const TSolution byPaths = TShortestPathSolver(problem).Solve();
+  FUZZ_CHECK(byPaths.Total == total, "the shortest paths' total %lld, the optimum %lld",
+             static_cast<long long>(byPaths.Total), static_cast<long long>(total));
+  FUZZ_CHECK(CertifiesOptimum(problem, byPaths) && CertifiesOptimum(problem, fromObject),
+             "a solution without its proof (order %d)", n);
+  std::vector<int> other;
+  FUZZ_CHECK(FindAlternativeAssignment(problem, byPaths, other) == (best.count > 1),
+             "another optimum found %d, %d optima", static_cast<int>(!other.empty()), best.count);
 
   // Where the routines alone complete, the calculation (cycles taken at once, chains in
   // one pass) ends exactly where they do, unless it ran out of its work budget.
