@@ -63,6 +63,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 // The vector helpers below are always inlined into the per-target copies of a solve, so
 // the calling convention for wide vectors, which GCC warns may differ between targets,
 // never applies.
@@ -164,8 +168,8 @@ struct TTwoLeast {
 // keeps its first target of least key, and the merge takes the least (key, target). The
 // last targets, after the vectors, go one at a time and win only with a smaller key.
 template <typename TEntry, int W, int G>
-inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict costs, std::int32_t flip, TValue source,
-                                                  TValue base, TValue* __restrict key, TValue* __restrict from,
+inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict costs, std::int32_t flip, int source,
+                                                  TValue base, TValue* __restrict key, int* __restrict from,
                                                   const TValue* __restrict offset, int count) {
   TLeast least{std::numeric_limits<TValue>::max(), 0};
   int first = 0;  // where the one-at-a-time part starts
@@ -187,7 +191,11 @@ inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict cost
         const TLanes shorter = via < lowered;
         lowered = shorter ? via : lowered;
         Store<W>(key + j, lowered);
-        Store<W>(from + j, shorter ? TLanes{} + source : Load<W>(from + j));
+        using THalf = typename TVector<W>::Half;
+        THalf origin;
+        std::memcpy(&origin, from + j, sizeof origin);
+        origin = __builtin_convertvector(shorter, THalf) ? THalf{} + source : origin;
+        std::memcpy(from + j, &origin, sizeof origin);
         const TLanes better = lowered < bestKey[g];
         bestKey[g] = better ? lowered : bestKey[g];
         bestAt[g] = better ? at[g] : bestAt[g];
@@ -225,6 +233,77 @@ inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict cost
   }
   return least;
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define Avx512Features "avx512f,avx512vl,avx512bw,avx512dq"
+// GCC 12 takes the deliberately undefined first operand inside some AVX-512 intrinsics for
+// an uninitialised variable.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Relax written out in AVX-512 instructions, which the vector types above cannot say: the
+// keys and origins are stored only in the lanes whose key dropped (masked stores), so a
+// late step of a long search, which lowers few keys, writes almost nothing. Not inlined:
+// a call per step from the AVX-512 version of the search. Decides exactly as Relax.
+template <typename TEntry>
+__attribute__((target(Avx512Features), noinline)) TLeast RelaxAvx512(const TEntry* __restrict costs,
+                                                                      std::int32_t flip, int source, TValue base,
+                                                                      TValue* __restrict key, int* __restrict from,
+                                                                      const TValue* __restrict offset, int count) {
+  const __m512i bases = _mm512_set1_epi64(base);
+  const __m256i flips = _mm256_set1_epi32(flip);
+  const __m256i sources = _mm256_set1_epi32(source);
+  const __m512i step = _mm512_set1_epi64(16);
+  __m512i bestKey[2], bestAt[2], at[2];
+  for (int g = 0; g < 2; ++g) {
+    bestKey[g] = _mm512_set1_epi64(std::numeric_limits<TValue>::max());
+    bestAt[g] = _mm512_setzero_si512();
+    at[g] = _mm512_setr_epi64(8 * g, 8 * g + 1, 8 * g + 2, 8 * g + 3, 8 * g + 4, 8 * g + 5, 8 * g + 6, 8 * g + 7);
+  }
+  const int first = VectorPart(count);
+  for (int k = 0; k < first; k += 16)
+    for (int g = 0; g < 2; ++g) {
+      const int j = k + 8 * g;
+      __m512i doubled;
+      if constexpr (sizeof(TEntry) == sizeof(std::int32_t)) {
+        const __m512i cost = _mm512_cvtepi32_epi64(
+            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(costs + j)), flips));
+        doubled = _mm512_add_epi64(cost, cost);
+      } else {
+        doubled = _mm512_loadu_si512(costs + j);
+      }
+      const __m512i via = _mm512_sub_epi64(_mm512_add_epi64(bases, doubled), _mm512_loadu_si512(offset + j));
+      const __m512i old = _mm512_loadu_si512(key + j);
+      const __mmask8 shorter = _mm512_cmplt_epi64_mask(via, old);
+      _mm512_mask_storeu_epi64(key + j, shorter, via);
+      _mm256_mask_storeu_epi32(from + j, shorter, sources);
+      const __m512i lowered = _mm512_min_epi64(via, old);
+      const __mmask8 better = _mm512_cmplt_epi64_mask(lowered, bestKey[g]);
+      bestKey[g] = _mm512_mask_mov_epi64(bestKey[g], better, lowered);
+      bestAt[g] = _mm512_mask_mov_epi64(bestAt[g], better, at[g]);
+      at[g] = _mm512_add_epi64(at[g], step);
+    }
+  alignas(64) TValue keys[16];
+  alignas(64) TValue ats[16];
+  for (int g = 0; g < 2; ++g) {
+    _mm512_store_si512(keys + 8 * g, bestKey[g]);
+    _mm512_store_si512(ats + 8 * g, bestAt[g]);
+  }
+  TLeast least{std::numeric_limits<TValue>::max(), 0};
+  for (int i = 0; i < 16; ++i)
+    if (keys[i] < least.Key || (keys[i] == least.Key && ats[i] < least.At))
+      least = TLeast{keys[i], static_cast<int>(ats[i])};
+  for (int j = first; j < count; ++j) {
+    const TValue via = base + Doubled(costs[j], flip) - offset[j];
+    const bool shorter = via < key[j];
+    const TValue lowered = shorter ? via : key[j];
+    key[j] = lowered;
+    from[j] = shorter ? source : from[j];
+    if (lowered < least.Key) least = TLeast{lowered, j};
+  }
+  return least;
+}
+#pragma GCC diagnostic pop
+#endif
 
 // The two least keys 2 c(source, j) - offset[j] over a source's targets, in the order of
 // (key, target): with offset as in Relax, the two cheapest targets under v, a free one
@@ -361,7 +440,7 @@ struct TShortestPathKernels {
     const int n = s.Sources;
     const std::size_t pitch = s.Pitch;
     TValue* least = s.Key.data();
-    TValue* at = s.From.data();
+    TValue* at = s.Distance.data();
     for (int j = 0; j < n; ++j) {
       least[j] = Beyond;
       at[j] = 0;
@@ -443,7 +522,7 @@ struct TShortestPathKernels {
     const std::size_t pitch = s.Pitch;
     const int count = s.Targets;
     TValue* key = s.Key.data();
-    TValue* from = s.From.data();
+    int* from = s.From.data();
     TValue* offset = s.Offset.data();
     TValue* u = s.SourcePotential.data();
     TValue* v = s.TargetPotential.data();
@@ -453,8 +532,15 @@ struct TShortestPathKernels {
     TValue reach = 0;
     int sink = -1;
     for (;;) {
-      const TLeast least = Relax<TEntry, W, G>(costs + static_cast<std::size_t>(source) * pitch, s.Flip, source,
-                                               2 * (reach - u[source]), key, from, offset, count);
+      const TEntry* row = costs + static_cast<std::size_t>(source) * pitch;
+      const TValue base = 2 * (reach - u[source]);
+      TLeast least;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+      if constexpr (W == 8)
+        least = RelaxAvx512(row, s.Flip, source, base, key, from, offset, count);
+      else
+#endif
+        least = Relax<TEntry, W, G>(row, s.Flip, source, base, key, from, offset, count);
       if (least.Key >= Beyond) {
         s.FailedSource = s0;
         s.FailedSettled = settled;
@@ -480,7 +566,7 @@ struct TShortestPathKernels {
       if (j != sink) u[s.SourceOfTarget[static_cast<std::size_t>(j)]] += lift;
     }
     for (int j = sink;;) {
-      const int i = static_cast<int>(from[j]);
+      const int i = from[j];
       const int previous = s.TargetOfSource[static_cast<std::size_t>(i)];
       s.SourceOfTarget[static_cast<std::size_t>(j)] = i;
       s.TargetOfSource[static_cast<std::size_t>(i)] = j;
@@ -529,12 +615,14 @@ const std::int64_t* TShortestPathKernels::Costs<std::int64_t>(const TShortestPat
 namespace {
 
 // A version of the whole solve for each target and copy; the package runs on any x86-64.
+// The AVX-512 version also takes the 256-bit forms of its masked operations (VL, BW, DQ:
+// every processor with AVX-512 since 2017 has them).
 using TRun = bool (*)(TShortestPathSolver&);
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx512f"))) bool RunNarrowAvx512(TShortestPathSolver& s) {
+__attribute__((target(Avx512Features))) bool RunNarrowAvx512(TShortestPathSolver& s) {
   return TShortestPathKernels::Run<std::int32_t, 8, 2>(s);
 }
-__attribute__((target("avx512f"))) bool RunWideAvx512(TShortestPathSolver& s) {
+__attribute__((target(Avx512Features))) bool RunWideAvx512(TShortestPathSolver& s) {
   return TShortestPathKernels::Run<std::int64_t, 8, 2>(s);
 }
 __attribute__((target("avx2"))) bool RunNarrowAvx2(TShortestPathSolver& s) {
@@ -550,7 +638,8 @@ bool RunWidePlain(TShortestPathSolver& s) { return TShortestPathKernels::Run<std
 bool Avx512() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f");
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+         __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
 #else
   return false;
 #endif

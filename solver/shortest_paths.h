@@ -58,7 +58,7 @@ class TShortestPathSolver {
 
   // The search's arrays over the targets and its lists.
   std::vector<std::int64_t> Key;
-  std::vector<std::int64_t> From;
+  std::vector<int> From;
   std::vector<std::int64_t> Offset;
   std::vector<std::int64_t> Distance;
   std::vector<int> Settled;
