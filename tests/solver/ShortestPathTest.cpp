@@ -18,6 +18,13 @@
 
 namespace {
 
+// The sanitizers slow the textbook method most: their build keeps to the smaller orders.
+#ifdef HUNGARIAN_SANITIZED_BUILD
+constexpr long long LargestCells = 100'000;
+#else
+constexpr long long LargestCells = 20'000LL * 20'000;
+#endif
+
 constexpr std::int32_t Least32 = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Most32 = std::numeric_limits<std::int32_t>::max();
 
@@ -234,6 +241,7 @@ class LargeOrders : public testing::TestWithParam<TLargeCase> {};
 
 TEST_P(LargeOrders, MatchTheTextbookMethod) {
   const TLargeCase& param = GetParam();
+  if (static_cast<long long>(param.Rows) * param.Columns > LargestCells) GTEST_SKIP() << "too slow under the sanitizers";
   for (const auto type : {TProblemType::Minimum, TProblemType::Maximum}) {
     const TProblem p = RandomProblem(param.Rows, param.Columns, param.Draw, param.Forbidden, type,
                                      static_cast<std::uint64_t>(param.Rows * 7919 + param.Columns));
@@ -257,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Structured squares where every assignment or very many tie: the start and the searches
 // meet their worst ties there.
 TEST(ShortestPaths, StructuredSquaresMatchTheTextbookMethod) {
-  for (const int n : {1, 2, 17, 300})
+  for (const int n : {1, 2, 17, 300}) {
+    if (static_cast<long long>(n) * n > LargestCells) continue;
     for (int kind = 0; kind < 4; ++kind)
       for (const auto type : {TProblemType::Minimum, TProblemType::Maximum}) {
         TProblem p;
@@ -274,6 +283,7 @@ TEST(ShortestPaths, StructuredSquaresMatchTheTextbookMethod) {
         EXPECT_EQ(type == TProblemType::Minimum ? solution.Total : -solution.Total, TextbookLeast(p))
             << "order " << n << ", kind " << kind;
       }
+  }
 }
 
 // ---- Every build of the scans decides alike ----
@@ -380,10 +390,8 @@ TEST(ShortestPaths, RandomInfeasibleProblemsAgreeWithTheTextbookMethod) {
 // 20 000 x 20 000 entries INT32_MAX but for a hidden permutation of INT32_MIN: the least
 // total takes the permutation, the greatest avoids it; both exact in 64 bits, both proved.
 TEST(ShortestPaths, LargestOrderWithExtremeEntries) {
-#ifdef HUNGARIAN_SANITIZED_BUILD
-  GTEST_SKIP() << "too slow under the sanitizers";
-#endif
   const int n = MaxProblemOrder;
+  if (static_cast<long long>(n) * n > LargestCells) GTEST_SKIP() << "too slow under the sanitizers";
   TProblem p;
   p.Rows = p.Columns = n;
   p.Entries.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), Most32);
