@@ -29,16 +29,17 @@
 // everywhere, which is what TSolution asks of the longer side.
 //
 // Magnitudes. Every cost lies in [-2^31, 2^31); let R < 2^32 be the spread, n <= 20 000.
-// - The start: column reduction puts v in [min c, max c]; transfer and row reduction lower
-//   a matched target's v to c - u2, where u2 <= c' - v' at a free target (one exists while
-//   a source is free, and free targets keep their first v), so v >= min c - R > -2^33.
+// - The start: column reduction puts v in [min c, max c]; reduction transfer and
+//   augmenting row reduction lower only a matched target's v, to c - u2 with u2 <= c' - v'
+//   at a free target (one exists while a source is free, and free targets keep their first
+//   v), so v >= min c - R > -2^33. Row reduction leaves v = 0.
 // - A search from source s finds the distance of target j as P_j - u_s - v_j, P_j the
 //   least cost of an alternating path from s to j (new cells counted plus, old minus: at
 //   most n new and n - 1 old, so |P_j| < 2^31 + (n - 1) R). A settled target's potential
 //   becomes v_j - (D - dist_j) = P_j - P_sink + v_sink, and the sink is a free target
-//   whose v never changed, so |v| <= 2^33 + 2^32 + 2 (n - 1) R < 2n * 2^32 < 2^47.3 at
-//   all times; a matched source's u = c - v is below 2^47.4, a free one's is its first
-//   value (|u| < 2^33).
+//   whose v never changed, so |v| <= 2^33 + 2^32 + 2 (n - 1) R <= (2n + 1) 2^32 < 2^47.3
+//   at all times; a matched source's u = c - v is below 2^47.4, a free one's is 0 or its
+//   least cost (|u| < 2^31).
 // - Hence d = c - u - v < 2^48.4, a distance is below D + d < 2^49, and the keys of the
 //   search, 2 * distance + 1, lie within +-2^51, far inside 64 bits, below the marks
 //   Beyond (2^60), Aside and Absent (2^61): a key formed with an Absent cost or an Aside
@@ -55,8 +56,8 @@
 // Speed. Every scan reads a source's costs contiguously: the problem's own entries where
 // the sources are its rows, else a transposed copy (4 bytes a cell; 8 with forbidden
 // cells, see BuildCosts). A step of a search is one branch-free pass over the targets in
-// 64-bit lanes that relaxes and finds the least key together, built for AVX-512, AVX2
-// and plain x86-64 and picked at run time.
+// 64-bit lanes that relaxes and finds the least key together, built for AVX-512 (with
+// masked stores, RelaxAvx512), AVX2 and plain x86-64 and picked at run time.
 #include "shortest_paths.h"
 
 #include <algorithm>
