@@ -171,7 +171,8 @@ struct TTwoLeast {
 template <typename TEntry, int W, int G>
 inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict costs, std::int32_t flip, int source,
                                                   TValue base, TValue* __restrict key, int* __restrict from,
-                                                  const TValue* __restrict offset, int count) {
+                                                  const TValue* __restrict offset, const int* __restrict live,
+                                                  int count) {
   TLeast least{std::numeric_limits<TValue>::max(), 0};
   int first = 0;  // where the one-at-a-time part starts
   if constexpr (W > 1) {
@@ -184,7 +185,11 @@ inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict cost
       at[g] = LaneNumbers<W>() + g * W;
     }
     first = VectorPart(count);
-    for (int k = 0; k < first; k += G * W)
+    for (int k = 0; k < first; k += G * W) {
+      if (live[k / Block] == 0) {  // every target of the block settled
+        for (int g = 0; g < G; ++g) at[g] += G * W;
+        continue;
+      }
       for (int g = 0; g < G; ++g) {
         const int j = k + g * W;
         const TLanes via = base + Doubled<W>(costs + j, flip) - Load<W>(offset + j);
@@ -202,6 +207,7 @@ inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict cost
         bestAt[g] = better ? at[g] : bestAt[g];
         at[g] += G * W;
       }
+    }
     // The lanes merged as one number each, key * 2^16 + target, where the key lies within
     // +-2^46 (as it does unless the costs are huge); else lane by lane.
     constexpr TValue Clamp = TValue{1} << 46;
@@ -249,7 +255,8 @@ template <typename TEntry>
 __attribute__((target(Avx512Features), noinline)) TLeast RelaxAvx512(const TEntry* __restrict costs,
                                                                       std::int32_t flip, int source, TValue base,
                                                                       TValue* __restrict key, int* __restrict from,
-                                                                      const TValue* __restrict offset, int count) {
+                                                                      const TValue* __restrict offset,
+                                                                      const int* __restrict live, int count) {
   const __m512i bases = _mm512_set1_epi64(base);
   const __m256i flips = _mm256_set1_epi32(flip);
   const __m256i sources = _mm256_set1_epi32(source);
@@ -261,7 +268,12 @@ __attribute__((target(Avx512Features), noinline)) TLeast RelaxAvx512(const TEntr
     at[g] = _mm512_setr_epi64(8 * g, 8 * g + 1, 8 * g + 2, 8 * g + 3, 8 * g + 4, 8 * g + 5, 8 * g + 6, 8 * g + 7);
   }
   const int first = VectorPart(count);
-  for (int k = 0; k < first; k += 16)
+  static_assert(Block == 16);
+  for (int k = 0; k < first; k += 16) {
+    if (live[k / Block] == 0) {  // every target of the block settled
+      for (int g = 0; g < 2; ++g) at[g] = _mm512_add_epi64(at[g], step);
+      continue;
+    }
     for (int g = 0; g < 2; ++g) {
       const int j = k + 8 * g;
       __m512i doubled;
@@ -283,6 +295,7 @@ __attribute__((target(Avx512Features), noinline)) TLeast RelaxAvx512(const TEntr
       bestAt[g] = _mm512_mask_mov_epi64(bestAt[g], better, at[g]);
       at[g] = _mm512_add_epi64(at[g], step);
     }
+  }
   alignas(64) TValue keys[16];
   alignas(64) TValue ats[16];
   for (int g = 0; g < 2; ++g) {
@@ -528,6 +541,8 @@ struct TShortestPathKernels {
     TValue* u = s.SourcePotential.data();
     TValue* v = s.TargetPotential.data();
     for (int j = 0; j < count; ++j) key[j] = Beyond;
+    int* live = s.Live.data();
+    for (int b = 0; b < count / Block; ++b) live[b] = Block;
     int settled = 0;
     int source = s0;
     TValue reach = 0;
@@ -538,10 +553,10 @@ struct TShortestPathKernels {
       TLeast least;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
       if constexpr (W == 8)
-        least = RelaxAvx512(row, s.Flip, source, base, key, from, offset, count);
+        least = RelaxAvx512(row, s.Flip, source, base, key, from, offset, live, count);
       else
 #endif
-        least = Relax<TEntry, W, G>(row, s.Flip, source, base, key, from, offset, count);
+        least = Relax<TEntry, W, G>(row, s.Flip, source, base, key, from, offset, live, count);
       if (least.Key >= Beyond) {
         s.FailedSource = s0;
         s.FailedSettled = settled;
@@ -552,6 +567,7 @@ struct TShortestPathKernels {
       s.Distance[static_cast<std::size_t>(j)] = reach;
       key[j] = Beyond;
       offset[j] = -Aside;
+      --live[j / Block];
       s.Settled[static_cast<std::size_t>(settled++)] = j;
       if ((least.Key & 1) == 0) {
         sink = j;
@@ -694,6 +710,7 @@ TShortestPathSolver::TShortestPathSolver(const TProblem& problem, TScanVersion v
   Offset.resize(targets);
   Distance.resize(targets);
   Settled.resize(targets);
+  Live.resize(targets / Block + 1);
   FreeSources.reserve(static_cast<std::size_t>(Sources));
 }
 

@@ -62,6 +62,7 @@ class TShortestPathSolver {
   std::vector<std::int64_t> Offset;
   std::vector<std::int64_t> Distance;
   std::vector<int> Settled;
+  std::vector<int> Live;  // per block of targets the vector scans take: how many still to settle
   std::vector<int> FreeSources;
 
   // Where a search failed: the source it started from and the targets it settled.
