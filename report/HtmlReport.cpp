@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "StepText.h"
+
 namespace {
 
 constexpr TValue Cap = 1'000'000;  // the solver's adjustment cap
@@ -49,20 +51,11 @@ std::string Cat(const Parts&... parts) {
   return text;
 }
 
-std::string Num(TValue value) { return std::to_string(value); }
+// A number of a tableau or a sentence: thin spaces between thousands, a true minus sign.
+std::string Num(TValue value) { return NumberText(value); }
 
-// "1 000 000": digits in groups of three, for amounts named in sentences.
-std::string Grouped(TValue value) {
-  const std::string digits = std::to_string(value);
-  const std::size_t sign = value < 0 ? 1 : 0;
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    const std::size_t left = digits.size() - i;  // digits from this one to the end
-    if (i > sign && left % 3 == 0) grouped += ' ';
-    grouped += digits[i];
-  }
-  return grouped;
-}
+// Amounts named in sentences, grouped the same way.
+std::string Grouped(TValue value) { return NumberText(value); }
 
 // The Russian form of a noun after `count`: one (1, 21, ...), few (2-4, 22-24, ...), many.
 std::string Counted(std::int64_t count, std::string_view one, std::string_view few, std::string_view many) {
@@ -235,6 +228,12 @@ void Head(std::string& out, const TCalculationRecord& record) {
   if (!record.Note.empty()) out += Cat("<p>", EscapeHtml(record.Note), "</p>\n");
 }
 
+// The head of either report, with the paragraph that names its method.
+void Head(std::string& out, const TCalculationRecord& record, const std::string& method) {
+  Head(out, record);
+  out += Cat("<p>", EscapeHtml(method), "</p>\n");
+}
+
 void Legend(std::string& out) {
   out += "<section class=\"legend\"><h2>Как читать этот отчёт</h2><ul>"
          "<li>Клетка (i, j) — строка i, столбец j. <b>0*</b> — назначенный ноль, <s>0</s> — зачёркнутый "
@@ -335,7 +334,7 @@ std::string AmountText(const TIteration& step) {
   std::string text = " Сдвиг на " + Grouped(step.Amount) + " — наименьшее непокрытое число";
   if (step.Amount == Cap && step.Assigned) {
     const TValue least = LeastUncovered(*step.Assigned, step.Lines);
-    if (least > Cap) text += ", ограниченное 1 000 000 (само оно — " + Grouped(least) + "; нового нуля не будет)";
+    if (least > Cap) text += ", ограниченное " + Grouped(Cap) + " (само оно — " + Grouped(least) + "; нового нуля не будет)";
   }
   return text + ".";
 }
@@ -603,6 +602,167 @@ void Result(std::string& out, const TCalculationRecord& record) {
   out += "</section>\n";
 }
 
+
+// ---- The classic method ----
+
+TTableau TableauOf(const TSquareMatrix& m, const std::vector<int>& zeroOfRow = {}) {
+  TTableau t;
+  t.Order = m.Order;
+  t.Values.resize(m.Values.size());
+  t.Marks.assign(m.Values.size(), BlankMark);
+  for (int r = 1; r <= m.Order; ++r)
+    for (int c = 1; c <= m.Order; ++c) {
+      t.Values[t.Index(r, c)] = m.At(r - 1, c - 1);
+      if (!zeroOfRow.empty() && zeroOfRow[static_cast<std::size_t>(r - 1)] == c - 1) t.Marks[t.Index(r, c)] = StarMark;
+    }
+  return t;
+}
+
+// 1..N with index 0 unused, as the tableaux take their margins.
+std::vector<TValue> FromOne(const std::vector<TValue>& values) {
+  std::vector<TValue> shifted{0};
+  shifted.insert(shifted.end(), values.begin(), values.end());
+  return shifted;
+}
+
+TLineMarks LineMarksOf(const TClassicIteration& step) {
+  TLineMarks marks;
+  marks.Rows.push_back(false);
+  marks.Columns.push_back(false);
+  marks.Rows.insert(marks.Rows.end(), step.MarkedRows.begin(), step.MarkedRows.end());
+  marks.Columns.insert(marks.Columns.end(), step.MarkedColumns.begin(), step.MarkedColumns.end());
+  return marks;
+}
+
+// The parts of the record that the head and the reduction draw.
+TCalculationRecord ReductionRecord(const TClassicSolution& s, const std::string& source, const std::string& note) {
+  TCalculationRecord record;
+  record.Type = s.Type;
+  record.Order = s.Order;
+  record.Source = source;
+  record.Note = note;
+  record.Entered = TableauOf(s.Entered);
+  record.Largest = s.Largest;
+  if (s.Type == TProblemType::Maximum) record.Converted = TableauOf(s.Start);
+  record.RowMinima = FromOne(s.RowMinima);
+  record.AfterRows = TableauOf(s.AfterRows);
+  record.ColumnMinima = FromOne(s.ColumnMinima);
+  record.Prepared = TableauOf(s.Reduced);
+  return record;
+}
+
+void ClassicLegend(std::string& out) {
+  out += "<section class=\"legend\"><h2>Как читать этот отчёт</h2><ul>"
+         "<li>Клетка (i, j) — строка i, столбец j. <b>0*</b> — ноль из наибольшего набора независимых нулей "
+         "(никакие два не стоят в одной строке или одном столбце). «+» у номера — отмеченная строка или "
+         "столбец.</li>"
+         "<li>Отметка: сначала строки без *, затем столбцы, где в отмеченной строке есть ноль, затем строки, "
+         "где * стоит в отмеченном столбце, и так, пока отмечается новое. Линии проводятся через "
+         "неотмеченные строки и отмеченные столбцы: они покрывают все нули, и их столько же, сколько *. "
+         "Покрытые клетки закрашены, клетки под двумя линиями — темнее.</li>"
+         "<li>Клетка с наименьшим непокрытым числом обведена. После вычитания красным выделены клетки, из "
+         "которых оно вычтено, зелёным — к которым прибавлено.</li>"
+         "</ul></section>\n";
+}
+
+void ClassicDrawnIteration(std::string& out, const TClassicSolution& s, std::size_t i) {
+  const TClassicIteration& step = s.Iterations[i];
+  const int n = s.Order;
+  out += Cat("<section><h2>Итерация ", std::to_string(i + 1), "</h2><p>", EscapeHtml(IndependentZerosText(step)),
+             "<br>", EscapeHtml(MarkingText(step)), "<br>", EscapeHtml(LinesText(step, n)), "<br>",
+             EscapeHtml(step.Adjusted ? AdjustmentText(step) : FinishedText()), "</p><div class=\"row\">");
+  const TTableau start = TableauOf(step.Matrix, step.ZeroOfRow);
+  const TLineMarks lines = LineMarksOf(step);
+  const std::vector<TGridCell> least{{step.LeastRow + 1, step.LeastColumn + 1}};
+  TDrawing drawing;
+  drawing.Lines = &lines;
+  drawing.Crosses = false;
+  if (step.Adjusted) drawing.Ringed = &least;
+  Figure(out, start, drawing,
+         step.Adjusted ? "Независимые нули (*), отметки (+) и линии; наименьшее непокрытое число обведено."
+                       : "Независимые нули (*): по одному в каждой строке и каждом столбце.");
+  if (step.Adjusted) {
+    TDrawing after;
+    after.Shifted = &lines;
+    after.Crosses = false;
+    Figure(out, TableauOf(s.Iterations[i + 1].Matrix), after,
+           EscapeHtml(Cat("После вычитания ", NumberText(step.Subtracted), ": вычтено из непокрытых клеток "
+                          "(красные), прибавлено на пересечениях линий (зелёные).")));
+  }
+  out += "</div></section>\n";
+}
+
+void ClassicIterationTable(std::string& out, const TClassicSolution& s) {
+  const int n = s.Order;
+  out += Cat("<section><h2>Итерации по строке на каждую</h2><p>Для размерности больше ",
+             std::to_string(DrawnOrderLimit),
+             " таблицы итераций не рисуются: в каждой строке — сколько независимых нулей найдено, сколько "
+             "проведено линий и какое наименьшее непокрытое число вычтено.</p>"
+             "<table class=\"list\"><tr><th>Итерация<th>Независимых нулей<th>Линий<th>Вычтено<th>Клетка");
+  for (std::size_t i = 0; i < s.Iterations.size(); ++i) {
+    const TClassicIteration& step = s.Iterations[i];
+    out += Cat("<tr><td>", std::to_string(i + 1), "<td>", NumberText(step.IndependentZeros), "<td>",
+               NumberText(step.Lines), step.Lines < n ? " &lt; " : " = ", NumberText(n));
+    out += step.Adjusted ? Cat("<td>", NumberText(step.Subtracted), "<td>",
+                               CellText(step.LeastRow + 1, step.LeastColumn + 1))
+                         : std::string("<td colspan=\"2\">назначение полное");
+  }
+  out += "</table></section>\n";
+}
+
+void ClassicResult(std::string& out, const TClassicSolution& s) {
+  const int n = s.Order;
+  const bool maximum = s.Type == TProblemType::Maximum;
+  out += "<section><h2>Итог</h2><div class=\"row\">";
+  const TTableau final = TableauOf(s.Final, s.ColumnOfRow);
+  const std::vector<TValue> u = FromOne(s.RowPotentials);
+  const std::vector<TValue> v = FromOne(s.ColumnPotentials);
+  TDrawing drawing;
+  drawing.Crosses = false;
+  drawing.RowMargin = &u;
+  drawing.RowMarginTitle = "u";
+  drawing.ColumnMargin = &v;
+  drawing.ColumnMarginTitle = "v";
+  Figure(out, final, drawing,
+         "Последняя матрица: * — выбранные клетки; на полях — потенциалы строк u и столбцов v.");
+  out += "<figure><table class=\"list\"><tr><th>Строка<th>Столбец<th>Число";
+  for (int r = 0; r < n; ++r) {
+    const int c = s.ColumnOfRow[static_cast<std::size_t>(r)];
+    out += Cat("<tr><td>", std::to_string(r + 1), "<td>", std::to_string(c + 1), "<td>", NumberText(s.Entered.At(r, c)));
+  }
+  out += "</table></figure></div>";
+  out += Cat("<p class=\"total\">Результат: ", EscapeHtml(AnswerText(s)), "</p>");
+  if (n > 0) {
+    out += "<p><b>Откуда потенциалы.</b> Потенциал строки — её наименьшее число";
+    out += maximum ? " (в матрице, заменённой на разности)" : "";
+    out += " плюс всё, что вычиталось из её клеток, пока она была отмечена; потенциал столбца — его "
+           "наименьшее число минус всё, что прибавлялось к его клеткам, пока он был отмечен.";
+    if (n <= DrawnOrderLimit) {
+      out += " ";
+      for (int r = 0; r < n; ++r) out += Cat(EscapeHtml(RowPotentialText(s, r)), r + 1 < n ? "; " : ". ");
+      for (int c = 0; c < n; ++c) out += Cat(EscapeHtml(ColumnPotentialText(s, c)), c + 1 < n ? "; " : ".");
+    }
+    std::int64_t sum = 0;
+    for (int i = 0; i < n; ++i) sum += s.RowPotentials[static_cast<std::size_t>(i)];
+    for (int i = 0; i < n; ++i) sum += s.ColumnPotentials[static_cast<std::size_t>(i)];
+    out += "</p><p><b>Почему это оптимум.</b> Каждое число ";
+    out += maximum ? "заменённой матрицы" : "исходной матрицы";
+    out += " равно u его строки плюс v его столбца плюс число последней матрицы, а числа последней матрицы не "
+           "меньше 0 и под * равны 0. Поэтому у любого назначения сумма";
+    out += maximum ? " заменённых чисел" : "";
+    out += Cat(" не меньше Σu + Σv = ", EscapeHtml(NumberText(sum)), ", а выбранное назначение её достигает");
+    if (maximum)
+      out += Cat(": его исходная сумма ", EscapeHtml(NumberText(s.Total)), " = ", std::to_string(n), " × ",
+                 EscapeHtml(NumberText(s.Largest)), " − ", EscapeHtml(NumberText(sum)),
+                 " — наибольшая");
+    out += ".</p>";
+  }
+  const std::int64_t optima = CountZeroAssignments(s.Final, OptimaCountLimit);
+  out += Cat("<p><b>", EscapeHtml(OptimaText(optima)), "</b> Оптимальные назначения — это ровно назначения на нулях "
+             "последней матрицы.</p>");
+  out += "</section>\n";
+}
+
 }  // namespace
 
 std::string EscapeHtml(std::string_view text) {
@@ -629,7 +789,7 @@ std::string ReportFileName(TProblemType type, int order) {
 std::string RenderHtmlReport(const TCalculationRecord& record) {
   std::string out;
   out.reserve(static_cast<std::size_t>(record.Order) * static_cast<std::size_t>(record.Order) * 40 + 16384);
-  Head(out, record);
+  Head(out, record, WindowMethodText());
   Legend(out);
   if (record.Drawn()) {
     Reduction(out, record);
@@ -639,6 +799,25 @@ std::string RenderHtmlReport(const TCalculationRecord& record) {
   Iterations(out, record);
   if (record.Finish) Finish(out, record);
   Result(out, record);
+  out += "</body></html>\n";
+  return out;
+}
+
+std::string RenderClassicReport(const TClassicSolution& solution, const std::string& source, const std::string& note) {
+  std::string out;
+  const auto n = static_cast<std::size_t>(solution.Order);
+  out.reserve(n * n * 40 * (solution.Order <= DrawnOrderLimit ? solution.Iterations.size() + 4 : 3) + 16384);
+  const TCalculationRecord record = ReductionRecord(solution, source, note);
+  Head(out, record, ClassicMethodText());
+  ClassicLegend(out);
+  if (record.Drawn()) {
+    Reduction(out, record);
+    for (std::size_t i = 0; i < solution.Iterations.size(); ++i) ClassicDrawnIteration(out, solution, i);
+  } else {
+    ReductionInLines(out, record);
+    ClassicIterationTable(out, solution);
+  }
+  ClassicResult(out, solution);
   out += "</body></html>\n";
   return out;
 }

@@ -259,3 +259,16 @@ std::int64_t CountZeroAssignments(const TSquareMatrix& matrix, std::int64_t limi
   extend(0);
   return std::min(count, limit + 1);
 }
+
+std::vector<int> AnotherZeroAssignment(const TSquareMatrix& matrix, const std::vector<int>& columnOfRow) {
+  const int n = matrix.Order;
+  TSquareMatrix without = matrix;
+  for (int r = 0; r < n; ++r) {
+    const int c = columnOfRow[static_cast<std::size_t>(r)];
+    without.At(r, c) = 1;
+    std::vector<int> other = LargestIndependentZeros(without, columnOfRow);
+    without.At(r, c) = matrix.At(r, c);
+    if (std::find(other.begin(), other.end(), -1) == other.end()) return other;
+  }
+  return {};
+}

@@ -106,3 +106,8 @@ std::vector<int> LargestIndependentZeros(const TSquareMatrix& matrix, std::vecto
 // `limit` + 1 (a return above `limit` means "more than limit"). On a final matrix of the
 // method these are exactly the optimal assignments.
 std::int64_t CountZeroAssignments(const TSquareMatrix& matrix, std::int64_t limit);
+
+// Another way than `columnOfRow` (N independent zeros of `matrix`) to choose N independent
+// zeros, or an empty vector when there is none: for each row in turn, the assignment
+// without that row's zero, mended by one augmenting path.
+std::vector<int> AnotherZeroAssignment(const TSquareMatrix& matrix, const std::vector<int>& columnOfRow);

@@ -1,0 +1,47 @@
+// hungarian-solve --method classic: the problem solved by the classic method of the
+// textbooks, with the same outputs as the window's method (the result lines, --grid,
+// --json with its certificate), and its own --trace, --report and --json --steps.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+
+#include "CalculationRecord.h"
+#include "MatrixReader.h"
+#include "classic_method.h"
+#include "method.h"
+
+struct TClassicRequest {
+  TProblemType Type = TProblemType::Minimum;
+  bool Grid = false;
+  bool Trace = false;
+  bool Json = false;
+  bool Steps = false;
+  bool Names = false;
+  std::string Report;  // the file of the report, or empty
+  std::string Name;    // of the input, for messages and the report
+  std::string Note;    // for the report: how the matrix was made square, or empty
+};
+
+// The matrix padded to a square with zeros, as the window's method pads it. Requires no
+// forbidden cell.
+TSquareMatrix SquareOf(const TReadMatrix& matrix);
+
+// One JSON object per iteration: "matrix" (rows of the iteration's matrix at its start),
+// "lineRows", "lineColumns" (from 1), "independentZeros", "subtracted" (null on the last),
+// "leastCell" ([row, column] from 1, null on the last) and "text" (the step in words).
+nlohmann::ordered_json ClassicStepsJson(const TClassicSolution& solution);
+
+// The same for the window's method, from a record taken with every matrix kept: its
+// lines where it adjusted (empty where it did not), the zeros it starred as
+// "independentZeros", and "repeated" where it took repetitions of a cycle at once.
+nlohmann::ordered_json WindowStepsJson(const TCalculationRecord& record);
+// How the window's method finished after a stall, or null: "stall" ("competingZeros",
+// "zeroAmount" or "workBudget"), "iteration", "freeStars" ([row, column] from 1) and
+// "paths", each with "starred", "unstarred" (cells) and "shift".
+nlohmann::ordered_json WindowFinishJson(const TCalculationRecord& record);
+
+// Solves, prints and writes what the request asks; returns the exit status.
+int RunClassicMethod(const TReadMatrix& matrix, const TClassicRequest& request, std::ostream& out,
+                     std::ostream& err);
