@@ -1,5 +1,6 @@
 #include "ClassicCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,10 +10,10 @@
 #include "StepText.h"
 #include "TracePrinter.h"
 
-TSquareMatrix SquareOf(const TReadMatrix& matrix) {
-  TSquareMatrix square(matrix.Order);
-  for (int r = 0; r < matrix.RowCount; ++r)
-    for (int c = 0; c < matrix.ColumnCount; ++c) square.At(r, c) = matrix.At(r, c);
+TSquareMatrix SquareOf(const TProblem& problem) {
+  TSquareMatrix square(std::max(problem.Rows, problem.Columns));
+  for (int r = 0; r < problem.Rows; ++r)
+    for (int c = 0; c < problem.Columns; ++c) square.At(r, c) = problem.At(r, c);
   return square;
 }
 
@@ -131,9 +132,9 @@ void AddPotentials(nlohmann::ordered_json& result, const TClassicSolution& s) {
 
 }  // namespace
 
-int RunClassicMethod(const TReadMatrix& matrix, const TClassicRequest& request, std::ostream& out,
-                     std::ostream& err) {
-  const TClassicSolution s = SolveClassic(request.Type, SquareOf(matrix));
+int RunClassicMethod(const TReadMatrix& matrix, const TProblem& problem, const TClassicRequest& request,
+                     std::ostream& out, std::ostream& err) {
+  const TClassicSolution s = SolveClassic(request.Type, SquareOf(problem));
   if (!request.Report.empty() && !WriteFile(request.Report, RenderClassicReport(s, request.Name, request.Note), err))
     return 1;
   if (request.Trace) PrintClassicTrace(request.Json ? err : out, s);
@@ -206,7 +207,7 @@ int RunClassicMethod(const TReadMatrix& matrix, const TClassicRequest& request, 
     const int c = columnOf(r - 1);
     if (c > matrix.ColumnCount) continue;
     columnTaken[static_cast<std::size_t>(c)] = true;
-    out << r << '\t' << c << '\t' << matrix.At(r - 1, c - 1);
+    out << r << '\t' << c << '\t' << problem.At(r - 1, c - 1);
     if (names)
       out << '\t' << matrix.RowNames[static_cast<std::size_t>(r - 1)] << '\t'
           << matrix.ColumnNames[static_cast<std::size_t>(c - 1)];

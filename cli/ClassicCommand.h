@@ -11,6 +11,7 @@
 #include "MatrixReader.h"
 #include "classic_method.h"
 #include "method.h"
+#include "problem.h"
 
 struct TClassicRequest {
   TProblemType Type = TProblemType::Minimum;
@@ -24,9 +25,9 @@ struct TClassicRequest {
   std::string Note;    // for the report: how the matrix was made square, or empty
 };
 
-// The matrix padded to a square with zeros, as the window's method pads it. Requires no
-// forbidden cell.
-TSquareMatrix SquareOf(const TReadMatrix& matrix);
+// The problem's numbers padded to a square with zeros, as the window's method pads them.
+// Requires no forbidden cell.
+TSquareMatrix SquareOf(const TProblem& problem);
 
 // One JSON object per iteration: "matrix" (rows of the iteration's matrix at its start),
 // "lineRows", "lineColumns" (from 1), "independentZeros", "subtracted" (null on the last),
@@ -42,6 +43,7 @@ nlohmann::ordered_json WindowStepsJson(const TCalculationRecord& record);
 // "paths", each with "starred", "unstarred" (cells) and "shift".
 nlohmann::ordered_json WindowFinishJson(const TCalculationRecord& record);
 
-// Solves, prints and writes what the request asks; returns the exit status.
-int RunClassicMethod(const TReadMatrix& matrix, const TClassicRequest& request, std::ostream& out,
-                     std::ostream& err);
+// Solves `problem`, prints and writes what the request asks; `matrix` gives the counts of
+// rows and columns and the names. Returns the exit status.
+int RunClassicMethod(const TReadMatrix& matrix, const TProblem& problem, const TClassicRequest& request,
+                     std::ostream& out, std::ostream& err);

@@ -628,7 +628,7 @@ int main(int argc, char** argv) {
     const TClassicRequest request{.Type = options.type, .Grid = options.grid, .Trace = options.trace,
                                   .Json = options.json, .Steps = options.steps, .Names = options.names,
                                   .Report = options.report, .Name = name, .Note = PaddingNote(matrix)};
-    return RunClassicMethod(matrix, request, std::cout, std::cerr);
+    return RunClassicMethod(matrix, problem, request, std::cout, std::cerr);
   }
   if (!options.report.empty() && !WriteReport(matrix, problem, options, name)) return 1;
 
