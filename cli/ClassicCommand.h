@@ -47,3 +47,16 @@ nlohmann::ordered_json WindowFinishJson(const TCalculationRecord& record);
 // rows and columns and the names. Returns the exit status.
 int RunClassicMethod(const TReadMatrix& matrix, const TProblem& problem, const TClassicRequest& request,
                      std::ostream& out, std::ostream& err);
+
+// hungarian-solve --generate N --adjustments K [--seed S] [--max] [--report ОТЧЁТ]: an
+// exercise of order N whose classic solution takes exactly K adjustments and has one
+// optimal assignment, printed as rows of numbers; with a report, the worked solution.
+struct TGenerateRequest {
+  int Order = 0;
+  int Adjustments = 0;
+  bool Seeded = false;
+  std::uint64_t Seed = 0;
+  TProblemType Type = TProblemType::Minimum;
+  std::string Report;
+};
+int RunGenerate(const TGenerateRequest& request, std::ostream& out, std::ostream& err);

@@ -2,6 +2,9 @@
 // Reads a matrix (rows of cells or the OR-Library stream), solves it with the same
 // routines as "Расчёт" and prints the total and the chosen cells.
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <chrono>
 #include <memory>
 #include <iostream>
@@ -32,6 +35,7 @@ constexpr const char* kUsage =
     R"(Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--json] [--time K]
                        [--report ОТЧЁТ] [--names] [ФАЙЛ]
                        [--method classic | --method window] [--steps]
+       hungarian-solve --generate N --adjustments K [--seed S] [--max] [--report ОТЧЁТ]
 
 Решает задачу о назначениях для матрицы целых чисел: выбирает по одной ячейке в
 каждой строке и каждом столбце так, чтобы сумма выбранных чисел была наименьшей
@@ -133,6 +137,14 @@ constexpr const char* kUsage =
                последней итерации); у classic ещё клетка наименьшего непокрытого
                числа (leastCell) и шаг словами (text), у window — повторы цикла
                (repeated) и, если метод застрял, "finish": застой и пути
+  --generate N --adjustments K [--seed S]
+               составить упражнение вместо решения: вывести матрицу N × N (N от 2
+               до 10) из чисел от 0 до 99, решение которой классическим методом
+               (с --max — на максимум) делает ровно K исправлений матрицы (вычитаний
+               наименьшего непокрытого числа) и даёт одно оптимальное назначение;
+               с --report ещё записать её ход решения. Одно и то же зерно S даёт
+               одну и ту же матрицу; без --seed зерно берётся случайное и выводится
+               в стандартный поток ошибок
   --time K     выполнить расчёт K раз и вывести в стандартный поток ошибок
                медиану времени одного расчёта в микросекундах (без чтения
                входных данных)
@@ -156,6 +168,10 @@ struct TOptions {
   bool names = false;
   bool classic = false;  // --method classic
   bool steps = false;
+  int generate = 0;          // --generate N: the order of an exercise, or 0
+  int adjustments = -1;      // --adjustments K
+  bool seeded = false;       // --seed S
+  std::uint64_t seed = 0;
   int timeRuns = 0;
   std::string file = "-";
 };
@@ -220,6 +236,25 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
         options.classic = method == "classic";
       } else if (arg == "--steps") {
         options.steps = true;
+      } else if (arg == "--generate" || arg == "--adjustments" || arg == "--seed") {
+        if (i + 1 == argc) throw EUsage(Cat("после ", arg, " нужно число"));
+        const std::string value = argv[++i];
+        const auto number = [&value, &arg](long long low, long long high, const char* what) {
+          char* end = nullptr;
+          errno = 0;
+          const long long parsed = std::strtoll(value.c_str(), &end, 10);
+          if (value.empty() || *end != '\0' || errno != 0 || parsed < low || parsed > high)
+            throw EUsage(Cat("после ", arg, " нужно ", what, ", а не '", value, "'"));
+          return parsed;
+        };
+        if (arg == "--generate") {
+          options.generate = static_cast<int>(number(2, 10, "число от 2 до 10 (размерность упражнения)"));
+        } else if (arg == "--adjustments") {
+          options.adjustments = static_cast<int>(number(0, 1000, "число исправлений от 0"));
+        } else {
+          options.seed = static_cast<std::uint64_t>(number(0, LLONG_MAX, "целое число от 0"));
+          options.seeded = true;
+        }
       } else if (arg == "--time") {
         if (i + 1 == argc) throw EUsage("после --time нужно число запусков");
         options.timeRuns = ParseRunCount(argv[++i]);
@@ -235,6 +270,10 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
     options.file = arg;
   }
   if (options.steps && !options.json) throw EUsage("--steps выводит шаги только вместе с --json");
+  if ((options.adjustments >= 0 || options.seeded) && options.generate == 0)
+    throw EUsage("--adjustments и --seed задают упражнение: нужен и --generate N");
+  if (options.generate > 0 && options.adjustments < 0) throw EUsage("после --generate N нужно и --adjustments K");
+  if (options.generate > 0 && fileSeen) throw EUsage("--generate составляет матрицу сам: ФАЙЛ не нужен");
   return options;
 }
 
@@ -578,6 +617,13 @@ int main(int argc, char** argv) {
   } catch (const EUsage& e) {
     std::cerr << "hungarian-solve: " << e.what() << "\nСправка: 'hungarian-solve --help'.\n";
     return 2;
+  }
+
+  if (options.generate > 0) {
+    const TGenerateRequest request{.Order = options.generate, .Adjustments = options.adjustments,
+                                   .Seeded = options.seeded, .Seed = options.seed, .Type = options.type,
+                                   .Report = options.report};
+    return RunGenerate(request, std::cout, std::cerr);
   }
 
   const std::string name = options.file == "-" ? "<stdin>" : options.file;

@@ -19,6 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include "MatrixReader.h"
+#include "classic_method.h"
+#include "exercise.h"
 #include "matrices.h"
 #include "method.h"
 
@@ -664,6 +666,57 @@ TEST_F(SolveCli, ClassicTraceTellsLinesLeastCellAndTheAnswer) {
   EXPECT_EQ(json.out.find("Итерация"), std::string::npos);
 }
 
+// --- Exercises ---------------------------------------------------------------------------
+
+// --generate: for every order up to 8 and counts from none to the most allowed, the matrix
+// printed takes exactly that many adjustments by the classic method and has one optimal
+// assignment (counted over all permutations); the same seed gives the same matrix.
+TEST_F(SolveCli, GeneratedExercisesTakeTheAdjustmentsAskedAndHaveOneOptimum) {
+  for (int order = 2; order <= 8; ++order)
+    for (const int adjustments : {0, ExerciseMaxAdjustments(order) / 2, ExerciseMaxAdjustments(order)})
+      for (const std::string type : {"", " --max"}) {
+        const std::string args = "--generate " + std::to_string(order) + " --adjustments " +
+                                 std::to_string(adjustments) + " --seed " + std::to_string(order * 31 + adjustments) + type;
+        SCOPED_TRACE(args);
+        const RunResult r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(Run(args).out, r.out) << "the same seed, another matrix";
+        const TReadMatrix m = ReadMatrix(r.out, "exercise");
+        ASSERT_EQ(m.RowCount, order);
+        ASSERT_EQ(m.ColumnCount, order);
+        TSquareMatrix square(order);
+        for (int row = 0; row < order; ++row)
+          for (int c = 0; c < order; ++c) {
+            ASSERT_GE(m.At(row, c), 0);
+            ASSERT_LE(m.At(row, c), 99);
+            square.At(row, c) = m.At(row, c);
+          }
+        const bool maximum = !type.empty();
+        const TClassicSolution s = SolveClassic(maximum ? TProblemType::Maximum : TProblemType::Minimum, square);
+        EXPECT_EQ(s.Adjustments(), adjustments);
+        std::vector<int> permutation(static_cast<std::size_t>(order));
+        std::iota(permutation.begin(), permutation.end(), 0);
+        int optima = 0;
+        do {
+          std::int64_t total = 0;
+          for (int row = 0; row < order; ++row) total += m.At(row, permutation[static_cast<std::size_t>(row)]);
+          optima += total == s.Total ? 1 : 0;
+        } while (std::next_permutation(permutation.begin(), permutation.end()));
+        EXPECT_EQ(optima, 1);
+      }
+  // Without a seed one is chosen and told; with --report the worked solution is written.
+  const fs::path report = dir_ / "упражнение.html";
+  const RunResult told = Run("--generate 5 --adjustments 2 --report '" + report.string() + "'");
+  ASSERT_EQ(told.status, 0) << told.err;
+  EXPECT_NE(told.err.find("hungarian-solve: зерно "), std::string::npos) << told.err;
+  const std::string html = ReadFile(report);
+  EXPECT_NE(html.find("Упражнение: матрица 5 × 5, решение классическим методом — 2 исправления матрицы"),
+            std::string::npos);
+  EXPECT_NE(html.find("<h2>Итерация 3</h2>"), std::string::npos);
+  EXPECT_EQ(html.find("<h2>Итерация 4</h2>"), std::string::npos);
+}
+
 // --- The report ---------------------------------------------------------------------------
 
 // --report writes the document and then prints what the tool prints without it; a file
@@ -958,6 +1011,16 @@ const BadCase kBadCases[] = {
     {"ClassicForbidden", "--method classic", "1 -\n2 3\n",
      "hungarian-solve: --method classic не решает матрицу с запрещёнными ячейками (\"-\"); решите её без этого "
      "параметра\n"},
+    {"GenerateOrderTooLarge", "--generate 11 --adjustments 1", "",
+     "hungarian-solve: после --generate нужно число от 2 до 10 (размерность упражнения), а не '11'\n"
+     "Справка: 'hungarian-solve --help'.\n"},
+    {"GenerateTooManyAdjustments", "--generate 3 --adjustments 2 --seed 1", "",
+     "hungarian-solve: матрицу 3 × 3 с 2 исправлениями составить нельзя: при размерности 3 их бывает не больше 1\n"},
+    {"GenerateWithoutAdjustments", "--generate 4", "",
+     "hungarian-solve: после --generate N нужно и --adjustments K\nСправка: 'hungarian-solve --help'.\n"},
+    {"AdjustmentsWithoutGenerate", "--adjustments 2", "",
+     "hungarian-solve: --adjustments и --seed задают упражнение: нужен и --generate N\n"
+     "Справка: 'hungarian-solve --help'.\n"},
     {"TwoFiles", "a b", "1",
      "hungarian-solve: можно указать только один ФАЙЛ, а 'b' — уже второй\n"
      "Справка: 'hungarian-solve --help'.\n"},
