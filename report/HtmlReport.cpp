@@ -556,6 +556,35 @@ std::string StallText(const TFinish& finish) {
   return "";
 }
 
+// The change from `before` to `after` as a loss per row and a gain per column: each cell
+// changed by its column's gain less its row's loss, some row losing nothing. Rows that
+// lost nothing and columns that gained nothing are left out. False when the change is not
+// of that form.
+bool LineChanges(const TTableau& before, const TTableau& after, std::vector<TLineChange>& rows,
+                 std::vector<TLineChange>& columns) {
+  const int n = before.Order;
+  if (n == 0 || after.Order != n) return false;
+  const auto change = [&](int r, int c) { return after.Value(r, c) - before.Value(r, c); };
+  std::vector<TValue> loss(static_cast<std::size_t>(n) + 1, 0), gain(static_cast<std::size_t>(n) + 1, 0);
+  for (int r = 1; r <= n; ++r) {
+    TValue least = change(r, 1);
+    for (int c = 2; c <= n; ++c) least = std::min(least, change(r, c));
+    loss[static_cast<std::size_t>(r)] = -least;
+  }
+  TValue leastLoss = loss[1];
+  for (int r = 2; r <= n; ++r) leastLoss = std::min(leastLoss, loss[static_cast<std::size_t>(r)]);
+  for (int c = 1; c <= n; ++c) gain[static_cast<std::size_t>(c)] = change(1, c) + loss[1];
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c)
+      if (change(r, c) != gain[static_cast<std::size_t>(c)] - loss[static_cast<std::size_t>(r)]) return false;
+  if (leastLoss != 0) return false;
+  for (int i = 1; i <= n; ++i) {
+    if (loss[static_cast<std::size_t>(i)] != 0) rows.push_back({i, -loss[static_cast<std::size_t>(i)]});
+    if (gain[static_cast<std::size_t>(i)] != 0) columns.push_back({i, gain[static_cast<std::size_t>(i)]});
+  }
+  return true;
+}
+
 void Finish(std::string& out, const TCalculationRecord& record) {
   const TFinish& finish = *record.Finish;
   out += "<section id=\"finish\"><h2>Застой и как он разрешён</h2><p>В итерации " + std::to_string(finish.Iteration) +
@@ -607,10 +636,16 @@ void Finish(std::string& out, const TCalculationRecord& record) {
                                        CellList(path.OldStars), ".");
     if (path.Shift == 0) {
       out += " Путь идёт только по нулям, числа не меняются.";
+    } else if (previous != nullptr && path.After) {
+      std::vector<TLineChange> rows, columns;
+      if (LineChanges(*previous, *path.After, rows, columns)) {
+        out += " " + EscapeHtml(PathShiftText(path.Shift, rows, columns)) +
+               " Уменьшенные клетки — красные, ▼, увеличенные — зелёные, ▲.";
+      } else {
+        out += " " + EscapeHtml(PathShiftText(path.Shift, {}, {}));
+      }
     } else {
-      out += " Путь ложится на нули только после сдвига потенциалов на " + Grouped(path.Shift) +
-             ": числа строк, до которых дошёл поиск, уменьшены, а столбцов, через которые он прошёл, "
-             "увеличены; все числа остаются не меньше 0 (уменьшенные — красные, ▼, увеличенные — зелёные, ▲).";
+      out += " " + EscapeHtml(PathShiftText(path.Shift, {}, {}));
     }
     out += "</p>";
     if (path.After) {
@@ -684,6 +719,13 @@ void Result(std::string& out, const TCalculationRecord& record) {
   out += "</div>";
   if (proof && n > SummaryOrderLimit) PotentialList(out, record.RowPotentials, record.ColumnPotentials);
   out += "<p class=\"total\">Результат: " + std::to_string(record.Total) + "</p>";
+  if (n > 0 && n <= SummaryOrderLimit) {
+    // The answer on the entered numbers, as a textbook writes it.
+    std::vector<std::int64_t> chosen;
+    for (int r = 1; r <= n; ++r)
+      if (columnOf[static_cast<std::size_t>(r)] > 0) chosen.push_back(record.Entered.Value(r, columnOf[static_cast<std::size_t>(r)]));
+    out += Cat("<p>Выбранные числа исходной матрицы: ", EscapeHtml(SumText(chosen, record.Total)), ".</p>");
+  }
   if (proof) {
     TValue rows = 0, columns = 0;
     for (int i = 1; i <= n; ++i) {
@@ -696,10 +738,17 @@ void Result(std::string& out, const TCalculationRecord& record) {
     out += "; все они не меньше 0, а под * равны 0. Поэтому сумма исходных чисел любого назначения ";
     out += maximum ? "равна Σu + Σv минус сумма его чисел итоговой таблицы, то есть не больше"
                    : "равна Σu + Σv плюс сумма его чисел итоговой таблицы, то есть не меньше";
-    out += " Σu + Σv = " + Num(rows) + " + " + Num(columns) + " = " + Num(rows + columns) +
+    out += " Σu + Σv = " + EscapeHtml(PlusText(rows, columns)) + " = " + Num(rows + columns) +
            ", а выбранное назначение её достигает. Проверка от руки: для любой клетки ";
     out += maximum ? "u + v − исходное число" : "исходное число − u − v";
     out += " даёт число итоговой таблицы (под * — 0), а сумма всех u и v равна результату.</p>";
+    if (record.Note.empty() && record.Forbidden.empty()) {
+      // How many optimal assignments: exactly the assignments on the final zeros.
+      TSquareMatrix final(n);
+      for (int r = 1; r <= n; ++r)
+        for (int c = 1; c <= n; ++c) final.At(r - 1, c - 1) = record.Final.Value(r, c);
+      out += Cat("<p>", EscapeHtml(OptimaText(CountZeroAssignments(final, OptimaCountLimit))), "</p>");
+    }
     if (record.Unique) {
       out += "<p><b>Оптимум единственный:</b> никакое другое назначение не стоит целиком на нулях итоговой "
              "таблицы, а любое такое, что задевает число больше 0, даёт сумму ";

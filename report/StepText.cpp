@@ -172,3 +172,23 @@ std::string OptimaText(std::int64_t count) {
     return Join("Оптимальных назначений больше ", NumberText(OptimaCountLimit), ".");
   return Join("Оптимальных назначений — ", NumberText(count), ".");
 }
+
+std::string PathShiftText(std::int64_t shift, const std::vector<TLineChange>& rows,
+                          const std::vector<TLineChange>& columns) {
+  std::string text = Join("Путь — цепочка клеток от столбца без * до строки без *, в которой клетки без * чередуются "
+                          "со *; его стоимость δ — сумма чисел на нём, здесь δ = ",
+                          NumberText(shift), ": столько не хватало, чтобы путь лёг на нули.");
+  const auto list = [](const std::vector<TLineChange>& lines, std::string_view noun) {
+    std::string items;
+    for (const TLineChange& line : lines)
+      items += Join(items.empty() ? "" : ", ", noun, " ", std::to_string(line.Line), " на ",
+                    NumberText(line.Change < 0 ? -line.Change : line.Change));
+    return items;
+  };
+  if (!rows.empty()) text += Join(" Числа уменьшены: ", list(rows, "строка"), ".");
+  if (!columns.empty()) text += Join(" Числа увеличены: ", list(columns, "столбец"), ".");
+  if (!rows.empty() || !columns.empty())
+    text += " Каждая клетка изменилась на прибавку своего столбца минус убавку своей строки; все числа остались "
+            "не меньше 0.";
+  return text;
+}

@@ -74,3 +74,16 @@ std::string ColumnPotentialText(const TClassicSolution& solution, int column);
 // `count` is CountZeroAssignments with the limit 100.
 std::string OptimaText(std::int64_t count);
 inline constexpr std::int64_t OptimaCountLimit = 100;
+
+// ---- The window's method ----
+
+// A row's or a column's change in a path step of the shortest-path finish.
+struct TLineChange {
+  int Line = 0;  // from 1
+  std::int64_t Change = 0;
+};
+// What a path is, its cost δ, and every row and column whose numbers changed and by how
+// much: the rows lost, the columns gained, each cell the gain of its column less the loss
+// of its row.
+std::string PathShiftText(std::int64_t shift, const std::vector<TLineChange>& rows,
+                          const std::vector<TLineChange>& columns);

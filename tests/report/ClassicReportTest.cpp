@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CalculationRecord.h"
 #include "HtmlReport.h"
 #include "StepText.h"
 #include "classic_method.h"
@@ -116,6 +117,46 @@ TEST(ClassicReport, LargeOrdersInOneTable) {
     EXPECT_EQ(html.find("<h2>Итерация 1</h2>"), std::string::npos);
     EXPECT_LT(html.size(), static_cast<std::size_t>(order) * static_cast<std::size_t>(order) * 150 + 100000);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TCalculationInput WindowInput(const std::vector<std::vector<std::int32_t>>& rows) {
+  TCalculationInput input;
+  input.Order = static_cast<int>(rows.size());
+  for (const auto& row : rows) input.Entries.insert(input.Entries.end(), row.begin(), row.end());
+  return input;
+}
+
+// The window's report in the same words: the answer as a sum of the entered numbers, the
+// potentials added as a textbook adds them, the number of optima, and a path step whose
+// changed rows and columns are named with their amounts.
+TEST(WindowReport, AnswerOptimaAndPathStepInTheSharedWording) {
+  const std::string twoOptima = RenderHtmlReport(RecordCalculation(WindowInput({{1, 1, 5}, {1, 1, 5}, {5, 5, 1}})));
+  for (const char* seen : {"Выбранные числа исходной матрицы: 1 + 1 + 1 = 3.", "Оптимальных назначений — 2.",
+                           "Здесь показан вариант метода, которым решает программа в окне"})
+    EXPECT_NE(twoOptima.find(seen), std::string::npos) << seen;
+  EXPECT_EQ(twoOptima.find("Заценить"), std::string::npos);
+
+  // Rows 1, 3 and 4 lose 1, columns 2 and 4 gain 1: the only such decomposition with a
+  // row that loses nothing (row 2).
+  const std::string path =
+      RenderHtmlReport(RecordCalculation(WindowInput({{9, 1, 4, 1}, {7, 7, 7, 6}, {3, 1, 7, 0}, {6, 6, 9, 0}})));
+  for (const char* seen : {"его стоимость δ — сумма чисел на нём, здесь δ = 1",
+                           "Числа уменьшены: строка 1 на 1, строка 3 на 1, строка 4 на 1.",
+                           "Числа увеличены: столбец 2 на 1, столбец 4 на 1."})
+    EXPECT_NE(path.find(seen), std::string::npos) << seen;
+}
+
+// Contents with anchors: a link to every section that has an id, and every iteration.
+TEST(WindowReport, ContentsLinkEverySection) {
+  const std::string html = RenderHtmlReport(RecordCalculation(WindowInput({{1, 2, 3}, {2, 4, 6}, {3, 6, 9}})));
+  for (const char* seen : {"<nav class=\"toc\">", "<a href=\"#reduction\">Исходная матрица и приведение</a>",
+                           "<a href=\"#iteration-1\">1</a>", "<a href=\"#iteration-2\">2</a>",
+                           "<a href=\"#result\">Итог</a>"})
+    EXPECT_NE(html.find(seen), std::string::npos) << seen;
 }
 
 }  // namespace
