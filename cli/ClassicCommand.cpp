@@ -138,7 +138,7 @@ void AddPotentials(nlohmann::ordered_json& result, const TClassicSolution& s) {
 int RunClassicMethod(const TReadMatrix& matrix, const TProblem& problem, const TClassicRequest& request,
                      std::ostream& out, std::ostream& err) {
   const TClassicSolution s = SolveClassic(request.Type, SquareOf(problem));
-  if (!request.Report.empty() && !WriteFile(request.Report, RenderClassicReport(s, request.Name, request.Note), err))
+  if (!request.Report.empty() && !WriteFile(request.Report, RenderClassicReport(s, request.Name, request.Note, problem.Rows, problem.Columns), err))
     return 1;
   if (request.Trace) PrintClassicTrace(request.Json ? err : out, s);
 

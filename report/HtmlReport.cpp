@@ -662,8 +662,8 @@ void Finish(std::string& out, const TCalculationRecord& record) {
 
 // The chosen cells (columnOf[r], r = 1..N) with their entered numbers; above the drawn
 // order several to a line, so that a long list takes few pages.
-void AssignmentList(std::string& out, const std::vector<int>& columnOf, const TTableau& entered) {
-  const int n = entered.Order;
+void AssignmentList(std::string& out, const std::vector<int>& columnOf, const TTableau& entered, int rows = -1) {
+  const int n = rows < 0 ? entered.Order : rows;
   const int groups = n > DrawnOrderLimit ? 5 : 1;
   out += groups > 1 ? "<figure class=\"tall\"><table class=\"list wide\"><thead><tr>"
                     : "<figure><table class=\"list\"><thead><tr>";
@@ -880,8 +880,9 @@ void ClassicIterationTable(std::string& out, const TClassicSolution& s) {
   out += "</table></section>\n";
 }
 
-void ClassicResult(std::string& out, const TClassicSolution& s) {
+void ClassicResult(std::string& out, const TClassicSolution& s, int rows, int columns) {
   const int n = s.Order;
+  const bool padded = rows < n || columns < n;
   const bool maximum = s.Type == TProblemType::Maximum;
   out += n > DrawnOrderLimit ? "<section id=\"result\" class=\"long\"><h2>Итог</h2><div class=\"row\">"
                              : "<section id=\"result\"><h2>Итог</h2><div class=\"row\">";
@@ -897,12 +898,26 @@ void ClassicResult(std::string& out, const TClassicSolution& s) {
   if (n <= SummaryOrderLimit)
     Figure(out, final, drawing,
            "Последняя матрица: * — выбранные клетки; на полях — потенциалы строк u и столбцов v.");
+  // Filler lines of a padded matrix: a real row whose column is filler is not assigned,
+  // and so is a real column taken by a filler row.
   std::vector<int> columnOf{0};
-  for (const int c : s.ColumnOfRow) columnOf.push_back(c + 1);
-  AssignmentList(out, columnOf, TableauOf(s.Entered));
+  std::vector<int> unassignedRows, unassignedColumns;
+  std::vector<std::int64_t> chosen;
+  for (int r = 1; r <= n; ++r) {
+    const int c = s.ColumnOfRow[static_cast<std::size_t>(r - 1)] + 1;
+    if (r <= rows && c > columns) unassignedRows.push_back(r);
+    if (r > rows && c <= columns) unassignedColumns.push_back(c);
+    if (r <= rows && c <= columns) chosen.push_back(s.Entered.At(r - 1, c - 1));
+    columnOf.push_back(c <= columns ? c : 0);
+  }
+  std::sort(unassignedColumns.begin(), unassignedColumns.end());
+  AssignmentList(out, columnOf, TableauOf(s.Entered), rows);
   out += "</div>";
+  if (!unassignedRows.empty()) out += Cat("<p>Не назначены строки (им достались дополняющие столбцы): ", ListText(unassignedRows), ".</p>");
+  if (!unassignedColumns.empty())
+    out += Cat("<p>Не назначены столбцы (их заняли дополняющие строки): ", ListText(unassignedColumns), ".</p>");
   if (n > SummaryOrderLimit) PotentialList(out, u, v);
-  out += Cat("<p class=\"total\">Результат: ", EscapeHtml(AnswerText(s)), "</p>");
+  out += Cat("<p class=\"total\">Результат: ", EscapeHtml(padded ? SumText(chosen, s.Total) : AnswerText(s)), "</p>");
   if (n > 0) {
     out += "<p><b>Откуда потенциалы.</b> Потенциал строки — её наименьшее число";
     out += maximum ? " (в матрице, заменённой на разности)" : "";
@@ -928,9 +943,14 @@ void ClassicResult(std::string& out, const TClassicSolution& s) {
                  " — наибольшая");
     out += ".</p>";
   }
-  const std::int64_t optima = CountZeroAssignments(s.Final, OptimaCountLimit);
-  out += Cat("<p><b>", EscapeHtml(OptimaText(optima)), "</b> Оптимальные назначения — это ровно назначения на нулях "
-             "последней матрицы.</p>");
+  if (padded) {
+    out += "<p>Матрица дополнена до квадратной: дополняющие строки или столбцы меняются местами без ущерба для "
+           "суммы, поэтому число оптимальных назначений здесь не считается.</p>";
+  } else {
+    const std::int64_t optima = CountZeroAssignments(s.Final, OptimaCountLimit);
+    out += Cat("<p><b>", EscapeHtml(OptimaText(optima)), "</b> Оптимальные назначения — это ровно назначения на "
+               "нулях последней матрицы.</p>");
+  }
   out += "</section>\n";
 }
 
@@ -1003,7 +1023,8 @@ std::string RenderHtmlReport(const TCalculationRecord& record) {
   return out;
 }
 
-std::string RenderClassicReport(const TClassicSolution& solution, const std::string& source, const std::string& note) {
+std::string RenderClassicReport(const TClassicSolution& solution, const std::string& source, const std::string& note,
+                                int rows, int columns) {
   std::string out;
   const auto n = static_cast<std::size_t>(solution.Order);
   out.reserve(n * n * 40 * (solution.Order <= DrawnOrderLimit ? solution.Iterations.size() + 4 : 3) + 16384);
@@ -1018,7 +1039,7 @@ std::string RenderClassicReport(const TClassicSolution& solution, const std::str
     ReductionInLines(out, record);
     ClassicIterationTable(out, solution);
   }
-  ClassicResult(out, solution);
+  ClassicResult(out, solution, rows < 0 ? solution.Order : rows, columns < 0 ? solution.Order : columns);
   out += "</body></html>\n";
   AddContents(out);
   return out;

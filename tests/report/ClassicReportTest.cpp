@@ -160,3 +160,31 @@ TEST(WindowReport, ContentsLinkEverySection) {
 }
 
 }  // namespace
+
+namespace {
+
+// A matrix padded to a square: the filler lines' rows and columns are "не назначены", the
+// answer adds the real cells only, and no count of optima is claimed for the padding.
+TEST(ClassicReport, FillerLinesAreNotAssigned) {
+  struct TPadded {
+    std::vector<std::vector<TValue>> Square;
+    int Rows, Columns;
+    const char* Unassigned;
+    const char* Answer;
+  };
+  const TPadded cases[] = {
+      {{{1, 2, 3}, {4, 5, 6}, {0, 0, 0}}, 2, 3, "Не назначены столбцы (их заняли дополняющие строки): 3.",
+       "Результат: 1 + 5 = 6"},
+      {{{1, 2, 0}, {3, 4, 0}, {5, 6, 0}}, 3, 2, "Не назначены строки (им достались дополняющие столбцы): 3.",
+       "Результат: 1 + 4 = 5"},
+  };
+  for (const TPadded& test : cases) {
+    const std::string html =
+        RenderClassicReport(SolveClassic(TProblemType::Minimum, Square(test.Square)), {}, {}, test.Rows, test.Columns);
+    EXPECT_NE(html.find(test.Unassigned), std::string::npos) << test.Unassigned;
+    EXPECT_NE(html.find(test.Answer), std::string::npos) << test.Answer;
+    EXPECT_EQ(html.find("Оптимальн"), std::string::npos);
+  }
+}
+
+}  // namespace
