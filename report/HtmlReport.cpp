@@ -541,20 +541,7 @@ void Iterations(std::string& out, const TCalculationRecord& record) {
   if (inTable) out += "</table></section>\n";
 }
 
-std::string StallText(const TFinish& finish) {
-  switch (finish.Kind) {
-    case TStall::CompetingZeros:
-      return "свободные нули остались, но ни в одной строке и ни в одном столбце нет единственного "
-             "свободного нуля, и правилу одиночных нулей не из чего выбрать.";
-    case TStall::ZeroAmount:
-      return "наименьшее непокрытое число равно 0 (непокрытый ноль в отмеченной строке), сдвиг ничего "
-             "не изменил бы, и итерация повторялась бы без конца.";
-    case TStall::WorkBudget:
-      return "после " + Counted(finish.Iteration, "итерации", "итераций", "итераций") +
-             " назначение всё ещё неполное: сдвиги меняли бы матрицу и дальше, но слишком медленно.";
-  }
-  return "";
-}
+std::string StallText(const TFinish& finish) { return EscapeHtml(StallWords(finish.Kind, finish.Iteration)); }
 
 // The change from `before` to `after` as a loss per row and a gain per column: each cell
 // changed by its column's gain less its row's loss, some row losing nothing. Rows that

@@ -192,3 +192,18 @@ std::string PathShiftText(std::int64_t shift, const std::vector<TLineChange>& ro
             "не меньше 0.";
   return text;
 }
+
+std::string StallWords(TStall kind, int iteration) {
+  switch (kind) {
+    case TStall::CompetingZeros:
+      return "свободные нули остались, но ни в одной строке и ни в одном столбце нет единственного свободного нуля, "
+             "и правилу одиночных нулей не из чего выбрать.";
+    case TStall::ZeroAmount:
+      return "наименьшее непокрытое число равно 0: отмеченная строка содержит зачёркнутый ноль в неотмеченном "
+             "столбце, сдвиг ничего не изменил бы, и итерация повторялась бы без конца.";
+    case TStall::WorkBudget:
+      return Join("после ", CountText(iteration, "итерации", "итераций", "итераций"),
+                  " назначение всё ещё неполное: сдвиги меняли бы матрицу и дальше, но слишком медленно.");
+  }
+  return {};
+}

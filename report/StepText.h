@@ -77,6 +77,10 @@ inline constexpr std::int64_t OptimaCountLimit = 100;
 
 // ---- The window's method ----
 
+// Why the window's method stalled in iteration `iteration` of the kind given, after "застой
+// —" or "метод остановился:", ending with a full stop.
+std::string StallWords(TStall kind, int iteration);
+
 // A row's or a column's change in a path step of the shortest-path finish.
 struct TLineChange {
   int Line = 0;  // from 1
