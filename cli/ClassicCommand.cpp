@@ -54,9 +54,18 @@ nlohmann::ordered_json WindowStepsJson(const TCalculationRecord& record) {
   for (const TIteration& step : record.Iterations) {
     nlohmann::ordered_json item;
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    // A forbidden cell has no number of its own: null.
     for (int r = 0; r < n && !step.Start.empty(); ++r) {
-      const auto from = step.Start.begin() + static_cast<std::ptrdiff_t>(r) * n;
-      rows.push_back(std::vector<TValue>(from, from + n));
+      nlohmann::ordered_json row = nlohmann::ordered_json::array();
+      for (int c = 0; c < n; ++c) {
+        const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(n) + static_cast<std::size_t>(c);
+        if (!record.Forbidden.empty() && record.Forbidden[at]) {
+          row.push_back(nullptr);
+        } else {
+          row.push_back(step.Start[at]);
+        }
+      }
+      rows.push_back(std::move(row));
     }
     std::vector<int> lineRows, lineColumns;
     if (step.Adjusted)

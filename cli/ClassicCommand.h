@@ -36,7 +36,8 @@ nlohmann::ordered_json ClassicStepsJson(const TClassicSolution& solution);
 
 // The same for the window's method, from a record taken with every matrix kept: its
 // lines where it adjusted (empty where it did not), the zeros it starred as
-// "independentZeros", and "repeated" where it took repetitions of a cycle at once.
+// "independentZeros", "repeated" where it took repetitions of a cycle at once, and null in
+// "matrix" for a forbidden cell.
 nlohmann::ordered_json WindowStepsJson(const TCalculationRecord& record);
 // How the window's method finished after a stall, or null: "stall" ("competingZeros",
 // "zeroAmount" or "workBudget"), "iteration", "freeStars" ([row, column] from 1) and

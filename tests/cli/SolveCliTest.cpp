@@ -648,6 +648,14 @@ TEST_F(SolveCli, StepsAsDataCheckOneAnotherForEitherMethod) {
       }
 }
 
+// A forbidden cell has no number in the steps: null, where the others are reduced.
+TEST_F(SolveCli, StepsShowForbiddenCellsAsNull) {
+  const RunResult r = Run("--json --steps", "1 - 3\n4 5 -\n7 8 9\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json first = nlohmann::json::parse(r.out)["steps"][0]["matrix"];
+  EXPECT_EQ(first, nlohmann::json::parse("[[0, null, 0], [0, 0, null], [0, 0, 0]]"));
+}
+
 // --trace --method classic: each iteration's lines against N, the least uncovered cell,
 // and the answer on the entered matrix.
 TEST_F(SolveCli, ClassicTraceTellsLinesLeastCellAndTheAnswer) {
