@@ -25,12 +25,17 @@ nlohmann::ordered_json ClassicStepsJson(const TClassicSolution& s) {
   for (const TClassicIteration& step : s.Iterations) {
     nlohmann::ordered_json item;
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (int r = 0; r < s.Order; ++r) {
+    for (int r = 0; r < step.Matrix.Order; ++r) {
       const auto from = step.Matrix.Values.begin() + static_cast<std::ptrdiff_t>(step.Matrix.Index(r, 0));
       rows.push_back(std::vector<TValue>(from, from + s.Order));
     }
     const TClassicLines lines = ClassicLinesOf(step);
-    item["matrix"] = rows;
+    // Past the numbers the solution keeps, an iteration's matrix is null.
+    if (step.Matrix.Order == s.Order) {
+      item["matrix"] = rows;
+    } else {
+      item["matrix"] = nullptr;
+    }
     item["lineRows"] = lines.LineRows;
     item["lineColumns"] = lines.LineColumns;
     item["independentZeros"] = step.IndependentZeros;

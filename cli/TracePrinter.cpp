@@ -297,10 +297,13 @@ void PrintClassicTrace(std::ostream& out, const TClassicSolution& s) {
     const TClassicIteration& step = s.Iterations[i];
     out << "Итерация " << i + 1 << ". " << IndependentZerosText(step) << '\n' << MarkingText(step) << '\n'
         << LinesText(step, n) << '\n';
-    PrintClassicTable(out, step.Matrix, &step);
+    // Past the numbers the solution keeps, the iterations are told in words only.
+    PrintClassicTable(out, i + 1 == s.Iterations.size() ? s.Final : step.Matrix, &step);
     if (step.Adjusted) {
-      out << AdjustmentText(step) << "\nПосле вычитания:\n";
-      PrintClassicTable(out, s.Iterations[i + 1].Matrix, nullptr);
+      out << AdjustmentText(step) << '\n';
+      const TSquareMatrix& next = i + 2 == s.Iterations.size() ? s.Final : s.Iterations[i + 1].Matrix;
+      if (next.Order == n) out << "После вычитания:\n";
+      PrintClassicTable(out, next, nullptr);
     } else {
       out << FinishedText() << '\n';
     }

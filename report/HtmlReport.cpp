@@ -55,6 +55,10 @@ constexpr std::string_view kStyle =
 // printed pages.
 constexpr int SummaryOrderLimit = 50;
 
+// The classic method draws at most this many iterations (two tableaux each); the rest are
+// lines of a table.
+constexpr std::size_t ClassicDrawnLimit = 60;
+
 // ---- Texts ----
 
 // Joins the parts into one text. (Chains of std::string "+" trip a false -Wrestrict
@@ -842,27 +846,47 @@ void ClassicDrawnIteration(std::string& out, const TClassicSolution& s, std::siz
     TDrawing after;
     after.Shifted = &lines;
     after.Crosses = false;
-    Figure(out, TableauOf(s.Iterations[i + 1].Matrix), after,
+    Figure(out, TableauOf(i + 2 == s.Iterations.size() ? s.Final : s.Iterations[i + 1].Matrix), after,
            EscapeHtml(Cat("После вычитания ", NumberText(step.Subtracted), ": вычтено из непокрытых клеток "
                           "(красные, ▼), прибавлено на пересечениях линий (зелёные, ▲).")));
   }
   out += "</div></section>\n";
 }
 
-void ClassicIterationTable(std::string& out, const TClassicSolution& s) {
+// Iterations `from` on (from 0) as lines of one table; a run of iterations with the same
+// number of independent zeros is one line, so the table has at most N + 1 lines.
+void ClassicIterationTable(std::string& out, const TClassicSolution& s, std::size_t from) {
   const int n = s.Order;
-  out += Cat("<section id=\"iterations\" class=\"long\"><h2>Итерации по строке на каждую</h2><p>Для размерности больше ",
-             std::to_string(DrawnOrderLimit),
-             " таблицы итераций не рисуются: в каждой строке — сколько независимых нулей найдено, сколько "
-             "проведено линий и какое наименьшее непокрытое число вычтено.</p>"
-             "<table class=\"list\"><tr><th>Итерация<th>Независимых нулей<th>Линий<th>Вычтено<th>Клетка");
-  for (std::size_t i = 0; i < s.Iterations.size(); ++i) {
+  out += Cat("<section id=\"iterations\" class=\"long\"><h2>Итерации по строке на каждую</h2><p>",
+             from == 0 ? Cat("Для размерности больше ", std::to_string(DrawnOrderLimit), " таблицы итераций не рисуются")
+                       : std::string("Дальше таблицы не рисуются, чтобы отчёт оставался небольшим"),
+             ": в каждой строке — сколько независимых нулей найдено, сколько проведено линий и какое "
+             "наименьшее непокрытое число вычтено. Итерации подряд с тем же числом независимых нулей "
+             "даны одной строкой: сколько раз вычиталось и сколько всего.</p>"
+             "<table class=\"list\"><thead><tr><th>Итерация<th>Независимых нулей<th>Линий<th>Вычтено<th>Клетка"
+             "</thead>");
+  for (std::size_t i = from; i < s.Iterations.size();) {
     const TClassicIteration& step = s.Iterations[i];
-    out += Cat("<tr><td>", std::to_string(i + 1), "<td>", NumberText(step.IndependentZeros), "<td>",
-               NumberText(step.Lines), step.Lines < n ? " &lt; " : " = ", NumberText(n));
-    out += step.Adjusted ? Cat("<td>", NumberText(step.Subtracted), "<td>",
-                               CellText(step.LeastRow + 1, step.LeastColumn + 1))
-                         : std::string("<td colspan=\"2\">назначение полное");
+    std::size_t last = i;
+    TValue sum = step.Adjusted ? step.Subtracted : 0;
+    while (last + 1 < s.Iterations.size() && s.Iterations[last + 1].IndependentZeros == step.IndependentZeros &&
+           s.Iterations[last + 1].Adjusted) {
+      ++last;
+      sum += s.Iterations[last].Subtracted;
+    }
+    out += Cat("<tr><td>", std::to_string(i + 1), last > i ? Cat("–", std::to_string(last + 1)) : std::string(),
+               "<td>", NumberText(step.IndependentZeros), "<td>", NumberText(step.Lines),
+               step.Lines < n ? " &lt; " : " = ", NumberText(n));
+    if (last > i) {
+      out += Cat("<td colspan=\"2\">", NumberText(static_cast<std::int64_t>(last - i + 1)), " раз, всего ",
+                 EscapeHtml(NumberText(sum)));
+    } else if (step.Adjusted) {
+      out += Cat("<td>", EscapeHtml(NumberText(step.Subtracted)), "<td>",
+                 CellText(step.LeastRow + 1, step.LeastColumn + 1));
+    } else {
+      out += "<td colspan=\"2\">назначение полное";
+    }
+    i = last + 1;
   }
   out += "</table></section>\n";
 }
@@ -1021,10 +1045,13 @@ std::string RenderClassicReport(const TClassicSolution& solution, const std::str
   ClassicLegend(out);
   if (record.Drawn()) {
     Reduction(out, record);
-    for (std::size_t i = 0; i < solution.Iterations.size(); ++i) ClassicDrawnIteration(out, solution, i);
+    // At most ClassicDrawnLimit iterations are drawn; the rest are lines of a table.
+    const std::size_t drawn = std::min(solution.Iterations.size(), ClassicDrawnLimit);
+    for (std::size_t i = 0; i < drawn; ++i) ClassicDrawnIteration(out, solution, i);
+    if (drawn < solution.Iterations.size()) ClassicIterationTable(out, solution, drawn);
   } else {
     ReductionInLines(out, record);
-    ClassicIterationTable(out, solution);
+    ClassicIterationTable(out, solution, 0);
   }
   ClassicResult(out, solution, rows < 0 ? solution.Order : rows, columns < 0 ? solution.Order : columns);
   out += "</body></html>\n";

@@ -6,42 +6,6 @@
 
 namespace {
 
-// Adds one zero to the independent set along a shortest augmenting path from the free row
-// `from`: zero, chosen zero, zero, ... ending in a column with no chosen zero. Columns
-// are scanned from the left, rows taken in the order reached. False when there is none.
-bool Augment(const TSquareMatrix& matrix, int from, std::vector<int>& zeroOfRow, std::vector<int>& rowOfColumn) {
-  const int n = matrix.Order;
-  std::vector<int> parentRow(static_cast<std::size_t>(n), -1);  // the row a column was reached from
-  std::vector<bool> rowSeen(static_cast<std::size_t>(n), false);
-  std::deque<int> rows{from};
-  rowSeen[static_cast<std::size_t>(from)] = true;
-  while (!rows.empty()) {
-    const int r = rows.front();
-    rows.pop_front();
-    for (int c = 0; c < n; ++c) {
-      if (matrix.At(r, c) != 0 || parentRow[static_cast<std::size_t>(c)] >= 0) continue;
-      parentRow[static_cast<std::size_t>(c)] = r;
-      const int next = rowOfColumn[static_cast<std::size_t>(c)];
-      if (next < 0) {
-        // Flip the path back to `from`.
-        for (int column = c; column >= 0;) {
-          const int row = parentRow[static_cast<std::size_t>(column)];
-          const int previous = zeroOfRow[static_cast<std::size_t>(row)];
-          zeroOfRow[static_cast<std::size_t>(row)] = column;
-          rowOfColumn[static_cast<std::size_t>(column)] = row;
-          column = previous;
-        }
-        return true;
-      }
-      if (!rowSeen[static_cast<std::size_t>(next)]) {
-        rowSeen[static_cast<std::size_t>(next)] = true;
-        rows.push_back(next);
-      }
-    }
-  }
-  return false;
-}
-
 // The marking of the textbook, from a largest set of independent zeros.
 void MarkLines(TClassicIteration& step) {
   const TSquareMatrix& m = step.Matrix;
@@ -104,9 +68,10 @@ std::vector<TValue> ColumnMinimaOf(const TSquareMatrix& m) {
 
 std::vector<int> LargestIndependentZeros(const TSquareMatrix& matrix, std::vector<int> start) {
   const int n = matrix.Order;
-  std::vector<int> zeroOfRow(static_cast<std::size_t>(n), -1);
-  std::vector<int> rowOfColumn(static_cast<std::size_t>(n), -1);
-  if (start.size() == static_cast<std::size_t>(n)) {
+  const auto size = static_cast<std::size_t>(n);
+  std::vector<int> zeroOfRow(size, -1);
+  std::vector<int> rowOfColumn(size, -1);
+  if (start.size() == size) {
     for (int r = 0; r < n; ++r) {
       const int c = start[static_cast<std::size_t>(r)];
       if (c >= 0 && c < n && matrix.At(r, c) == 0 && rowOfColumn[static_cast<std::size_t>(c)] < 0) {
@@ -115,9 +80,49 @@ std::vector<int> LargestIndependentZeros(const TSquareMatrix& matrix, std::vecto
       }
     }
   }
-  for (int r = 0; r < n; ++r)
-    if (zeroOfRow[static_cast<std::size_t>(r)] < 0) Augment(matrix, r, zeroOfRow, rowOfColumn);
-  return zeroOfRow;
+  // One search from all rows without a zero at once, rows in order and columns from the
+  // left, adds one zero along the first augmenting path it finds; a search that finds
+  // none ends it. So a set that is already largest costs one pass over the matrix.
+  std::vector<int> parentRow(size);
+  std::vector<bool> rowSeen(size);
+  std::deque<int> rows;
+  while (true) {
+    std::fill(parentRow.begin(), parentRow.end(), -1);
+    std::fill(rowSeen.begin(), rowSeen.end(), false);
+    rows.clear();
+    for (int r = 0; r < n; ++r)
+      if (zeroOfRow[static_cast<std::size_t>(r)] < 0) {
+        rows.push_back(r);
+        rowSeen[static_cast<std::size_t>(r)] = true;
+      }
+    int end = -1;
+    while (!rows.empty() && end < 0) {
+      const int r = rows.front();
+      rows.pop_front();
+      for (int c = 0; c < n; ++c) {
+        if (matrix.At(r, c) != 0 || parentRow[static_cast<std::size_t>(c)] >= 0) continue;
+        parentRow[static_cast<std::size_t>(c)] = r;
+        const int next = rowOfColumn[static_cast<std::size_t>(c)];
+        if (next < 0) {
+          end = c;
+          break;
+        }
+        if (!rowSeen[static_cast<std::size_t>(next)]) {
+          rowSeen[static_cast<std::size_t>(next)] = true;
+          rows.push_back(next);
+        }
+      }
+    }
+    if (end < 0) return zeroOfRow;
+    // Flip the path back to the row without a zero where it began.
+    for (int column = end; column >= 0;) {
+      const int row = parentRow[static_cast<std::size_t>(column)];
+      const int previous = zeroOfRow[static_cast<std::size_t>(row)];
+      zeroOfRow[static_cast<std::size_t>(row)] = column;
+      rowOfColumn[static_cast<std::size_t>(column)] = row;
+      column = previous;
+    }
+  }
 }
 
 TClassicSolution SolveClassic(TProblemType type, const TSquareMatrix& entered) {
@@ -145,27 +150,37 @@ TClassicSolution SolveClassic(TProblemType type, const TSquareMatrix& entered) {
 
   TSquareMatrix current = s.Reduced;
   std::vector<int> zeros;
+  std::size_t kept = 0;  // numbers kept in the iterations' matrices
   while (true) {
     TClassicIteration& step = s.Iterations.emplace_back();
-    step.Matrix = current;
+    const bool keep = kept + current.Values.size() <= ClassicKeptValues;
+    if (keep) kept += current.Values.size();
+    // The marking and the search read the matrix from the step; one not kept is given back.
+    step.Matrix = std::move(current);
     // The chosen zeros all survive an adjustment (they lie in a marked row and a marked
     // column, or in neither), so each iteration grows the previous set.
-    zeros = LargestIndependentZeros(current, zeros);
+    zeros = LargestIndependentZeros(step.Matrix, zeros);
     step.ZeroOfRow = zeros;
     step.IndependentZeros = static_cast<int>(std::count_if(zeros.begin(), zeros.end(), [](int c) { return c >= 0; }));
     MarkLines(step);
-    if (step.Lines >= n) break;
+    if (step.Lines >= n) {
+      current = keep ? step.Matrix : std::move(step.Matrix);
+      if (!keep) step.Matrix = TSquareMatrix();
+      break;
+    }
     // Some cell is uncovered: a marked row always exists while a zero is missing, and an
     // unmarked column too, for the lines are fewer than N.
     step.Adjusted = true;
     for (int r = 0; r < n; ++r)
       for (int c = 0; c < n; ++c)
-        if (step.Cover(r, c) == 0 && (step.LeastRow < 0 || current.At(r, c) < step.Subtracted)) {
-          step.Subtracted = current.At(r, c);
+        if (step.Cover(r, c) == 0 && (step.LeastRow < 0 || step.Matrix.At(r, c) < step.Subtracted)) {
+          step.Subtracted = step.Matrix.At(r, c);
           step.LeastRow = r;
           step.LeastColumn = c;
         }
     const TValue amount = step.Subtracted;
+    current = keep ? step.Matrix : std::move(step.Matrix);
+    if (!keep) step.Matrix = TSquareMatrix();
     for (int r = 0; r < n; ++r)
       for (int c = 0; c < n; ++c) {
         const int cover = step.Cover(r, c);

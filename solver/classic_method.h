@@ -32,8 +32,13 @@ struct TSquareMatrix {
 
 // One iteration of the classic method: the matrix it starts from, the lines it draws
 // and, unless the lines number N, the adjustment it makes.
+// The iterations keep their matrices while these hold at most this many numbers in all
+// (32 MB); later iterations keep none (an empty Matrix). A matrix of products, i x j at
+// order 200, takes about 20 000 iterations.
+inline constexpr std::size_t ClassicKeptValues = 4'000'000;
+
 struct TClassicIteration {
-  TSquareMatrix Matrix;  // at the start of the iteration
+  TSquareMatrix Matrix;  // at the start of the iteration; empty past ClassicKeptValues
   // A largest set of independent zeros: the column of the zero chosen in each row, or -1.
   std::vector<int> ZeroOfRow;
   int IndependentZeros = 0;
@@ -92,7 +97,7 @@ struct TClassicSolution {
 // Solves `entered` (entries of 32 bits or less, as the window takes them) by the classic
 // method, minimising or maximising the total. Always ends: every adjustment either
 // enlarges the set of independent zeros or marks more lines, so there are at most
-// N * (N + 1) iterations, whatever the numbers. An order of 0 gives one iteration with
+// N * (N + 1) iterations, whatever the numbers, each O(N^2). An order of 0 gives one iteration with
 // no lines and an empty assignment.
 TClassicSolution SolveClassic(TProblemType type, const TSquareMatrix& entered);
 

@@ -58,9 +58,14 @@ void ExpectTextbookSteps(const TClassicSolution& s) {
     }
   for (std::size_t i = 0; i < s.Iterations.size(); ++i) {
     const TClassicIteration& step = s.Iterations[i];
-    const TSquareMatrix& m = step.Matrix;
+    const TSquareMatrix& m = i + 1 == s.Iterations.size() ? s.Final : step.Matrix;
     const bool last = i + 1 == s.Iterations.size();
     SCOPED_TRACE(testing::Message() << "iteration " << i + 1);
+    // Past the numbers kept, an iteration has no matrix to check against.
+    if (m.Order != n) {
+      ASSERT_GT((i + 1) * static_cast<std::size_t>(n) * static_cast<std::size_t>(n), ClassicKeptValues);
+      continue;
+    }
     // The chosen zeros are zeros, one at most per row and per column.
     std::vector<int> perColumn(static_cast<std::size_t>(n), 0);
     int chosen = 0;
@@ -92,7 +97,8 @@ void ExpectTextbookSteps(const TClassicSolution& s) {
     ASSERT_EQ(step.Cover(step.LeastRow, step.LeastColumn), 0);
     ASSERT_EQ(m.At(step.LeastRow, step.LeastColumn), least);
     // The next matrix: less it uncovered, more it under two lines, the same elsewhere.
-    const TSquareMatrix& next = s.Iterations[i + 1].Matrix;
+    const TSquareMatrix& next = i + 2 == s.Iterations.size() ? s.Final : s.Iterations[i + 1].Matrix;
+    if (next.Order != n) continue;
     for (int r = 0; r < n; ++r)
       for (int c = 0; c < n; ++c) {
         const int cover = step.Cover(r, c);
@@ -101,7 +107,9 @@ void ExpectTextbookSteps(const TClassicSolution& s) {
       }
   }
   // The assignment: one zero of the final matrix in every row and column, the total its.
-  ASSERT_EQ(s.Final, s.Iterations.back().Matrix);
+  if (s.Iterations.back().Matrix.Order == n) {
+    ASSERT_EQ(s.Final, s.Iterations.back().Matrix);
+  }
   std::vector<bool> taken(static_cast<std::size_t>(n), false);
   std::int64_t total = 0;
   for (int r = 0; r < n; ++r) {
@@ -235,6 +243,23 @@ TEST(Classic, LargerOrdersAgainstTheReferenceAndTheWindowsSolver) {
         ASSERT_LE(s.Iterations.size(), static_cast<std::size_t>(order * (order + 1) + 1));
       }
     }
+}
+
+// A matrix of products takes the most iterations known: at order 200 about 20 000, kept
+// within the numbers allowed, and still the optimum.
+TEST(Classic, ProductsTakeManyIterationsWithinTheMemoryKept) {
+  for (const int order : {60, 200}) {
+    TRows rows(static_cast<std::size_t>(order), std::vector<std::int64_t>(static_cast<std::size_t>(order)));
+    for (int r = 0; r < order; ++r)
+      for (int c = 0; c < order; ++c) rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = (r + 1) * (c + 1);
+    const TClassicSolution s = SolveClassic(TProblemType::Minimum, Square(rows));
+    ExpectTextbookSteps(s);
+    EXPECT_EQ(s.Total, Reference(rows, TProblemType::Minimum));
+    std::size_t kept = 0;
+    for (const TClassicIteration& step : s.Iterations) kept += step.Matrix.Values.size();
+    EXPECT_LE(kept, ClassicKeptValues);
+    EXPECT_LE(s.Iterations.size(), static_cast<std::size_t>(order * (order + 1) + 1));
+  }
 }
 
 // The independent zeros found from a partial set: still a largest set, and the partial
