@@ -248,7 +248,12 @@ TEST(Classic, LargerOrdersAgainstTheReferenceAndTheWindowsSolver) {
 // A matrix of products takes the most iterations known: at order 200 about 20 000, kept
 // within the numbers allowed, and still the optimum.
 TEST(Classic, ProductsTakeManyIterationsWithinTheMemoryKept) {
+#ifdef HUNGARIAN_SANITIZED_BUILD
+  // Some minutes under the sanitizers at order 200: the smaller order shows the same.
+  for (const int order : {60}) {
+#else
   for (const int order : {60, 200}) {
+#endif
     TRows rows(static_cast<std::size_t>(order), std::vector<std::int64_t>(static_cast<std::size_t>(order)));
     for (int r = 0; r < order; ++r)
       for (int c = 0; c < order; ++c) rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = (r + 1) * (c + 1);
