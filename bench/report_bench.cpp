@@ -1,12 +1,14 @@
 // The report of one calculation at order 200: the watched rerun that records it and the
 // HTML document drawn from it, for both problem types and every kind of matrix of the
-// solver's benchmark. The counter "bytes" is the size of the document.
+// solver's benchmark; and the same for the classic method, its solution and its document.
+// The counter "bytes" is the size of the document, "iterations" the classic method's.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "CalculationRecord.h"
 #include "HtmlReport.h"
+#include "classic_method.h"
 #include "bench_matrices.h"
 
 namespace {
@@ -29,6 +31,24 @@ void Report(benchmark::State& state, bench::TKind kind, TProblemType type) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+void ClassicReport(benchmark::State& state, bench::TKind kind, TProblemType type) {
+  bench::MakeMatrix(kind, bench::Order, Entered);
+  TSquareMatrix entered(bench::Order);
+  for (int r = 1; r <= bench::Order; ++r)
+    for (int c = 1; c <= bench::Order; ++c) entered.At(r - 1, c - 1) = Entered[c][r];
+  std::size_t bytes = 0;
+  std::size_t iterations = 0;
+  for (auto _ : state) {
+    const TClassicSolution solution = SolveClassic(type, entered);
+    const std::string html = RenderClassicReport(solution);
+    bytes = html.size();
+    iterations = solution.Iterations.size();
+    benchmark::DoNotOptimize(html.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["iterations"] = static_cast<double>(iterations);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,6 +57,8 @@ int main(int argc, char** argv) {
       const std::string name = "report " + std::string(kind.Name) +
                                (type == TProblemType::Minimum ? "/Minimum" : "/Maximum");
       benchmark::RegisterBenchmark(name.c_str(), Report, kind.Kind, type)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("classic " + name).c_str(), ClassicReport, kind.Kind, type)
+          ->Unit(benchmark::kMillisecond);
     }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

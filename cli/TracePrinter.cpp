@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CliText.h"
+#include "StepText.h"
 #include "SysUtils.h"
 
 namespace {
@@ -220,22 +221,7 @@ void TTracePrinter::PathAugmented(const TAugmentingPath& path) {
 }
 
 void TTracePrinter::StallResolved(TStall kind, int iteration) {
-  out_ << "Итерация " << iteration << ": застой — ";
-  switch (kind) {
-    case TStall::CompetingZeros:
-      out_ << "свободные нули остались, но ни в одной строке и ни в одном столбце нет "
-              "единственного свободного нуля.\n";
-      break;
-    case TStall::ZeroAmount:
-      out_ << "наименьшее непокрытое число равно 0: отмеченная строка содержит зачёркнутый ноль в "
-              "неотмеченном столбце, и матрица не изменилась бы.\n";
-      break;
-    case TStall::WorkBudget:
-      out_ << "после " << CountOf(static_cast<std::uint64_t>(iteration), "итерации", "итераций", "итераций")
-           << " назначение всё ещё неполное: сдвиги продолжали бы менять матрицу, но "
-              "слишком медленно.\n";
-      break;
-  }
+  out_ << "Итерация " << iteration << ": застой — " << StallWords(kind, iteration) << '\n';
   out_ << "Застой разрешён кратчайшими увеличивающими путями: назначенные нули остаются, недостающие "
           "назначения добавляются по одному вдоль путей, где нули без * чередуются с *, а матрица "
           "сдвигается так, что все числа остаются неотрицательными и каждая * стоит на нуле.\n";
@@ -250,4 +236,79 @@ void TTracePrinter::Completed(int iterations) {
        << ": по одному * в каждой строке и каждом столбце.\n";
   PrintWorkMatrix(out_, Tableau(), forbidden_);
   out_ << '\n';
+}
+
+namespace {
+
+// A matrix of the classic method as a table: marks after the numbers ("*" on a chosen zero,
+// "<" on the least uncovered number), "+" after the numbers of marked rows and columns.
+void PrintClassicTable(std::ostream& out, const TSquareMatrix& m, const TClassicIteration* step) {
+  const int n = m.Order;
+  if (n < 1) return;
+  std::size_t width = IntToStr(n).size();
+  for (const TValue value : m.Values) width = std::max(width, IntToStr(value).size());
+  const std::size_t labelWidth = IntToStr(n).size();
+  const auto marked = [](const std::vector<bool>& marks, int i) { return marks[static_cast<std::size_t>(i)]; };
+  std::string line(labelWidth + 2, ' ');
+  for (int c = 0; c < n; ++c) {
+    line += ' ';
+    PadLeft(line, IntToStr(c + 1), width);
+    line += step != nullptr && marked(step->MarkedColumns, c) ? '+' : ' ';
+  }
+  EndLine(out, line);
+  for (int r = 0; r < n; ++r) {
+    PadLeft(line, IntToStr(r + 1), labelWidth);
+    line += step != nullptr && marked(step->MarkedRows, r) ? '+' : ' ';
+    line += ' ';
+    for (int c = 0; c < n; ++c) {
+      line += ' ';
+      PadLeft(line, IntToStr(m.At(r, c)), width);
+      char mark = ' ';
+      if (step != nullptr && step->ZeroOfRow[static_cast<std::size_t>(r)] == c) mark = '*';
+      if (step != nullptr && step->Adjusted && step->LeastRow == r && step->LeastColumn == c) mark = '<';
+      line += mark;
+    }
+    EndLine(out, line);
+  }
+}
+
+}  // namespace
+
+void PrintClassicTrace(std::ostream& out, const TClassicSolution& s) {
+  const int n = s.Order;
+  out << ClassicMethodText() << "\n";
+  out << "Обозначения: * — независимый ноль, + у номера — отмеченная строка или столбец, "
+         "< — наименьшее непокрытое число; линии проводятся через неотмеченные строки и отмеченные "
+         "столбцы. Клетка (i, j) — строка i, столбец j.\n\n";
+  if (s.Type == TProblemType::Maximum) {
+    out << "Задача на максимум: каждое число заменено разностью наибольшего числа матрицы, "
+        << NumberText(s.Largest) << ", и его самого.\n";
+  }
+  const auto minima = [](const std::vector<TValue>& values) {
+    std::string text;
+    for (const TValue value : values) text += (text.empty() ? "" : ", ") + NumberText(value);
+    return text;
+  };
+  out << "Наименьшие числа строк: " << minima(s.RowMinima) << "; после их вычитания наименьшие числа столбцов: "
+      << minima(s.ColumnMinima) << ".\nПриведённая матрица:\n";
+  PrintClassicTable(out, s.Reduced, nullptr);
+  out << '\n';
+  for (std::size_t i = 0; i < s.Iterations.size(); ++i) {
+    const TClassicIteration& step = s.Iterations[i];
+    out << "Итерация " << i + 1 << ". " << IndependentZerosText(step) << '\n' << MarkingText(step) << '\n'
+        << LinesText(step, n) << '\n';
+    // Past the numbers the solution keeps, the iterations are told in words only.
+    PrintClassicTable(out, i + 1 == s.Iterations.size() ? s.Final : step.Matrix, &step);
+    if (step.Adjusted) {
+      out << AdjustmentText(step) << '\n';
+      const TSquareMatrix& next = i + 2 == s.Iterations.size() ? s.Final : s.Iterations[i + 1].Matrix;
+      if (next.Order == n) out << "После вычитания:\n";
+      PrintClassicTable(out, next, nullptr);
+    } else {
+      out << FinishedText() << '\n';
+    }
+    out << '\n';
+  }
+  out << "Назначение на исходной матрице: " << AnswerText(s) << ".\n"
+      << OptimaText(CountZeroAssignments(s.Final, OptimaCountLimit)) << "\n\n";
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "classic_method.h"
 #include "method.h"
 
 // Whether the cell at column c, row r of the tableau is forbidden: it then shows "-".
@@ -48,3 +49,9 @@ class TTracePrinter : public TCalculationObserver {
 // "|" crossed; shown on zeros only; a forbidden cell shows "-"), the header row holding the column numbers with the column marks ("+"),
 // the first column the row numbers with the row marks. Each line ends with "\n".
 void PrintWorkMatrix(std::ostream& out, const TTableauView& tableau, const TForbidden& forbidden);
+
+// The steps of a solution by the classic method, as --trace prints them: the reduction,
+// then each iteration's matrix with its independent zeros ("*"), the marked rows and
+// columns ("+"), the least uncovered number ("<"), the lines against N and what was
+// subtracted, and at the end the assignment and its sum. Words from StepText.h.
+void PrintClassicTrace(std::ostream& out, const TClassicSolution& solution);

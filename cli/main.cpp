@@ -2,6 +2,9 @@
 // Reads a matrix (rows of cells or the OR-Library stream), solves it with the same
 // routines as "Расчёт" and prints the total and the chosen cells.
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <chrono>
 #include <memory>
 #include <iostream>
@@ -13,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CalculationRecord.h"
+#include "ClassicCommand.h"
 #include "CliText.h"
 #include "HtmlReport.h"
 #include "MatrixReader.h"
@@ -30,6 +34,8 @@ namespace {
 constexpr const char* kUsage =
     R"(Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--json] [--time K]
                        [--report ОТЧЁТ] [--names] [ФАЙЛ]
+                       [--method classic | --method window] [--steps]
+       hungarian-solve --generate N --adjustments K [--seed S] [--max] [--report ОТЧЁТ]
 
 Решает задачу о назначениях для матрицы целых чисел: выбирает по одной ячейке в
 каждой строке и каждом столбце так, чтобы сумма выбранных чисел была наименьшей
@@ -114,6 +120,31 @@ constexpr const char* kUsage =
                назначенными и зачёркнутыми нулями, линиями и сдвигом, каждый застой
                и как он разрешён, итоговую таблицу с доказательством оптимальности
                и то, единственный ли оптимум; затем вывести то же, что и без него
+  --method classic | --method window
+               каким методом решать и показывать ход решения (--trace, --report,
+               --steps): window (по умолчанию) — вариант метода, которым решает
+               окно; classic — венгерский метод, как его излагают учебники:
+               приведение строк и столбцов, в каждой итерации наибольшее число
+               независимых нулей, все нули покрыты наименьшим числом линий, и пока
+               линий меньше N, наименьшее непокрытое число вычитается из
+               непокрытых клеток и прибавляется на пересечениях линий. Сумма у
+               обоих одна; при нескольких оптимальных назначениях выбранное может
+               различаться. classic не принимает запрещённых ячеек
+  --steps      с --json добавить "steps": по объекту на каждую итерацию, первая —
+               после приведения: матрица в её начале (matrix, строки как во вводе),
+               проведённые линии (lineRows, lineColumns, с 1), число независимых
+               нулей (independentZeros) и вычтенное число (subtracted, null в
+               последней итерации); у classic ещё клетка наименьшего непокрытого
+               числа (leastCell) и шаг словами (text), у window — повторы цикла
+               (repeated) и, если метод застрял, "finish": застой и пути
+  --generate N --adjustments K [--seed S]
+               составить упражнение вместо решения: вывести матрицу N × N (N от 2
+               до 10) из чисел от 0 до 99, решение которой классическим методом
+               (с --max — на максимум) делает ровно K исправлений матрицы (вычитаний
+               наименьшего непокрытого числа) и даёт одно оптимальное назначение;
+               с --report ещё записать её ход решения. Одно и то же зерно S даёт
+               одну и ту же матрицу; без --seed зерно берётся случайное и выводится
+               в стандартный поток ошибок
   --time K     выполнить расчёт K раз и вывести в стандартный поток ошибок
                медиану времени одного расчёта в микросекундах (без чтения
                входных данных)
@@ -135,6 +166,12 @@ struct TOptions {
   bool json = false;
   std::string report;  // the file of the report, or empty for none
   bool names = false;
+  bool classic = false;  // --method classic
+  bool steps = false;
+  int generate = 0;          // --generate N: the order of an exercise, or 0
+  int adjustments = -1;      // --adjustments K
+  bool seeded = false;       // --seed S
+  std::uint64_t seed = 0;
   int timeRuns = 0;
   std::string file = "-";
 };
@@ -186,6 +223,38 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
         if (options.report.empty()) throw EUsage("после --report= нужно имя файла отчёта");
       } else if (arg == "--names") {
         options.names = true;
+      } else if (arg == "--method" || arg.starts_with("--method=")) {
+        std::string method;
+        if (arg == "--method") {
+          if (i + 1 == argc) throw EUsage("после --method нужно classic или window");
+          method = argv[++i];
+        } else {
+          method = arg.substr(9);
+        }
+        if (method != "classic" && method != "window")
+          throw EUsage(Cat("после --method нужно classic или window, а не '", method, "'"));
+        options.classic = method == "classic";
+      } else if (arg == "--steps") {
+        options.steps = true;
+      } else if (arg == "--generate" || arg == "--adjustments" || arg == "--seed") {
+        if (i + 1 == argc) throw EUsage(Cat("после ", arg, " нужно число"));
+        const std::string value = argv[++i];
+        const auto number = [&value, &arg](long long low, long long high, const char* what) {
+          char* end = nullptr;
+          errno = 0;
+          const long long parsed = std::strtoll(value.c_str(), &end, 10);
+          if (value.empty() || *end != '\0' || errno != 0 || parsed < low || parsed > high)
+            throw EUsage(Cat("после ", arg, " нужно ", what, ", а не '", value, "'"));
+          return parsed;
+        };
+        if (arg == "--generate") {
+          options.generate = static_cast<int>(number(2, 10, "число от 2 до 10 (размерность упражнения)"));
+        } else if (arg == "--adjustments") {
+          options.adjustments = static_cast<int>(number(0, 1000, "число исправлений от 0"));
+        } else {
+          options.seed = static_cast<std::uint64_t>(number(0, LLONG_MAX, "целое число от 0"));
+          options.seeded = true;
+        }
       } else if (arg == "--time") {
         if (i + 1 == argc) throw EUsage("после --time нужно число запусков");
         options.timeRuns = ParseRunCount(argv[++i]);
@@ -200,6 +269,11 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
     fileSeen = true;
     options.file = arg;
   }
+  if (options.steps && !options.json) throw EUsage("--steps выводит шаги только вместе с --json");
+  if ((options.adjustments >= 0 || options.seeded) && options.generate == 0)
+    throw EUsage("--adjustments и --seed задают упражнение: нужен и --generate N");
+  if (options.generate > 0 && options.adjustments < 0) throw EUsage("после --generate N нужно и --adjustments K");
+  if (options.generate > 0 && fileSeen) throw EUsage("--generate составляет матрицу сам: ФАЙЛ не нужен");
   return options;
 }
 
@@ -361,6 +435,24 @@ void AddCertificate(nlohmann::ordered_json& result, const TProblem& problem, con
   }
 }
 
+// What the window's method is watched on for the report and the steps: the square it works
+// on, a rectangular matrix padded with filler lines of zeros.
+TCalculationInput WindowInput(const TProblem& problem, TProblemType type) {
+  TCalculationInput input;
+  input.Type = type;
+  input.Order = std::max(problem.Rows, problem.Columns);
+  const std::size_t cells = static_cast<std::size_t>(input.Order) * static_cast<std::size_t>(input.Order);
+  input.Entries.assign(cells, 0);
+  if (problem.HasForbidden()) input.Forbidden.assign(cells, false);
+  for (int r = 0; r < problem.Rows; ++r)
+    for (int c = 0; c < problem.Columns; ++c) {
+      const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(input.Order) + static_cast<std::size_t>(c);
+      input.Entries[at] = problem.At(r, c);
+      if (problem.IsForbidden(r, c)) input.Forbidden[at] = true;
+    }
+  return input;
+}
+
 void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, const TProblem& problem,
                const TCalculation& calculation, const TSolution& solution) {
   // Fields in the order they are documented, on one line.
@@ -403,40 +495,41 @@ void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& ma
     }
     result["grid"] = std::move(grid);
   }
+  if (options.steps) {
+    // The steps from a watched rerun of the same numbers, which leaves the solver as it is.
+    TCalculationInput input = WindowInput(problem, options.type);
+    input.EveryMatrix = true;
+    const TCalculationRecord record = RecordCalculation(input);
+    result["steps"] = WindowStepsJson(record);
+    if (record.Finish) result["finish"] = WindowFinishJson(record);
+  }
   // Text that is not valid UTF-8 is written with U+FFFD rather than failing the output.
   out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+// For the report of a matrix that is not square: how it was made square, or empty.
+std::string PaddingNote(const TReadMatrix& matrix) {
+  if (matrix.RowCount < matrix.ColumnCount) {
+    return Cat("В матрице ", std::to_string(matrix.RowCount), " × ", std::to_string(matrix.ColumnCount),
+                     " строк меньше, чем столбцов: она дополнена до квадратной строками из нулей (с ",
+                     std::to_string(matrix.RowCount + 1), "-й); столбец, назначенный в такой строке, на деле "
+                     "остаётся без назначения.");
+  } else if (matrix.ColumnCount < matrix.RowCount) {
+    return Cat("В матрице ", std::to_string(matrix.RowCount), " × ", std::to_string(matrix.ColumnCount),
+                     " столбцов меньше, чем строк: она дополнена до квадратной столбцами из нулей (с ",
+                     std::to_string(matrix.ColumnCount + 1), "-го); строка, назначенная в таком столбце, на деле "
+                     "остаётся без назначения.");
+  }
+  return {};
 }
 
 // Writes the report of the calculation to options.report; false, with the reason on
 // standard error, when the file cannot be written.
 bool WriteReport(const TReadMatrix& matrix, const TProblem& problem, const TOptions& options,
                  const std::string& name) {
-  // The report shows the square the window's method works on: a rectangular matrix padded
-  // with filler lines of zeros.
-  TCalculationInput input;
-  input.Type = options.type;
-  input.Order = std::max(problem.Rows, problem.Columns);
-  const std::size_t cells = static_cast<std::size_t>(input.Order) * static_cast<std::size_t>(input.Order);
-  input.Entries.assign(cells, 0);
-  if (problem.HasForbidden()) input.Forbidden.assign(cells, false);
-  for (int r = 0; r < problem.Rows; ++r)
-    for (int c = 0; c < problem.Columns; ++c) {
-      const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(input.Order) + static_cast<std::size_t>(c);
-      input.Entries[at] = problem.At(r, c);
-      if (problem.IsForbidden(r, c)) input.Forbidden[at] = true;
-    }
+  TCalculationInput input = WindowInput(problem, options.type);
   input.Source = name;
-  if (matrix.RowCount < matrix.ColumnCount) {
-    input.Note = Cat("В матрице ", std::to_string(matrix.RowCount), " × ", std::to_string(matrix.ColumnCount),
-                     " строк меньше, чем столбцов: она дополнена до квадратной строками из нулей (с ",
-                     std::to_string(matrix.RowCount + 1), "-й); столбец, назначенный в такой строке, на деле "
-                     "остаётся без назначения.");
-  } else if (matrix.ColumnCount < matrix.RowCount) {
-    input.Note = Cat("В матрице ", std::to_string(matrix.RowCount), " × ", std::to_string(matrix.ColumnCount),
-                     " столбцов меньше, чем строк: она дополнена до квадратной столбцами из нулей (с ",
-                     std::to_string(matrix.ColumnCount + 1), "-го); строка, назначенная в таком столбце, на деле "
-                     "остаётся без назначения.");
-  }
+  input.Note = PaddingNote(matrix);
   const std::string html = RenderHtmlReport(RecordCalculation(input));
   std::FILE* file = std::fopen(options.report.c_str(), "wb");
   bool written = file != nullptr;
@@ -526,6 +619,13 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (options.generate > 0) {
+    const TGenerateRequest request{.Order = options.generate, .Adjustments = options.adjustments,
+                                   .Seeded = options.seeded, .Seed = options.seed, .Type = options.type,
+                                   .Report = options.report};
+    return RunGenerate(request, std::cout, std::cerr);
+  }
+
   const std::string name = options.file == "-" ? "<stdin>" : options.file;
   const TReadOptions readOptions{.Unbalanced = true, .Forbidden = true, .Names = options.names,
                                  .MaxRows = MaxProblemOrder, .MaxColumns = MaxProblemOrder};
@@ -542,7 +642,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int order = std::max(matrix.RowCount, matrix.ColumnCount);
-  const bool steps = options.trace || !options.report.empty();
+  const bool steps = options.trace || !options.report.empty() || options.steps;
   if (steps && order > MaxWindowOrder) {
     std::cerr << "hungarian-solve: " << (options.trace ? "--trace" : "--report")
               << " показывает ход решения матриц размерности не больше " << MaxWindowOrder << ", а в " << name
@@ -564,6 +664,18 @@ int main(int argc, char** argv) {
               << ": " << micros << " мкс на один расчёт\n";
   }
 
+  if (options.classic) {
+    // The classic method takes the numbers alone: a forbidden cell has no number.
+    if (problem.HasForbidden()) {
+      std::cerr << "hungarian-solve: --method classic не решает матрицу с запрещёнными ячейками (\"-\"); решите "
+                   "её без этого параметра\n";
+      return 2;
+    }
+    const TClassicRequest request{.Type = options.type, .Grid = options.grid, .Trace = options.trace,
+                                  .Json = options.json, .Steps = options.steps, .Names = options.names,
+                                  .Report = options.report, .Name = name, .Note = PaddingNote(matrix)};
+    return RunClassicMethod(matrix, problem, request, std::cout, std::cerr);
+  }
   if (!options.report.empty() && !WriteReport(matrix, problem, options, name)) return 1;
 
   TCalculation calculation(problem, byWindowMethod);

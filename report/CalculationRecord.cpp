@@ -60,6 +60,12 @@ class TRecorder : public TCalculationObserver {
         if (cell.Value == 0 && cell.Mark != StarMark && cell.Mark != CrossMark) ++step.FreeZeros;
       }
     step.Stars = static_cast<int>(std::count_if(stars_.begin(), stars_.end(), [](int c) { return c != 0; }));
+    if (record_.EveryMatrix) {
+      const int n = Tableau().Order;
+      step.Start.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+      for (int r = 1; r <= n; ++r)
+        for (int c = 1; c <= n; ++c) step.Start.push_back(Tableau().At(c, r).Value);
+    }
     // Above the drawn order the first tableau is drawn all the same.
     if (Draw() || (record_.Iterations.size() == 1 && !record_.Drawn())) step.Assigned = Snapshot(Tableau());
   }
@@ -215,6 +221,7 @@ TCalculationRecord RecordCalculation(const TCalculationInput& input) {
   record.Source = input.Source;
   record.Note = input.Note;
   record.Forbidden = input.Forbidden;
+  record.EveryMatrix = input.EveryMatrix;
   const int n = input.Order;
   record.Entered = ValuesOnly(n);
   for (int r = 1; r <= n; ++r)

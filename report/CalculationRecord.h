@@ -71,6 +71,8 @@ struct TIteration {
   std::int64_t Repeats = 0;
   int LastRepeated = 0;  // the number of the last iteration so skipped
   std::optional<TTableau> AfterRepeats;  // when drawn
+  // The Values at the start of the iteration, row by row, when every matrix is kept.
+  std::vector<TValue> Start;
 };
 
 // One augmenting path of the shortest-path finish.
@@ -119,6 +121,8 @@ struct TCalculationRecord {
   std::vector<TValue> ColumnPotentials;  // 1..N
   bool Unique = true;
   std::vector<int> Alternative;  // the column of each row, 1..N, when not unique
+  // Whether every iteration keeps its starting Values (TIteration::Start).
+  bool EveryMatrix = false;
   // Whether the tableaux of the iterations are drawn (the order is small enough).
   bool Drawn() const { return Order <= DrawnOrderLimit; }
 };
@@ -131,6 +135,7 @@ struct TCalculationInput {
   std::vector<bool> Forbidden;        // the same layout; empty for none
   std::string Source;
   std::string Note;  // e.g. how the matrix was made square
+  bool EveryMatrix = false;  // keep every iteration's starting Values (for the steps as data)
 
   // The numbers of the calculation that CostMatrix and MatrixBound hold now.
   static TCalculationInput FromCostMatrix(TProblemType type);

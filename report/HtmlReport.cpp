@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "StepText.h"
 
 namespace {
 
@@ -16,27 +19,45 @@ constexpr std::string_view kStyle =
     "body{font-family:'DejaVu Sans',Arial,Helvetica,sans-serif;font-size:10.5pt;margin:1.5em;color:#000;"
     "-webkit-print-color-adjust:exact;print-color-adjust:exact}"
     "@page{size:A4;margin:12mm}"
-    "@media print{body{margin:0}}"
-    "h1{font-size:16pt;margin:0 0 .3em}h2{font-size:12.5pt;margin:1em 0 .4em}"
+    "@media print{body{margin:0}nav.toc a{color:#000}}"
+    "h1{font-size:16pt;margin:0 0 .3em}h2{font-size:12.5pt;margin:1em 0 .4em;break-after:avoid;"
+    "page-break-after:avoid}"
     "p{margin:.3em 0;max-width:48em}"
     "section{break-inside:avoid;page-break-inside:avoid;margin:0 0 1.2em}"
+    "section.long,figure.tall{break-inside:auto;page-break-inside:auto}"
+    "tr{break-inside:avoid;page-break-inside:avoid}thead{display:table-header-group}"
+    ".block{font-size:8pt;margin:.5em 0 .1em;break-after:avoid;page-break-after:avoid}"
+    "nav.toc{font-size:9.5pt;margin:.6em 0}nav.toc ol{margin:.2em 0;padding-left:1.6em}"
     ".legend{border:1px solid #999;padding:.4em .9em;background:#fafafa}"
     ".legend li{margin:.15em 0;max-width:46em}"
     ".row{display:flex;flex-wrap:wrap;gap:1em 1.6em;align-items:flex-start}"
     "figure{margin:0;break-inside:avoid;page-break-inside:avoid}"
     "figcaption{font-size:9pt;max-width:24em;margin-top:.3em}"
     "table{border-collapse:collapse;font-variant-numeric:tabular-nums}"
-    "td,th{border:1px solid #888;padding:1px 4px;text-align:right;min-width:1.4em}"
+    "td,th{border:1px solid #888;padding:1px 4px;text-align:right;min-width:1.4em;white-space:nowrap}"
     "th{background:#eee;font-weight:normal;color:#333}"
     "table.small{font-size:7.5pt}table.small td,table.small th{padding:0 2px;min-width:1em}"
     "td.h,td.v{background:#cddff4}td.h.v{background:#86abdd}"
     "td.s{font-weight:bold}td.x{text-decoration:line-through}"
+    // Marks that survive printing in black and white: a symbol beside each colour.
     "td.m{background:#f6c3bd}td.p{background:#bfe6bc}td.f{background:#fbe39a}"
+    "td.m::before,td.p::before,td.f::before{font-size:70%;color:#000;margin-right:1px}"
+    "td.m::before{content:'\\25BC'}td.p::before{content:'\\25B2'}td.f::before{content:'\\25CB'}"
     "td.u{outline:2px solid #c00;outline-offset:-3px}td.r{outline:2px solid #000;outline-offset:-3px}"
     "td.g,th.g{background:#fff;color:#555;font-style:italic;border-style:dashed}"
     "table.list td{text-align:left}"
+    "table.list.wide{font-size:8.5pt}"
     ".total{display:inline-block;font-size:13pt;font-weight:bold;border:2px solid #000;padding:.15em .6em;"
     "margin:.4em 0}";
+
+// Above this order the report summarises: no tableau but the entered matrix, the
+// assignment and the potentials as lists, so that an order-200 report stays a few dozen
+// printed pages.
+constexpr int SummaryOrderLimit = 50;
+
+// The classic method draws at most this many iterations (two tableaux each); the rest are
+// lines of a table.
+constexpr std::size_t ClassicDrawnLimit = 60;
 
 // ---- Texts ----
 
@@ -49,20 +70,11 @@ std::string Cat(const Parts&... parts) {
   return text;
 }
 
-std::string Num(TValue value) { return std::to_string(value); }
+// A number of a tableau or a sentence: thin spaces between thousands, a true minus sign.
+std::string Num(TValue value) { return NumberText(value); }
 
-// "1 000 000": digits in groups of three, for amounts named in sentences.
-std::string Grouped(TValue value) {
-  const std::string digits = std::to_string(value);
-  const std::size_t sign = value < 0 ? 1 : 0;
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    const std::size_t left = digits.size() - i;  // digits from this one to the end
-    if (i > sign && left % 3 == 0) grouped += ' ';
-    grouped += digits[i];
-  }
-  return grouped;
-}
+// Amounts named in sentences, grouped the same way.
+std::string Grouped(TValue value) { return NumberText(value); }
 
 // The Russian form of a noun after `count`: one (1, 21, ...), few (2-4, 22-24, ...), many.
 std::string Counted(std::int64_t count, std::string_view one, std::string_view few, std::string_view many) {
@@ -118,20 +130,23 @@ bool Marked(const std::vector<bool>& marks, int i) {
   return static_cast<std::size_t>(i) < marks.size() && marks[static_cast<std::size_t>(i)];
 }
 
-void Tableau(std::string& out, const TTableau& t, const TDrawing& d) {
+// The columns first..last of a tableau as one table: the header row (repeated on every
+// printed page the table runs over), the row numbers, the row margin when asked.
+void TableauBlock(std::string& out, const TTableau& t, const TDrawing& d, int first, int last, bool rowMargin) {
   const int n = t.Order;
   out += n > 10 ? "<table class=\"small\">" : "<table>";
-  out += "<tr><th>";
-  for (int c = 1; c <= n; ++c) {
+  out += "<thead><tr><th>";
+  for (int c = first; c <= last; ++c) {
     out += "<th>" + std::to_string(c);
     if (d.Lines != nullptr && Marked(d.Lines->Columns, c)) out += '+';
   }
-  if (d.RowMargin != nullptr) out += "<th class=\"g\">" + d.RowMarginTitle;
+  if (rowMargin) out += "<th class=\"g\">" + d.RowMarginTitle;
+  out += "</thead>";
   for (int r = 1; r <= n; ++r) {
     out += "<tr><th>" + std::to_string(r);
     const bool rowMarked = d.Lines != nullptr && Marked(d.Lines->Rows, r);
     if (rowMarked) out += '+';
-    for (int c = 1; c <= n; ++c) {
+    for (int c = first; c <= last; ++c) {
       const TValue value = t.Value(r, c);
       const char mark = t.Mark(r, c);
       std::string classes;
@@ -169,18 +184,65 @@ void Tableau(std::string& out, const TTableau& t, const TDrawing& d) {
         out += Num(value);
       }
     }
-    if (d.RowMargin != nullptr) out += "<td class=\"g\">" + Num((*d.RowMargin)[static_cast<std::size_t>(r)]);
+    if (rowMargin) out += "<td class=\"g\">" + Num((*d.RowMargin)[static_cast<std::size_t>(r)]);
   }
   if (d.ColumnMargin != nullptr) {
     out += "<tr><th class=\"g\">" + d.ColumnMarginTitle;
-    for (int c = 1; c <= n; ++c) out += "<td class=\"g\">" + Num((*d.ColumnMargin)[static_cast<std::size_t>(c)]);
-    if (d.RowMargin != nullptr) out += "<td class=\"g\">";
+    for (int c = first; c <= last; ++c) out += "<td class=\"g\">" + Num((*d.ColumnMargin)[static_cast<std::size_t>(c)]);
+    if (rowMargin) out += "<td class=\"g\">";
   }
   out += "</table>";
 }
 
+// The printed width of a number in digit widths: digits, a sign, the thin spaces.
+double TextWidth(TValue value) {
+  const std::string digits = std::to_string(value < 0 ? -(value + 1) : value);
+  return static_cast<double>(digits.size()) + (value < 0 ? 1.0 : 0.0) + 0.35 * static_cast<double>((digits.size() - 1) / 3);
+}
+
+// How many columns of `t` fit across an A4 page in one table of small print: the widest
+// number with its mark, the row numbers and the margin column allowed for.
+int ColumnsPerBlock(const TTableau& t, const TDrawing& d) {
+  double widest = static_cast<double>(std::to_string(t.Order).size()) + 1.0;  // "12+" in the header
+  for (const TValue value : t.Values) widest = std::max(widest, TextWidth(value) + 1.0);
+  const auto margin = [](const std::vector<TValue>* values) {
+    double width = 0;
+    if (values != nullptr)
+      for (const TValue value : *values) width = std::max(width, TextWidth(value));
+    return width;
+  };
+  widest = std::max(widest, margin(d.ColumnMargin));
+  // A4 less 12 mm margins is 186 mm, about 700 CSS pixels; a digit of the small print
+  // (7.5 pt) is 6.4 pixels wide, and a cell adds 5 pixels of padding and border.
+  constexpr double page = 690;
+  constexpr double digit = 6.4;
+  constexpr double cell = 5;
+  const double fixed = (static_cast<double>(std::to_string(t.Order).size()) + 1.0) * digit + cell +
+                       (d.RowMargin != nullptr ? margin(d.RowMargin) * digit + cell : 0);
+  return std::max(4, static_cast<int>((page - fixed) / (widest * digit + cell)));
+}
+
+// The tableau as one table, or, when its columns do not fit across a page, as blocks of
+// columns one under another, each with the row numbers again; the row margin goes with
+// the last block.
+void Tableau(std::string& out, const TTableau& t, const TDrawing& d) {
+  const int n = t.Order;
+  const int block = n <= DrawnOrderLimit ? std::max(n, 1) : ColumnsPerBlock(t, d);
+  if (n <= block) {
+    TableauBlock(out, t, d, 1, n, d.RowMargin != nullptr);
+    return;
+  }
+  for (int first = 1; first <= n; first += block) {
+    const int last = std::min(n, first + block - 1);
+    out += Cat("<p class=\"block\">Столбцы ", std::to_string(first), "–", std::to_string(last), " из ",
+               std::to_string(n), ":</p>");
+    TableauBlock(out, t, d, first, last, d.RowMargin != nullptr && last == n);
+  }
+}
+
 void Figure(std::string& out, const TTableau& t, const TDrawing& d, const std::string& caption) {
-  out += "<figure>";
+  // A tableau taller than a page may break between its rows.
+  out += t.Order > DrawnOrderLimit ? "<figure class=\"tall\">" : "<figure>";
   Tableau(out, t, d);
   if (!caption.empty()) out += "<figcaption>" + caption + "</figcaption>";
   out += "</figure>";
@@ -235,13 +297,20 @@ void Head(std::string& out, const TCalculationRecord& record) {
   if (!record.Note.empty()) out += Cat("<p>", EscapeHtml(record.Note), "</p>\n");
 }
 
+// The head of either report, with the paragraph that names its method.
+void Head(std::string& out, const TCalculationRecord& record, const std::string& method) {
+  Head(out, record);
+  out += Cat("<p>", EscapeHtml(method), "</p>\n");
+}
+
 void Legend(std::string& out) {
   out += "<section class=\"legend\"><h2>Как читать этот отчёт</h2><ul>"
          "<li>Клетка (i, j) — строка i, столбец j. <b>0*</b> — назначенный ноль, <s>0</s> — зачёркнутый "
          "ноль (в этой итерации его назначить нельзя). «+» у номера — отмеченная строка или столбец. "
          "Линии проведены через неотмеченные строки и отмеченные столбцы: покрытые клетки закрашены, "
          "клетки под двумя линиями — темнее. Непокрытый ноль обведён красным.</li>"
-         "<li>После сдвига красным выделены клетки, из которых вычтено, зелёным — к которым прибавлено.</li>"
+         "<li>После сдвига красным и знаком ▼ выделены клетки, из которых вычтено, зелёным и знаком ▲ — к которым "
+         "прибавлено; свободные нули застоя — жёлтым и знаком ○. Знаки видны и при чёрно-белой печати.</li>"
          "<li>Как идёт этот вариант метода. Одиночные нули назначаются сначала по строкам сверху вниз "
          "(в строке ровно один свободный ноль — он получает *, остальные нули его столбца "
          "зачёркиваются), затем так же по столбцам слева направо; проходы повторяются, пока свободные "
@@ -263,7 +332,7 @@ void Legend(std::string& out) {
 }
 
 void Reduction(std::string& out, const TCalculationRecord& record) {
-  out += "<section><h2>Исходная матрица и приведение</h2>";
+  out += "<section id=\"reduction\"><h2>Исходная матрица и приведение</h2>";
   const bool maximum = record.Converted.has_value();
   if (maximum)
     out += "<p>Задача на максимум сводится к задаче на минимум: каждое число заменено разностью "
@@ -290,7 +359,7 @@ void Reduction(std::string& out, const TCalculationRecord& record) {
 
 // The same reduction for an order above the drawn limit: the entered matrix and the minima.
 void ReductionInLines(std::string& out, const TCalculationRecord& record) {
-  out += "<section><h2>Исходная матрица и приведение</h2>";
+  out += "<section id=\"reduction\" class=\"long\"><h2>Исходная матрица и приведение</h2>";
   Figure(out, record.Entered, {}, "");
   if (record.Converted)
     out += "<p>Задача на максимум сводится к задаче на минимум: каждое число заменено разностью "
@@ -335,7 +404,7 @@ std::string AmountText(const TIteration& step) {
   std::string text = " Сдвиг на " + Grouped(step.Amount) + " — наименьшее непокрытое число";
   if (step.Amount == Cap && step.Assigned) {
     const TValue least = LeastUncovered(*step.Assigned, step.Lines);
-    if (least > Cap) text += ", ограниченное 1 000 000 (само оно — " + Grouped(least) + "; нового нуля не будет)";
+    if (least > Cap) text += ", ограниченное " + Grouped(Cap) + " (само оно — " + Grouped(least) + "; нового нуля не будет)";
   }
   return text + ".";
 }
@@ -354,12 +423,13 @@ std::string RepeatsText(const TIteration& step) {
 
 // One iteration with its tableaux.
 void DrawnIteration(std::string& out, const TIteration& step, int order) {
-  out += "<section><h2>Итерация " + std::to_string(step.Number) + "</h2><div class=\"row\">";
+  out += Cat("<section id=\"iteration-", std::to_string(step.Number), "\"><h2>Итерация ", std::to_string(step.Number),
+             "</h2><div class=\"row\">");
   std::string caption = "Одиночные нули назначены: " + std::to_string(step.Stars) + " из " + std::to_string(order) + ".";
   TDrawing drawing;
   if (step.FreeZeros > 0) {
     drawing.FreeZeros = true;
-    caption += " Свободные нули (выделены жёлтым) остались, но ни в одной строке и ни в одном столбце нет ровно "
+    caption += " Свободные нули (выделены жёлтым, ○) остались, но ни в одной строке и ни в одном столбце нет ровно "
                "одного: правилу одиночных нулей не из чего выбрать. Это застой.";
   } else if (step.Stars == order) {
     caption += " Назначение полное: по одной * в каждой строке и каждом столбце.";
@@ -376,7 +446,7 @@ void DrawnIteration(std::string& out, const TIteration& step, int order) {
     after.Shifted = &step.Lines;
     Figure(out, *step.AfterAdjustment, after,
            "После сдвига на " + Grouped(step.Amount) +
-               ": вычтено из непокрытых клеток (красные), прибавлено под двумя линиями (зелёные).");
+               ": вычтено из непокрытых клеток (красные, ▼), прибавлено под двумя линиями (зелёные, ▲).");
   }
   if (step.Repeats > 0) {
     if (step.AfterRepeats) {
@@ -436,9 +506,11 @@ void Iterations(std::string& out, const TCalculationRecord& record) {
   for (std::size_t i = 0; i < record.Iterations.size(); ++i) {
     const TIteration& step = record.Iterations[i];
     const bool drawn = step.Assigned && (record.Drawn() || i == 0);
-    if (drawn && !record.Drawn()) {
+    if (drawn && !record.Drawn() && n > SummaryOrderLimit) {
+      // Above the summary order not even the first tableau: its lines are the table's first.
+    } else if (drawn && !record.Drawn()) {
       // Above the drawn order only the first tableau, with its lines.
-      out += "<section><h2>Первая итерация</h2>";
+      out += "<section id=\"first\" class=\"long\"><h2>Первая итерация</h2>";
       TDrawing drawing;
       std::string caption = "Одиночные нули назначены: " + std::to_string(step.Stars) + " из " + std::to_string(n) + ".";
       if (step.Adjusted) {
@@ -452,7 +524,7 @@ void Iterations(std::string& out, const TCalculationRecord& record) {
       continue;
     }
     if (!inTable) {
-      out += "<section><h2>Итерации по строке на каждую</h2><p>";
+      out += "<section id=\"iterations\" class=\"long\"><h2>Итерации по строке на каждую</h2><p>";
       out += record.Drawn() ? "Дальше таблицы не рисуются, чтобы отчёт оставался небольшим."
                             : "Для размерности больше " + std::to_string(DrawnOrderLimit) +
                                   " таблицы итераций не рисуются: их не прочесть.";
@@ -473,24 +545,40 @@ void Iterations(std::string& out, const TCalculationRecord& record) {
   if (inTable) out += "</table></section>\n";
 }
 
-std::string StallText(const TFinish& finish) {
-  switch (finish.Kind) {
-    case TStall::CompetingZeros:
-      return "свободные нули остались, но ни в одной строке и ни в одном столбце нет единственного "
-             "свободного нуля, и правилу одиночных нулей не из чего выбрать.";
-    case TStall::ZeroAmount:
-      return "наименьшее непокрытое число равно 0 (непокрытый ноль в отмеченной строке), сдвиг ничего "
-             "не изменил бы, и итерация повторялась бы без конца.";
-    case TStall::WorkBudget:
-      return "после " + Counted(finish.Iteration, "итерации", "итераций", "итераций") +
-             " назначение всё ещё неполное: сдвиги меняли бы матрицу и дальше, но слишком медленно.";
+std::string StallText(const TFinish& finish) { return EscapeHtml(StallWords(finish.Kind, finish.Iteration)); }
+
+// The change from `before` to `after` as a loss per row and a gain per column: each cell
+// changed by its column's gain less its row's loss, some row losing nothing. Rows that
+// lost nothing and columns that gained nothing are left out. False when the change is not
+// of that form.
+bool LineChanges(const TTableau& before, const TTableau& after, std::vector<TLineChange>& rows,
+                 std::vector<TLineChange>& columns) {
+  const int n = before.Order;
+  if (n == 0 || after.Order != n) return false;
+  const auto change = [&](int r, int c) { return after.Value(r, c) - before.Value(r, c); };
+  std::vector<TValue> loss(static_cast<std::size_t>(n) + 1, 0), gain(static_cast<std::size_t>(n) + 1, 0);
+  for (int r = 1; r <= n; ++r) {
+    TValue least = change(r, 1);
+    for (int c = 2; c <= n; ++c) least = std::min(least, change(r, c));
+    loss[static_cast<std::size_t>(r)] = -least;
   }
-  return "";
+  TValue leastLoss = loss[1];
+  for (int r = 2; r <= n; ++r) leastLoss = std::min(leastLoss, loss[static_cast<std::size_t>(r)]);
+  for (int c = 1; c <= n; ++c) gain[static_cast<std::size_t>(c)] = change(1, c) + loss[1];
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c)
+      if (change(r, c) != gain[static_cast<std::size_t>(c)] - loss[static_cast<std::size_t>(r)]) return false;
+  if (leastLoss != 0) return false;
+  for (int i = 1; i <= n; ++i) {
+    if (loss[static_cast<std::size_t>(i)] != 0) rows.push_back({i, -loss[static_cast<std::size_t>(i)]});
+    if (gain[static_cast<std::size_t>(i)] != 0) columns.push_back({i, gain[static_cast<std::size_t>(i)]});
+  }
+  return true;
 }
 
 void Finish(std::string& out, const TCalculationRecord& record) {
   const TFinish& finish = *record.Finish;
-  out += "<section><h2>Застой и как он разрешён</h2><p>В итерации " + std::to_string(finish.Iteration) +
+  out += "<section id=\"finish\"><h2>Застой и как он разрешён</h2><p>В итерации " + std::to_string(finish.Iteration) +
          " метод остановился: " + StallText(finish) +
          "</p><p>Расчёт завершён кратчайшими увеличивающими путями: назначенные нули остаются, "
          "недостающие назначения добавляются по одному. Путь начинается в столбце без *, идёт к нулю "
@@ -512,6 +600,20 @@ void Finish(std::string& out, const TCalculationRecord& record) {
     }
     out += "</section>\n";
   }
+  if (!record.Drawn()) {
+    // Above the drawn order each path is a line of one table.
+    out += "<section id=\"paths\" class=\"long\"><h2>Пути</h2><p>Каждый путь присоединяет к назначению "
+           "один столбец без *; δ — сколько пришлось сдвинуть числа, чтобы путь лёг на нули (0 — путь шёл "
+           "только по нулям).</p><table class=\"list\"><thead><tr><th>Путь<th>Столбец<th>Строка без *"
+           "<th>Клеток с новой *<th>δ</thead>";
+    int number = 0;
+    for (const TPathStep& path : finish.Paths)
+      out += Cat("<tr><td>", std::to_string(++number), "<td>", std::to_string(path.NewStars.front().Column), "<td>",
+                 std::to_string(path.NewStars.back().Row), "<td>", std::to_string(path.NewStars.size()), "<td>",
+                 Grouped(path.Shift));
+    out += "</table></section>\n";
+    return;
+  }
   int number = 0;
   for (const TPathStep& path : finish.Paths) {
     out += Cat("<section><p><b>Путь ", std::to_string(++number), ".</b> Столбец ",
@@ -525,10 +627,16 @@ void Finish(std::string& out, const TCalculationRecord& record) {
                                        CellList(path.OldStars), ".");
     if (path.Shift == 0) {
       out += " Путь идёт только по нулям, числа не меняются.";
+    } else if (previous != nullptr && path.After) {
+      std::vector<TLineChange> rows, columns;
+      if (LineChanges(*previous, *path.After, rows, columns)) {
+        out += " " + EscapeHtml(PathShiftText(path.Shift, rows, columns)) +
+               " Уменьшенные клетки — красные, ▼, увеличенные — зелёные, ▲.";
+      } else {
+        out += " " + EscapeHtml(PathShiftText(path.Shift, {}, {}));
+      }
     } else {
-      out += " Путь ложится на нули только после сдвига потенциалов на " + Grouped(path.Shift) +
-             ": числа строк, до которых дошёл поиск, уменьшены, а столбцов, через которые он прошёл, "
-             "увеличены; все числа остаются не меньше 0 (уменьшенные — красные, увеличенные — зелёные).";
+      out += " " + EscapeHtml(PathShiftText(path.Shift, {}, {}));
     }
     out += "</p>";
     if (path.After) {
@@ -543,11 +651,44 @@ void Finish(std::string& out, const TCalculationRecord& record) {
   }
 }
 
+// The chosen cells (columnOf[r], r = 1..N) with their entered numbers; above the drawn
+// order several to a line, so that a long list takes few pages.
+void AssignmentList(std::string& out, const std::vector<int>& columnOf, const TTableau& entered, int rows = -1) {
+  const int n = rows < 0 ? entered.Order : rows;
+  const int groups = n > DrawnOrderLimit ? 5 : 1;
+  out += groups > 1 ? "<figure class=\"tall\"><table class=\"list wide\"><thead><tr>"
+                    : "<figure><table class=\"list\"><thead><tr>";
+  for (int g = 0; g < std::min(groups, std::max(n, 1)); ++g) out += "<th>Строка<th>Столбец<th>Число";
+  out += "</thead>";
+  for (int r = 1; r <= n; ++r) {
+    if ((r - 1) % groups == 0) out += "<tr>";
+    const int c = columnOf[static_cast<std::size_t>(r)];
+    out += Cat("<td>", std::to_string(r), "<td>", std::to_string(c), "<td>", c > 0 ? Num(entered.Value(r, c)) : "");
+  }
+  out += "</table></figure>";
+}
+
+// The potentials as a list, for orders whose final tableau is not drawn.
+void PotentialList(std::string& out, const std::vector<TValue>& rows, const std::vector<TValue>& columns) {
+  const int n = static_cast<int>(rows.size()) - 1;
+  constexpr int groups = 5;
+  out += "<p>Потенциалы строк u и столбцов v:</p><figure class=\"tall\"><table class=\"list wide\"><thead><tr>";
+  for (int g = 0; g < groups; ++g) out += "<th>i<th>u<sub>i</sub><th>v<sub>i</sub>";
+  out += "</thead>";
+  for (int i = 1; i <= n; ++i) {
+    if ((i - 1) % groups == 0) out += "<tr>";
+    out += Cat("<td>", std::to_string(i), "<td>", Num(rows[static_cast<std::size_t>(i)]), "<td>",
+               Num(columns[static_cast<std::size_t>(i)]));
+  }
+  out += "</table></figure>";
+}
+
 void Result(std::string& out, const TCalculationRecord& record) {
   const int n = record.Order;
   const bool proof = !record.RowPotentials.empty();
   const bool maximum = record.Type == TProblemType::Maximum;
-  out += "<section><h2>Итог</h2><div class=\"row\">";
+  out += n > DrawnOrderLimit ? "<section id=\"result\" class=\"long\"><h2>Итог</h2><div class=\"row\">"
+                             : "<section id=\"result\"><h2>Итог</h2><div class=\"row\">";
   TDrawing final;
   final.ResultTexts = true;
   if (proof) {
@@ -556,17 +697,26 @@ void Result(std::string& out, const TCalculationRecord& record) {
     final.ColumnMargin = &record.ColumnPotentials;
     final.ColumnMarginTitle = "v";
   }
-  Figure(out, record.Final, final,
-         std::string("Итоговая таблица — то, что «Заценить» пишет в таблицу окна: * в выбранных клетках, "
-                     "приведённые числа в остальных.") +
-             (proof ? " На полях — потенциалы строк u и столбцов v." : ""));
-  out += "<figure><table class=\"list\"><tr><th>Строка<th>Столбец<th>Число";
+  if (n <= SummaryOrderLimit) {
+    Figure(out, record.Final, final,
+           std::string("Итоговая таблица: * в выбранных клетках, приведённые числа в остальных.") +
+               (proof ? " На полях — потенциалы строк u и столбцов v." : ""));
+  }
+  std::vector<int> columnOf(static_cast<std::size_t>(n) + 1, 0);
   for (int r = 1; r <= n; ++r)
     for (int c = 1; c <= n; ++c)
-      if (record.Final.Star(r, c))
-        out += "<tr><td>" + std::to_string(r) + "<td>" + std::to_string(c) + "<td>" + Num(record.Entered.Value(r, c));
-  out += "</table></figure></div>";
+      if (record.Final.Star(r, c)) columnOf[static_cast<std::size_t>(r)] = c;
+  AssignmentList(out, columnOf, record.Entered);
+  out += "</div>";
+  if (proof && n > SummaryOrderLimit) PotentialList(out, record.RowPotentials, record.ColumnPotentials);
   out += "<p class=\"total\">Результат: " + std::to_string(record.Total) + "</p>";
+  if (n > 0 && n <= SummaryOrderLimit) {
+    // The answer on the entered numbers, as a textbook writes it.
+    std::vector<std::int64_t> chosen;
+    for (int r = 1; r <= n; ++r)
+      if (columnOf[static_cast<std::size_t>(r)] > 0) chosen.push_back(record.Entered.Value(r, columnOf[static_cast<std::size_t>(r)]));
+    out += Cat("<p>Выбранные числа исходной матрицы: ", EscapeHtml(SumText(chosen, record.Total)), ".</p>");
+  }
   if (proof) {
     TValue rows = 0, columns = 0;
     for (int i = 1; i <= n; ++i) {
@@ -579,10 +729,17 @@ void Result(std::string& out, const TCalculationRecord& record) {
     out += "; все они не меньше 0, а под * равны 0. Поэтому сумма исходных чисел любого назначения ";
     out += maximum ? "равна Σu + Σv минус сумма его чисел итоговой таблицы, то есть не больше"
                    : "равна Σu + Σv плюс сумма его чисел итоговой таблицы, то есть не меньше";
-    out += " Σu + Σv = " + Num(rows) + " + " + Num(columns) + " = " + Num(rows + columns) +
+    out += " Σu + Σv = " + EscapeHtml(PlusText(rows, columns)) + " = " + Num(rows + columns) +
            ", а выбранное назначение её достигает. Проверка от руки: для любой клетки ";
     out += maximum ? "u + v − исходное число" : "исходное число − u − v";
     out += " даёт число итоговой таблицы (под * — 0), а сумма всех u и v равна результату.</p>";
+    if (record.Note.empty() && record.Forbidden.empty()) {
+      // How many optimal assignments: exactly the assignments on the final zeros.
+      TSquareMatrix final(n);
+      for (int r = 1; r <= n; ++r)
+        for (int c = 1; c <= n; ++c) final.At(r - 1, c - 1) = record.Final.Value(r, c);
+      out += Cat("<p>", EscapeHtml(OptimaText(CountZeroAssignments(final, OptimaCountLimit))), "</p>");
+    }
     if (record.Unique) {
       out += "<p><b>Оптимум единственный:</b> никакое другое назначение не стоит целиком на нулях итоговой "
              "таблицы, а любое такое, что задевает число больше 0, даёт сумму ";
@@ -593,14 +750,246 @@ void Result(std::string& out, const TCalculationRecord& record) {
       for (int r = 1; r <= n; ++r) other.push_back({r, record.Alternative[static_cast<std::size_t>(r)]});
       out += "<p><b>Оптимум не единственный:</b> ещё одно назначение стоит целиком на нулях итоговой таблицы "
              "и даёт ту же сумму " + std::to_string(record.Total) + ": " + CellList(other) +
-             " (обведено).</p>";
-      TDrawing drawing;
-      drawing.ResultTexts = true;
-      drawing.Ringed = &other;
-      Figure(out, record.Final, drawing, "");
+             (n <= SummaryOrderLimit ? " (обведено)." : ".") + "</p>";
+      if (n <= SummaryOrderLimit) {
+        TDrawing drawing;
+        drawing.ResultTexts = true;
+        drawing.Ringed = &other;
+        Figure(out, record.Final, drawing, "");
+      }
     }
   }
   out += "</section>\n";
+}
+
+
+// ---- The classic method ----
+
+TTableau TableauOf(const TSquareMatrix& m, const std::vector<int>& zeroOfRow = {}) {
+  TTableau t;
+  t.Order = m.Order;
+  t.Values.resize(m.Values.size());
+  t.Marks.assign(m.Values.size(), BlankMark);
+  for (int r = 1; r <= m.Order; ++r)
+    for (int c = 1; c <= m.Order; ++c) {
+      t.Values[t.Index(r, c)] = m.At(r - 1, c - 1);
+      if (!zeroOfRow.empty() && zeroOfRow[static_cast<std::size_t>(r - 1)] == c - 1) t.Marks[t.Index(r, c)] = StarMark;
+    }
+  return t;
+}
+
+// 1..N with index 0 unused, as the tableaux take their margins.
+std::vector<TValue> FromOne(const std::vector<TValue>& values) {
+  std::vector<TValue> shifted{0};
+  shifted.insert(shifted.end(), values.begin(), values.end());
+  return shifted;
+}
+
+TLineMarks LineMarksOf(const TClassicIteration& step) {
+  TLineMarks marks;
+  marks.Rows.push_back(false);
+  marks.Columns.push_back(false);
+  marks.Rows.insert(marks.Rows.end(), step.MarkedRows.begin(), step.MarkedRows.end());
+  marks.Columns.insert(marks.Columns.end(), step.MarkedColumns.begin(), step.MarkedColumns.end());
+  return marks;
+}
+
+// The parts of the record that the head and the reduction draw.
+TCalculationRecord ReductionRecord(const TClassicSolution& s, const std::string& source, const std::string& note) {
+  TCalculationRecord record;
+  record.Type = s.Type;
+  record.Order = s.Order;
+  record.Source = source;
+  record.Note = note;
+  record.Entered = TableauOf(s.Entered);
+  record.Largest = s.Largest;
+  if (s.Type == TProblemType::Maximum) record.Converted = TableauOf(s.Start);
+  record.RowMinima = FromOne(s.RowMinima);
+  record.AfterRows = TableauOf(s.AfterRows);
+  record.ColumnMinima = FromOne(s.ColumnMinima);
+  record.Prepared = TableauOf(s.Reduced);
+  return record;
+}
+
+void ClassicLegend(std::string& out) {
+  out += "<section class=\"legend\"><h2>Как читать этот отчёт</h2><ul>"
+         "<li>Клетка (i, j) — строка i, столбец j. <b>0*</b> — ноль из наибольшего набора независимых нулей "
+         "(никакие два не стоят в одной строке или одном столбце). «+» у номера — отмеченная строка или "
+         "столбец.</li>"
+         "<li>Отметка: сначала строки без *, затем столбцы, где в отмеченной строке есть ноль, затем строки, "
+         "где * стоит в отмеченном столбце, и так, пока отмечается новое. Линии проводятся через "
+         "неотмеченные строки и отмеченные столбцы: они покрывают все нули, и их столько же, сколько *. "
+         "Покрытые клетки закрашены, клетки под двумя линиями — темнее.</li>"
+         "<li>Клетка с наименьшим непокрытым числом обведена. После вычитания красным и знаком ▼ выделены "
+         "клетки, из которых оно вычтено, зелёным и знаком ▲ — к которым прибавлено. Знаки и рамки видны и при "
+         "чёрно-белой печати.</li>"
+         "</ul></section>\n";
+}
+
+void ClassicDrawnIteration(std::string& out, const TClassicSolution& s, std::size_t i) {
+  const TClassicIteration& step = s.Iterations[i];
+  const int n = s.Order;
+  out += Cat("<section id=\"iteration-", std::to_string(i + 1), "\"><h2>Итерация ", std::to_string(i + 1), "</h2><p>", EscapeHtml(IndependentZerosText(step)),
+             "<br>", EscapeHtml(MarkingText(step)), "<br>", EscapeHtml(LinesText(step, n)), "<br>",
+             EscapeHtml(step.Adjusted ? AdjustmentText(step) : FinishedText()), "</p><div class=\"row\">");
+  const TTableau start = TableauOf(step.Matrix, step.ZeroOfRow);
+  const TLineMarks lines = LineMarksOf(step);
+  const std::vector<TGridCell> least{{step.LeastRow + 1, step.LeastColumn + 1}};
+  TDrawing drawing;
+  drawing.Lines = &lines;
+  drawing.Crosses = false;
+  if (step.Adjusted) drawing.Ringed = &least;
+  Figure(out, start, drawing,
+         step.Adjusted ? "Независимые нули (*), отметки (+) и линии; наименьшее непокрытое число обведено."
+                       : "Независимые нули (*): по одному в каждой строке и каждом столбце.");
+  if (step.Adjusted) {
+    TDrawing after;
+    after.Shifted = &lines;
+    after.Crosses = false;
+    Figure(out, TableauOf(i + 2 == s.Iterations.size() ? s.Final : s.Iterations[i + 1].Matrix), after,
+           EscapeHtml(Cat("После вычитания ", NumberText(step.Subtracted), ": вычтено из непокрытых клеток "
+                          "(красные, ▼), прибавлено на пересечениях линий (зелёные, ▲).")));
+  }
+  out += "</div></section>\n";
+}
+
+// Iterations `from` on (from 0) as lines of one table; a run of iterations with the same
+// number of independent zeros is one line, so the table has at most N + 1 lines.
+void ClassicIterationTable(std::string& out, const TClassicSolution& s, std::size_t from) {
+  const int n = s.Order;
+  out += Cat("<section id=\"iterations\" class=\"long\"><h2>Итерации по строке на каждую</h2><p>",
+             from == 0 ? Cat("Для размерности больше ", std::to_string(DrawnOrderLimit), " таблицы итераций не рисуются")
+                       : std::string("Дальше таблицы не рисуются, чтобы отчёт оставался небольшим"),
+             ": в каждой строке — сколько независимых нулей найдено, сколько проведено линий и какое "
+             "наименьшее непокрытое число вычтено. Итерации подряд с тем же числом независимых нулей "
+             "даны одной строкой: сколько раз вычиталось и сколько всего.</p>"
+             "<table class=\"list\"><thead><tr><th>Итерация<th>Независимых нулей<th>Линий<th>Вычтено<th>Клетка"
+             "</thead>");
+  for (std::size_t i = from; i < s.Iterations.size();) {
+    const TClassicIteration& step = s.Iterations[i];
+    std::size_t last = i;
+    TValue sum = step.Adjusted ? step.Subtracted : 0;
+    while (last + 1 < s.Iterations.size() && s.Iterations[last + 1].IndependentZeros == step.IndependentZeros &&
+           s.Iterations[last + 1].Adjusted) {
+      ++last;
+      sum += s.Iterations[last].Subtracted;
+    }
+    out += Cat("<tr><td>", std::to_string(i + 1), last > i ? Cat("–", std::to_string(last + 1)) : std::string(),
+               "<td>", NumberText(step.IndependentZeros), "<td>", NumberText(step.Lines),
+               step.Lines < n ? " &lt; " : " = ", NumberText(n));
+    if (last > i) {
+      out += Cat("<td colspan=\"2\">", NumberText(static_cast<std::int64_t>(last - i + 1)), " раз, всего ",
+                 EscapeHtml(NumberText(sum)));
+    } else if (step.Adjusted) {
+      out += Cat("<td>", EscapeHtml(NumberText(step.Subtracted)), "<td>",
+                 CellText(step.LeastRow + 1, step.LeastColumn + 1));
+    } else {
+      out += "<td colspan=\"2\">назначение полное";
+    }
+    i = last + 1;
+  }
+  out += "</table></section>\n";
+}
+
+void ClassicResult(std::string& out, const TClassicSolution& s, int rows, int columns) {
+  const int n = s.Order;
+  const bool padded = rows < n || columns < n;
+  const bool maximum = s.Type == TProblemType::Maximum;
+  out += n > DrawnOrderLimit ? "<section id=\"result\" class=\"long\"><h2>Итог</h2><div class=\"row\">"
+                             : "<section id=\"result\"><h2>Итог</h2><div class=\"row\">";
+  const TTableau final = TableauOf(s.Final, s.ColumnOfRow);
+  const std::vector<TValue> u = FromOne(s.RowPotentials);
+  const std::vector<TValue> v = FromOne(s.ColumnPotentials);
+  TDrawing drawing;
+  drawing.Crosses = false;
+  drawing.RowMargin = &u;
+  drawing.RowMarginTitle = "u";
+  drawing.ColumnMargin = &v;
+  drawing.ColumnMarginTitle = "v";
+  if (n <= SummaryOrderLimit)
+    Figure(out, final, drawing,
+           "Последняя матрица: * — выбранные клетки; на полях — потенциалы строк u и столбцов v.");
+  // Filler lines of a padded matrix: a real row whose column is filler is not assigned,
+  // and so is a real column taken by a filler row.
+  std::vector<int> columnOf{0};
+  std::vector<int> unassignedRows, unassignedColumns;
+  std::vector<std::int64_t> chosen;
+  for (int r = 1; r <= n; ++r) {
+    const int c = s.ColumnOfRow[static_cast<std::size_t>(r - 1)] + 1;
+    if (r <= rows && c > columns) unassignedRows.push_back(r);
+    if (r > rows && c <= columns) unassignedColumns.push_back(c);
+    if (r <= rows && c <= columns) chosen.push_back(s.Entered.At(r - 1, c - 1));
+    columnOf.push_back(c <= columns ? c : 0);
+  }
+  std::sort(unassignedColumns.begin(), unassignedColumns.end());
+  AssignmentList(out, columnOf, TableauOf(s.Entered), rows);
+  out += "</div>";
+  if (!unassignedRows.empty()) out += Cat("<p>Не назначены строки (им достались дополняющие столбцы): ", ListText(unassignedRows), ".</p>");
+  if (!unassignedColumns.empty())
+    out += Cat("<p>Не назначены столбцы (их заняли дополняющие строки): ", ListText(unassignedColumns), ".</p>");
+  if (n > SummaryOrderLimit) PotentialList(out, u, v);
+  out += Cat("<p class=\"total\">Результат: ", EscapeHtml(padded ? SumText(chosen, s.Total) : AnswerText(s)), "</p>");
+  if (n > 0) {
+    out += "<p><b>Откуда потенциалы.</b> Потенциал строки — её наименьшее число";
+    out += maximum ? " (в матрице, заменённой на разности)" : "";
+    out += " плюс всё, что вычиталось из её клеток, пока она была отмечена; потенциал столбца — его "
+           "наименьшее число минус всё, что прибавлялось к его клеткам, пока он был отмечен.";
+    if (n <= DrawnOrderLimit) {
+      out += " ";
+      for (int r = 0; r < n; ++r) out += Cat(EscapeHtml(RowPotentialText(s, r)), r + 1 < n ? "; " : ". ");
+      for (int c = 0; c < n; ++c) out += Cat(EscapeHtml(ColumnPotentialText(s, c)), c + 1 < n ? "; " : ".");
+    }
+    std::int64_t sum = 0;
+    for (int i = 0; i < n; ++i) sum += s.RowPotentials[static_cast<std::size_t>(i)];
+    for (int i = 0; i < n; ++i) sum += s.ColumnPotentials[static_cast<std::size_t>(i)];
+    out += "</p><p><b>Почему это оптимум.</b> Каждое число ";
+    out += maximum ? "заменённой матрицы" : "исходной матрицы";
+    out += " равно u его строки плюс v его столбца плюс число последней матрицы, а числа последней матрицы не "
+           "меньше 0 и под * равны 0. Поэтому у любого назначения сумма";
+    out += maximum ? " заменённых чисел" : "";
+    out += Cat(" не меньше Σu + Σv = ", EscapeHtml(NumberText(sum)), ", а выбранное назначение её достигает");
+    if (maximum)
+      out += Cat(": его исходная сумма ", EscapeHtml(NumberText(s.Total)), " = ", std::to_string(n), " × ",
+                 EscapeHtml(NumberText(s.Largest)), " − ", EscapeHtml(NumberText(sum)),
+                 " — наибольшая");
+    out += ".</p>";
+  }
+  if (padded) {
+    out += "<p>Матрица дополнена до квадратной: дополняющие строки или столбцы меняются местами без ущерба для "
+           "суммы, поэтому число оптимальных назначений здесь не считается.</p>";
+  } else {
+    const std::int64_t optima = CountZeroAssignments(s.Final, OptimaCountLimit);
+    out += Cat("<p><b>", EscapeHtml(OptimaText(optima)), "</b> Оптимальные назначения — это ровно назначения на "
+               "нулях последней матрицы.</p>");
+  }
+  out += "</section>\n";
+}
+
+constexpr std::string_view kContentsMark = "<!--contents-->";
+
+// Puts the contents in place of kContentsMark: a link to every section that has an id,
+// the iterations gathered on one line.
+void AddContents(std::string& out) {
+  const std::size_t mark = out.find(kContentsMark);
+  if (mark == std::string::npos) return;
+  std::string contents = "<nav class=\"toc\"><b>Содержание</b><ol>";
+  std::string iterations;
+  const std::string open = "<section id=\"";
+  for (std::size_t at = out.find(open, mark); at != std::string::npos; at = out.find(open, at + 1)) {
+    const std::size_t idStart = at + open.size();
+    const std::string id = out.substr(idStart, out.find('"', idStart) - idStart);
+    const std::size_t title = out.find("<h2>", idStart);
+    if (title == std::string::npos) break;
+    const std::string text = out.substr(title + 4, out.find("</h2>", title) - title - 4);
+    if (id.starts_with("iteration-")) {
+      iterations += Cat(iterations.empty() ? "<li>Итерации: " : ", ", "<a href=\"#", id, "\">", id.substr(10), "</a>");
+      continue;
+    }
+    if (!iterations.empty()) contents += std::exchange(iterations, "");
+    contents += Cat("<li><a href=\"#", id, "\">", text, "</a>");
+  }
+  contents += iterations + "</ol></nav>\n";
+  out.replace(mark, kContentsMark.size(), contents);
 }
 
 }  // namespace
@@ -629,7 +1018,8 @@ std::string ReportFileName(TProblemType type, int order) {
 std::string RenderHtmlReport(const TCalculationRecord& record) {
   std::string out;
   out.reserve(static_cast<std::size_t>(record.Order) * static_cast<std::size_t>(record.Order) * 40 + 16384);
-  Head(out, record);
+  Head(out, record, WindowMethodText());
+  out += kContentsMark;
   Legend(out);
   if (record.Drawn()) {
     Reduction(out, record);
@@ -640,5 +1030,31 @@ std::string RenderHtmlReport(const TCalculationRecord& record) {
   if (record.Finish) Finish(out, record);
   Result(out, record);
   out += "</body></html>\n";
+  AddContents(out);
+  return out;
+}
+
+std::string RenderClassicReport(const TClassicSolution& solution, const std::string& source, const std::string& note,
+                                int rows, int columns) {
+  std::string out;
+  const auto n = static_cast<std::size_t>(solution.Order);
+  out.reserve(n * n * 40 * (solution.Order <= DrawnOrderLimit ? solution.Iterations.size() + 4 : 3) + 16384);
+  const TCalculationRecord record = ReductionRecord(solution, source, note);
+  Head(out, record, ClassicMethodText());
+  out += kContentsMark;
+  ClassicLegend(out);
+  if (record.Drawn()) {
+    Reduction(out, record);
+    // At most ClassicDrawnLimit iterations are drawn; the rest are lines of a table.
+    const std::size_t drawn = std::min(solution.Iterations.size(), ClassicDrawnLimit);
+    for (std::size_t i = 0; i < drawn; ++i) ClassicDrawnIteration(out, solution, i);
+    if (drawn < solution.Iterations.size()) ClassicIterationTable(out, solution, drawn);
+  } else {
+    ReductionInLines(out, record);
+    ClassicIterationTable(out, solution, 0);
+  }
+  ClassicResult(out, solution, rows < 0 ? solution.Order : rows, columns < 0 ? solution.Order : columns);
+  out += "</body></html>\n";
+  AddContents(out);
   return out;
 }

@@ -19,5 +19,6 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translation
 # What the tests, benchmarks (scipy as their reference) and fuzzers need on top; the install
 # test checks the desktop entry (desktop-file-utils) and packs with cpack (dpkg-dev, file);
 # scripts/hostile-input measures with /usr/bin/time (time); Debian's lintian checks the
-# package.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev chromium python3-scipy desktop-file-utils dpkg-dev file time lintian)
+# package; the report tests print to PDF and read it back with pdftotext and pdfinfo
+# (poppler-utils).
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev chromium poppler-utils python3-scipy desktop-file-utils dpkg-dev file time lintian)

@@ -12,6 +12,15 @@
 #include "Dialogs.h"
 #include "Forms.h"
 #include "HtmlReport.h"
+#include "classic_method.h"
+
+namespace {
+
+// The two kinds of report the save dialog offers, as its file types.
+const QString kWindowFilter = "Ход решения, как его ведёт окно (*.html *.htm)";
+const QString kClassicFilter = "Ход решения классическим методом учебников (*.html *.htm)";
+
+}  // namespace
 
 TReportCommand::TReportCommand(QWidget& window)
     : QObject(&window),
@@ -40,19 +49,33 @@ void TReportCommand::Save() {
   if (!input_) return;
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-  QFileDialog dialog(&window_, "Сохранить ход решения", folder, "Веб-страницы (*.html *.htm);;Все файлы (*)");
+  QFileDialog dialog(&window_, "Сохранить ход решения", folder);
+  dialog.setNameFilters({kWindowFilter, kClassicFilter, "Все файлы (*)"});
   dialog.setOptions(DialogOptions);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix("html");
   dialog.selectFile(QDir(folder).filePath(QString::fromStdString(ReportFileName(input_->Type, input_->Order))));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SaveTo(dialog.selectedFiles().front());
+  SaveTo(dialog.selectedFiles().front(), dialog.selectedNameFilter() == kClassicFilter);
 }
 
-bool TReportCommand::SaveTo(const QString& path) {
+bool TReportCommand::SaveTo(const QString& path, bool classic) {
   if (!input_) return false;
-  const std::string html = RenderHtmlReport(RecordCalculation(*input_));
+  if (classic && !input_->Forbidden.empty()) {
+    if (Application)
+      Application->ShowException(std::runtime_error(
+          "Классический метод не решает матрицу с запрещёнными ячейками: сохраните ход решения, как его ведёт окно."));
+    return false;
+  }
+  std::string html;
+  if (classic) {
+    TSquareMatrix entered(input_->Order);
+    for (std::size_t i = 0; i < input_->Entries.size(); ++i) entered.Values[i] = input_->Entries[i];
+    html = RenderClassicReport(SolveClassic(input_->Type, entered));
+  } else {
+    html = RenderHtmlReport(RecordCalculation(*input_));
+  }
   // Written beside the target and renamed over it at the end: a failure leaves any
   // earlier file of that name as it was.
   QSaveFile file(path);

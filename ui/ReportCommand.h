@@ -31,12 +31,14 @@ class TReportCommand : public QObject {
   // A calculation has begun: until it completes there is no report to save.
   void Forget();
 
-  // Asks for the file, writes the report and opens it; on failure says so in the error
-  // box and changes nothing else.
+  // Asks for the file and the method (two file types: the window's variant, as the
+  // calculation ran, or the classic method of the textbooks), writes the report and opens
+  // it; on failure says so in the error box and changes nothing else.
   void Save();
-  // Writes the report of the remembered calculation to `path` and opens it. Returns
-  // false, after the error box, when the file cannot be written.
-  bool SaveTo(const QString& path);
+  // Writes the report of the remembered calculation, by the classic method when asked, to
+  // `path` and opens it. Returns false, after the error box, when the file cannot be
+  // written (or the classic method cannot take the matrix's forbidden cells).
+  bool SaveTo(const QString& path, bool classic = false);
 
   // The options of the save dialog (tests ask for Qt's own dialog).
   QFileDialog::Options DialogOptions;

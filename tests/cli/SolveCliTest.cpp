@@ -19,6 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include "MatrixReader.h"
+#include "classic_method.h"
+#include "exercise.h"
 #include "matrices.h"
 #include "method.h"
 
@@ -152,6 +154,17 @@ const SolveCase kSolveCases[] = {
     {"NamesTallForbidden", "--names", "A B\nx 1 -\ny 2 -\nz 3 4\n",
      "Результат: 5\n1\t1\t1\tx\tA\n3\t2\t4\tz\tB\nстрока 2 \"y\": не назначена\n"},
     {"FileAfterDoubleDashMayLookLikeOption", "--grid --", "0\n", "Результат: 0\n1\t1\t0\n*\n"},
+    // The classic method: the same total; the grid is its last matrix.
+    {"ClassicGrid", "--method classic --grid", "82 83 69 92\n77 37 49 92\n11 69 5 86\n8 9 98 23\n",
+     "Результат: 140\n1\t3\t69\n2\t2\t37\n3\t1\t11\n4\t4\t23\n7\t8\t*\t2\n40\t*\t18\t40\n*\t58\t0\t60\n"
+     "0\t1\t96\t*\n"},
+    {"ClassicMaximumJson", "--method=classic --max --json", "4 1 3\n2 0 5\n3 2 2\n",
+     "{\"order\":3,\"problem\":\"max\",\"method\":\"classic\",\"total\":11,\"columns\":[1,3,2],"
+     "\"rowPotentials\":[4,5,3],\"columnPotentials\":[0,-1,0],\"unique\":true}\n"},
+    {"ClassicTallNamed", "--method classic --names", "A B\nx 1 5\ny 2 6\nz 3 0\n",
+     "Результат: 1\n1\t1\t1\tx\tA\n3\t2\t0\tz\tB\nстрока 2 \"y\": не назначена\n"},
+    {"ClassicOrderZero", "--method classic", "", "Результат: 0\n"},
+    {"WindowNamedExplicitly", "--method window", "2 5 1\n0 2 7\n3 4 6\n", "Результат: 5\n1\t3\t1\n2\t1\t0\n3\t2\t4\n"},
 };
 
 class SolveCliTable : public SolveCli, public ::testing::WithParamInterface<SolveCase> {};
@@ -347,7 +360,7 @@ TEST_F(SolveCli, JsonCertificateProvesTheTotalAndTellsUniqueness) {
       "3 3 3 3\n3 3 3 3\n3 3 3 3\n3 3 3 3\n",                         // every assignment optimal
   };
   for (const std::string& input : inputs) {
-    for (const std::string type : {"--min", "--max"}) {
+    for (const std::string type : {"--min", "--max", "--min --method classic", "--max --method classic"}) {
       SCOPED_TRACE(type + "\n" + input);
       const RunResult r = Run(type + " --json", input);
       ASSERT_EQ(r.status, 0) << r.err;
@@ -360,7 +373,7 @@ TEST_F(SolveCli, JsonCertificateProvesTheTotalAndTellsUniqueness) {
       const auto v = out["columnPotentials"].get<std::vector<std::int64_t>>();
       ASSERT_EQ(u.size(), static_cast<std::size_t>(n));
       ASSERT_EQ(v.size(), static_cast<std::size_t>(n));
-      const std::int64_t sign = type == "--min" ? 1 : -1;
+      const std::int64_t sign = type.starts_with("--min") ? 1 : -1;
       std::int64_t potentials = 0;
       for (int i = 0; i < n; ++i) potentials += u[i] + v[i];
       EXPECT_EQ(potentials, total);
@@ -531,6 +544,187 @@ TEST_F(SolveCli, ReportOfAMatrixWithForbiddenCells) {
   EXPECT_NE(ReadFile(report).find("Результат: 12"), std::string::npos);  // 3 + 2 + 7
 }
 
+// --- The steps as data -------------------------------------------------------------------
+
+// The matrix as the method starts it: rows, then columns, less their least numbers
+// (after the largest minus each number, for --max).
+std::vector<std::vector<std::int64_t>> Reduced(const TReadMatrix& m, bool maximum) {
+  const int n = m.Order;
+  std::vector<std::vector<std::int64_t>> rows(n, std::vector<std::int64_t>(n, 0));
+  std::int64_t largest = 0;
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) {
+      rows[r][c] = r < m.RowCount && c < m.ColumnCount ? m.At(r, c) : 0;
+      largest = r + c == 0 ? rows[r][c] : std::max(largest, rows[r][c]);
+    }
+  if (maximum)
+    for (auto& row : rows)
+      for (auto& value : row) value = largest - value;
+  for (auto& row : rows) {
+    const std::int64_t least = *std::min_element(row.begin(), row.end());
+    for (auto& value : row) value -= least;
+  }
+  for (int c = 0; c < n; ++c) {
+    std::int64_t least = rows[0][c];
+    for (int r = 1; r < n; ++r) least = std::min(least, rows[r][c]);
+    for (int r = 0; r < n; ++r) rows[r][c] -= least;
+  }
+  return rows;
+}
+
+// --json --steps, read back as a checker would: the first step starts from the reduced
+// matrix; each step's lines (and, for the classic method, exactly as many as its
+// independent zeros) cover every zero; each subtraction is the least uncovered number
+// and the next matrix is this one with it taken from the uncovered cells and added where
+// two lines cross; the last step draws N lines and subtracts nothing.
+TEST_F(SolveCli, StepsAsDataCheckOneAnotherForEitherMethod) {
+  const std::vector<std::string> inputs = {
+      "82 83 69 92\n77 37 49 92\n11 69 5 86\n8 9 98 23\n",
+      "1 2 3\n2 4 6\n3 6 9\n",
+      "0 1 1 1\n0 0 1 5\n4 3 4 5\n5 4 3 3\n",
+      "1 1 5\n1 1 5\n5 5 1\n",
+      "9 2 7 8 1\n6 4 3 7 5\n5 8 1 8 2\n7 6 9 4 3\n2 3 5 6 9\n",
+      "1 2 3\n4 5 6\n",
+  };
+  for (const std::string& input : inputs)
+    for (const std::string method : {"classic", "window"})
+      for (const std::string type : {"--min", "--max"}) {
+        SCOPED_TRACE(method + " " + type + "\n" + input);
+        const RunResult r = Run("--json --steps --method " + method + " " + type, input);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json out = nlohmann::json::parse(r.out);
+        const TReadMatrix m = ReadMatrix(input, "m", {.Unbalanced = true});
+        const int n = m.Order;
+        const nlohmann::json& steps = out["steps"];
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps[0]["matrix"].get<std::vector<std::vector<std::int64_t>>>(), Reduced(m, type == "--max"));
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+          SCOPED_TRACE("step " + std::to_string(i + 1));
+          const nlohmann::json& step = steps[i];
+          const auto matrix = step["matrix"].get<std::vector<std::vector<std::int64_t>>>();
+          const auto rows = step["lineRows"].get<std::set<int>>();
+          const auto columns = step["lineColumns"].get<std::set<int>>();
+          const bool last = i + 1 == steps.size();
+          // The window's method may stall on its last step, with nothing or 0 to subtract.
+          if (last && out.contains("finish")) {
+            EXPECT_TRUE(step["subtracted"].is_null() || step["subtracted"] == 0);
+          } else {
+            EXPECT_EQ(step["subtracted"].is_null(), last);
+          }
+          if (method == "classic") {
+            EXPECT_EQ(static_cast<int>(rows.size() + columns.size()), step["independentZeros"].get<int>());
+            EXPECT_EQ(static_cast<int>(rows.size() + columns.size()) == n, last);
+            for (int row = 1; row <= n; ++row)
+              for (int c = 1; c <= n; ++c)
+                if (matrix[row - 1][c - 1] == 0) {
+                  EXPECT_TRUE(rows.count(row) + columns.count(c) > 0) << "zero at " << row << ", " << c;
+                }
+            EXPECT_FALSE(step["text"].get<std::string>().empty());
+          }
+          if (last || step.contains("repeated")) continue;
+          const auto amount = step["subtracted"].get<std::int64_t>();
+          std::int64_t least = -1;
+          for (int row = 1; row <= n; ++row)
+            for (int c = 1; c <= n; ++c)
+              if (!rows.count(row) && !columns.count(c) && (least < 0 || matrix[row - 1][c - 1] < least))
+                least = matrix[row - 1][c - 1];
+          EXPECT_EQ(amount, least);
+          const auto next = steps[i + 1]["matrix"].get<std::vector<std::vector<std::int64_t>>>();
+          if (method == "window" && amount == 0) continue;  // a stall: the finish takes over
+          for (int row = 1; row <= n; ++row)
+            for (int c = 1; c <= n; ++c) {
+              const int cover = static_cast<int>(rows.count(row) + columns.count(c));
+              EXPECT_EQ(next[row - 1][c - 1], matrix[row - 1][c - 1] + (cover == 0 ? -amount : cover == 2 ? amount : 0))
+                  << row << ", " << c;
+            }
+        }
+        // Competing zeros stall the window's method; the classic method never stalls.
+        if (method == "classic") {
+          EXPECT_FALSE(out.contains("finish"));
+        }
+        if (input == "1 1 5\n1 1 5\n5 5 1\n" && method == "window") {
+          EXPECT_EQ(out["finish"]["stall"], "competingZeros");
+        }
+      }
+}
+
+// A forbidden cell has no number in the steps: null, where the others are reduced.
+TEST_F(SolveCli, StepsShowForbiddenCellsAsNull) {
+  const RunResult r = Run("--json --steps", "1 - 3\n4 5 -\n7 8 9\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json first = nlohmann::json::parse(r.out)["steps"][0]["matrix"];
+  EXPECT_EQ(first, nlohmann::json::parse("[[0, null, 0], [0, 0, null], [0, 0, 0]]"));
+}
+
+// --trace --method classic: each iteration's lines against N, the least uncovered cell,
+// and the answer on the entered matrix.
+TEST_F(SolveCli, ClassicTraceTellsLinesLeastCellAndTheAnswer) {
+  const RunResult r = Run("--trace --method classic", "82 83 69 92\n77 37 49 92\n11 69 5 86\n8 9 98 23\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* seen :
+       {"Наименьшие числа строк: 69, 37, 5, 8;", "Итерация 1. Наибольшее число независимых нулей (*) — 3: (1, 3), (2, 2), (4, 1).",
+        "Отмечены (+): строки без * — 3; столбцы с нулём в отмеченной строке — 3; строки с * в отмеченном столбце — 1.",
+        "3 линии < 4.", "3+   6< 64   0  66", "Наименьшее непокрытое число — 6, в клетке (3, 1)", "4 линии = 4.",
+        "Назначение на исходной матрице: 69 + 37 + 11 + 23 = 140.", "Оптимальное назначение единственное.",
+        "Результат: 140\n1\t3\t69\n"})
+    EXPECT_NE(r.out.find(seen), std::string::npos) << seen << "\n" << r.out;
+  // With --json the steps go to standard error.
+  const RunResult json = Run("--trace --json --method classic", "1 2\n3 4\n");
+  EXPECT_NE(json.err.find("Итерация 1."), std::string::npos);
+  EXPECT_EQ(json.out.find("Итерация"), std::string::npos);
+}
+
+// --- Exercises ---------------------------------------------------------------------------
+
+// --generate: for every order up to 8 and counts from none to the most allowed, the matrix
+// printed takes exactly that many adjustments by the classic method and has one optimal
+// assignment (counted over all permutations); the same seed gives the same matrix.
+TEST_F(SolveCli, GeneratedExercisesTakeTheAdjustmentsAskedAndHaveOneOptimum) {
+  for (int order = 2; order <= 8; ++order)
+    for (const int adjustments : {0, ExerciseMaxAdjustments(order) / 2, ExerciseMaxAdjustments(order)})
+      for (const std::string type : {"", " --max"}) {
+        const std::string args = "--generate " + std::to_string(order) + " --adjustments " +
+                                 std::to_string(adjustments) + " --seed " + std::to_string(order * 31 + adjustments) + type;
+        SCOPED_TRACE(args);
+        const RunResult r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(Run(args).out, r.out) << "the same seed, another matrix";
+        const TReadMatrix m = ReadMatrix(r.out, "exercise");
+        ASSERT_EQ(m.RowCount, order);
+        ASSERT_EQ(m.ColumnCount, order);
+        TSquareMatrix square(order);
+        for (int row = 0; row < order; ++row)
+          for (int c = 0; c < order; ++c) {
+            ASSERT_GE(m.At(row, c), 0);
+            ASSERT_LE(m.At(row, c), 99);
+            square.At(row, c) = m.At(row, c);
+          }
+        const bool maximum = !type.empty();
+        const TClassicSolution s = SolveClassic(maximum ? TProblemType::Maximum : TProblemType::Minimum, square);
+        EXPECT_EQ(s.Adjustments(), adjustments);
+        std::vector<int> permutation(static_cast<std::size_t>(order));
+        std::iota(permutation.begin(), permutation.end(), 0);
+        int optima = 0;
+        do {
+          std::int64_t total = 0;
+          for (int row = 0; row < order; ++row) total += m.At(row, permutation[static_cast<std::size_t>(row)]);
+          optima += total == s.Total ? 1 : 0;
+        } while (std::next_permutation(permutation.begin(), permutation.end()));
+        EXPECT_EQ(optima, 1);
+      }
+  // Without a seed one is chosen and told; with --report the worked solution is written.
+  const fs::path report = dir_ / "упражнение.html";
+  const RunResult told = Run("--generate 5 --adjustments 2 --report '" + report.string() + "'");
+  ASSERT_EQ(told.status, 0) << told.err;
+  EXPECT_NE(told.err.find("hungarian-solve: зерно "), std::string::npos) << told.err;
+  const std::string html = ReadFile(report);
+  EXPECT_NE(html.find("Упражнение: матрица 5 × 5, решение классическим методом — 2 исправления матрицы"),
+            std::string::npos);
+  EXPECT_NE(html.find("<h2>Итерация 3</h2>"), std::string::npos);
+  EXPECT_EQ(html.find("<h2>Итерация 4</h2>"), std::string::npos);
+}
+
 // --- The report ---------------------------------------------------------------------------
 
 // --report writes the document and then prints what the tool prints without it; a file
@@ -558,6 +752,12 @@ TEST_F(SolveCli, ReportWritesTheDocumentThenTheUsualOutput) {
   EXPECT_NE(ReadFile(report).find("<p>В матрице 2 × 3 строк меньше, чем столбцов: она дополнена до квадратной "
                                   "строками из нулей (с 3-й)"),
             std::string::npos);
+
+  // The classic method's report, and what follows it.
+  const RunResult classic = Run("--method classic --report '" + report.string() + "'", input);
+  EXPECT_EQ(classic.status, 0) << classic.err;
+  EXPECT_EQ(classic.out.rfind("Результат: ", 0), 0u);
+  EXPECT_NE(ReadFile(report).find("классический венгерский метод"), std::string::npos);
 
   const RunResult missing = Run("--report", input);
   EXPECT_EQ(missing.status, 2);
@@ -808,6 +1008,26 @@ const BadCase kBadCases[] = {
      "hungarian-solve: после --time нужно число запусков\nСправка: 'hungarian-solve --help'.\n"},
     {"TimeZero", "--time 0", "1",
      "hungarian-solve: после --time нужно число запусков от 1 и больше, а не '0'\n"
+     "Справка: 'hungarian-solve --help'.\n"},
+    {"UnknownMethod", "--method textbook", "1",
+     "hungarian-solve: после --method нужно classic или window, а не 'textbook'\n"
+     "Справка: 'hungarian-solve --help'.\n"},
+    {"MethodWithoutName", "--method", "1",
+     "hungarian-solve: после --method нужно classic или window\nСправка: 'hungarian-solve --help'.\n"},
+    {"StepsWithoutJson", "--steps", "1",
+     "hungarian-solve: --steps выводит шаги только вместе с --json\nСправка: 'hungarian-solve --help'.\n"},
+    {"ClassicForbidden", "--method classic", "1 -\n2 3\n",
+     "hungarian-solve: --method classic не решает матрицу с запрещёнными ячейками (\"-\"); решите её без этого "
+     "параметра\n"},
+    {"GenerateOrderTooLarge", "--generate 11 --adjustments 1", "",
+     "hungarian-solve: после --generate нужно число от 2 до 10 (размерность упражнения), а не '11'\n"
+     "Справка: 'hungarian-solve --help'.\n"},
+    {"GenerateTooManyAdjustments", "--generate 3 --adjustments 2 --seed 1", "",
+     "hungarian-solve: матрицу 3 × 3 с 2 исправлениями составить нельзя: при размерности 3 их бывает не больше 1\n"},
+    {"GenerateWithoutAdjustments", "--generate 4", "",
+     "hungarian-solve: после --generate N нужно и --adjustments K\nСправка: 'hungarian-solve --help'.\n"},
+    {"AdjustmentsWithoutGenerate", "--adjustments 2", "",
+     "hungarian-solve: --adjustments и --seed задают упражнение: нужен и --generate N\n"
      "Справка: 'hungarian-solve --help'.\n"},
     {"TwoFiles", "a b", "1",
      "hungarian-solve: можно указать только один ФАЙЛ, а 'b' — уже второй\n"

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "CalculationRecord.h"
 #include "HtmlReport.h"
+#include "classic_method.h"
 
 namespace {
 
@@ -235,3 +237,170 @@ TEST_F(ReportInBrowser, StallAndAnotherOptimum) {
 }
 
 }  // namespace
+
+// ---- Printed on A4 ----------------------------------------------------------------------
+
+#if defined(PDFTOTEXT_PATH) && defined(PDFINFO_PATH)
+namespace {
+
+// The report printed by Chromium to PDF, read back page by page with pdftotext.
+class ReportPrinted : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "hungarian-print-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // The pages' texts (pdftotext -layout), one string per page.
+  std::vector<std::string> Print(const std::string& html) {
+    std::ofstream(dir_ / "report.html", std::ios::binary) << html;
+    const std::string pdf = (dir_ / "report.pdf").string();
+    const std::string print = std::string("'") + CHROMIUM_PATH +
+                              "' --headless --no-sandbox --disable-gpu --disable-background-networking "
+                              "--disable-component-update --disable-sync --no-first-run --no-pdf-header-footer "
+                              "--user-data-dir='" + (dir_ / "profile").string() + "' --print-to-pdf='" + pdf +
+                              "' 'file://" + (dir_ / "report.html").string() + "' >/dev/null 2>&1";
+    const int status = std::system(print.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << print;
+    const std::string info = std::string("'") + PDFINFO_PATH + "' '" + pdf + "' >'" + (dir_ / "info").string() + "'";
+    EXPECT_EQ(std::system(info.c_str()), 0);
+    const std::string infoText = Slurp(dir_ / "info");
+    const std::size_t at = infoText.find("Pages:");
+    EXPECT_NE(at, std::string::npos) << infoText;
+    const int pages = at == std::string::npos ? 0 : std::stoi(infoText.substr(at + 6));
+    std::vector<std::string> texts;
+    for (int page = 1; page <= pages; ++page) {
+      const std::string text = std::string("'") + PDFTOTEXT_PATH + "' -layout -f " + std::to_string(page) + " -l " +
+                               std::to_string(page) + " '" + pdf + "' '" + (dir_ / "page.txt").string() + "'";
+      EXPECT_EQ(std::system(text.c_str()), 0);
+      texts.push_back(Slurp(dir_ / "page.txt"));
+    }
+    return texts;
+  }
+
+  fs::path dir_;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t first = line.find_first_not_of(" \f\t");
+    if (first == std::string::npos) continue;
+    line = line.substr(first);
+    line.erase(line.find_last_not_of(" \t") + 1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// Where a line holds the header of a block of columns ending at column `last` (the
+// numbers up to it, consecutive; another figure's text may stand beside it on the same
+// line): 0 where it does not, 1 where it does, 2 where the margin's "u" follows it.
+int HeaderEndingAt(const std::string& line, int last) {
+  const std::vector<std::string> words = Words(line);
+  int found = 0;
+  for (std::size_t end = 1; end < words.size(); ++end) {
+    if (words[end] != std::to_string(last) || words[end - 1] != std::to_string(last - 1)) continue;
+    found = std::max(found, end + 1 < words.size() && words[end + 1] == "u" ? 2 : 1);
+  }
+  return found;
+}
+
+std::vector<std::vector<std::int32_t>> RandomRows(int order, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<std::vector<std::int32_t>> rows(static_cast<std::size_t>(order),
+                                              std::vector<std::int32_t>(static_cast<std::size_t>(order)));
+  for (auto& row : rows)
+    for (auto& value : row) value = static_cast<std::int32_t>(random() % 100);
+  return rows;
+}
+
+// What the printed pages must hold at every order: the last column's header (no column
+// cut off at the page's edge), with the potentials' "u" beside it where the final tableau
+// is drawn; no page that holds only a heading or only the legend, and no heading left
+// alone at the foot of a page; at most 40 pages.
+void ExpectPrintable(const std::vector<std::string>& pages, int order, bool finalDrawn) {
+  ASSERT_FALSE(pages.empty());
+  EXPECT_LE(pages.size(), 40u);
+  bool lastHeader = false;
+  bool margin = false;
+  std::string headers;  // the lines that end with the last column's number, for the message
+  const std::set<std::string> headings = {"Как читать этот отчёт", "Исходная матрица и приведение", "Итог",
+                                          "Итерации по строке на каждую", "Пути", "Застой и как он разрешён",
+                                          "Первая итерация"};
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const std::vector<std::string> lines = Lines(pages[p]);
+    SCOPED_TRACE("page " + std::to_string(p + 1) + ":\n" + pages[p]);
+    EXPECT_GT(lines.size(), 3u) << "a page with next to nothing on it";
+    if (!lines.empty()) {
+      EXPECT_EQ(headings.count(lines.back()), 0u) << "a heading at the foot of the page";
+      EXPECT_FALSE(lines.back().starts_with("Итерация ")) << "a heading at the foot of the page";
+    }
+    if (pages[p].find("Как читать этот отчёт") != std::string::npos) {
+      EXPECT_TRUE(pages[p].find("Содержание") != std::string::npos ||
+                  pages[p].find("Исходная матрица и приведение\n") != std::string::npos)
+          << "the legend alone on its page";
+    }
+    for (const std::string& line : lines) {
+      lastHeader = lastHeader || HeaderEndingAt(line, order) > 0;
+      margin = margin || HeaderEndingAt(line, order) == 2;
+      if (Words(line).size() > 1 && Words(line)[Words(line).size() - 2] == std::to_string(order)) {
+        headers += line;
+        headers += '\n';
+      }
+    }
+  }
+  EXPECT_TRUE(lastHeader) << "no header of column " << order;
+  if (finalDrawn) {
+    EXPECT_TRUE(margin) << "the potentials' column is cut off:\n" << headers;
+  }
+}
+
+TEST_P(ReportPrinted, WindowMethodOnA4) {
+  const int order = GetParam();
+  const auto rows = RandomRows(order, 16u + static_cast<unsigned>(order));
+  TCalculationInput input;
+  input.Type = TProblemType::Minimum;
+  input.Order = order;
+  for (const auto& row : rows) input.Entries.insert(input.Entries.end(), row.begin(), row.end());
+  ExpectPrintable(Print(RenderHtmlReport(RecordCalculation(input))), order, order <= 50);
+}
+
+TEST_P(ReportPrinted, ClassicMethodOnA4) {
+  const int order = GetParam();
+  const auto rows = RandomRows(order, 61u + static_cast<unsigned>(order));
+  TSquareMatrix m(order);
+  for (int r = 0; r < order; ++r)
+    for (int c = 0; c < order; ++c) m.At(r, c) = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+  const std::vector<std::string> pages = Print(RenderClassicReport(SolveClassic(TProblemType::Maximum, m)));
+  ExpectPrintable(pages, order, order <= 50);
+  // The marks of an adjustment keep a symbol in black and white.
+  if (order <= 15) {
+    std::string all;
+    for (const std::string& page : pages) all += page;
+    EXPECT_NE(all.find("▼"), std::string::npos);
+    EXPECT_NE(all.find("▲"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, ReportPrinted, ::testing::Values(15, 50, 200));
+
+}  // namespace
+#endif

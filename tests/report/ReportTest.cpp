@@ -156,8 +156,14 @@ TEST(Report, SelfContainedAndEscaped) {
       ASSERT_NE(at, std::string::npos);
       html.erase(at, quoted.size());
       for (const char* fetch :
-           {"<script", "http:", "https:", "src=", "href=", "url(", "@import", "<link", "<img", "<iframe", "<object"})
+           {"<script", "http:", "https:", "src=", "url(", "@import", "<link", "<img", "<iframe", "<object"})
         EXPECT_EQ(html.find(fetch), std::string::npos) << fetch;
+      // Links only within the document: the contents' anchors, each to a section there.
+      for (std::size_t at = html.find("href="); at != std::string::npos; at = html.find("href=", at + 1)) {
+        ASSERT_EQ(html.compare(at, 7, "href=\"#"), 0) << html.substr(at, 40);
+        const std::string id = html.substr(at + 7, html.find('"', at + 7) - at - 7);
+        EXPECT_NE(html.find("<section id=\"" + id + "\""), std::string::npos) << id;
+      }
       EXPECT_NE(html.find("<p class=\"total\">Результат: " + std::to_string(Unwatched(rows, type)) + "</p>"),
                 std::string::npos);
     }
@@ -185,8 +191,9 @@ TEST(Report, TableauxUpToTheDrawnOrderLinesAbove) {
     EXPECT_EQ(html.find("<h2>Итерация 2</h2>") != std::string::npos, drawn);
     if (!drawn) {
       // The entered matrix, the first iteration, the final tableau, the list of cells and
-      // the table of iterations; one more when the optimum is not unique.
-      EXPECT_EQ(Occurrences(html, "<table"), record.Unique ? 5u : 6u);
+      // the table of iterations; one more when the optimum is not unique, and one more, the
+      // table of paths, when the calculation finished by paths.
+      EXPECT_EQ(Occurrences(html, "<table"), (record.Unique ? 5u : 6u) + (record.Finish ? 1u : 0u));
     }
   }
 }

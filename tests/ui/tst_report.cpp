@@ -32,13 +32,15 @@ void Calculate(const QList<QStringList>& rows, bool maximum) {
 // accepts `path` (or cancels when it is empty).
 class TSaveDialogAnswer {
  public:
-  explicit TSaveDialogAnswer(QString path) : path_(std::move(path)) {
+  explicit TSaveDialogAnswer(QString path, QString filter = {}) : path_(std::move(path)), filter_(std::move(filter)) {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (!dialog || dialog->property("seen").toBool()) return;
       dialog->setProperty("seen", true);
       Proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+      Filters = dialog->nameFilters();
+      if (!filter_.isEmpty()) dialog->selectNameFilter(filter_);
       if (path_.isEmpty()) {
         dialog->reject();
       } else {
@@ -49,9 +51,11 @@ class TSaveDialogAnswer {
     timer_.start();
   }
   QString Proposed;
+  QStringList Filters;
 
  private:
   QString path_;
+  QString filter_;
   QTimer timer_;
 };
 
@@ -106,6 +110,24 @@ class TestReport : public QObject {
       const TCell& cell = (&WorkMatrix[0][0])[i];
       QVERIFY(cell.Value == before[i].Value && cell.Mark == before[i].Mark);
     }
+  }
+
+  // The dialog offers both methods as two file types; the second saves the classic method.
+  void ClassicMethodIsTheSecondFileType() {
+    Calculate({{"1", "2", "3"}, {"2", "4", "6"}, {"3", "6", "9"}}, false);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("классический.html");
+    TSaveDialogAnswer answer(path, "Ход решения классическим методом учебников (*.html *.htm)");
+    Form1->Report().Action->trigger();
+    QCOMPARE(answer.Filters, (QStringList{"Ход решения, как его ведёт окно (*.html *.htm)",
+                                          "Ход решения классическим методом учебников (*.html *.htm)",
+                                          "Все файлы (*)"}));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QVERIFY(html.contains("классический венгерский метод"));
+    QVERIFY(html.contains("= 10</p>"));
+    QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(path)});
   }
 
   void CancelWritesNothing() {

@@ -1,0 +1,63 @@
+// hungarian-solve --method classic: the problem solved by the classic method of the
+// textbooks, with the same outputs as the window's method (the result lines, --grid,
+// --json with its certificate), and its own --trace, --report and --json --steps.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+
+#include "CalculationRecord.h"
+#include "MatrixReader.h"
+#include "classic_method.h"
+#include "method.h"
+#include "problem.h"
+
+struct TClassicRequest {
+  TProblemType Type = TProblemType::Minimum;
+  bool Grid = false;
+  bool Trace = false;
+  bool Json = false;
+  bool Steps = false;
+  bool Names = false;
+  std::string Report;  // the file of the report, or empty
+  std::string Name;    // of the input, for messages and the report
+  std::string Note;    // for the report: how the matrix was made square, or empty
+};
+
+// The problem's numbers padded to a square with zeros, as the window's method pads them.
+// Requires no forbidden cell.
+TSquareMatrix SquareOf(const TProblem& problem);
+
+// One JSON object per iteration: "matrix" (rows of the iteration's matrix at its start),
+// "lineRows", "lineColumns" (from 1), "independentZeros", "subtracted" (null on the last),
+// "leastCell" ([row, column] from 1, null on the last) and "text" (the step in words).
+nlohmann::ordered_json ClassicStepsJson(const TClassicSolution& solution);
+
+// The same for the window's method, from a record taken with every matrix kept: its
+// lines where it adjusted (empty where it did not), the zeros it starred as
+// "independentZeros", "repeated" where it took repetitions of a cycle at once, and null in
+// "matrix" for a forbidden cell.
+nlohmann::ordered_json WindowStepsJson(const TCalculationRecord& record);
+// How the window's method finished after a stall, or null: "stall" ("competingZeros",
+// "zeroAmount" or "workBudget"), "iteration", "freeStars" ([row, column] from 1) and
+// "paths", each with "starred", "unstarred" (cells) and "shift".
+nlohmann::ordered_json WindowFinishJson(const TCalculationRecord& record);
+
+// Solves `problem`, prints and writes what the request asks; `matrix` gives the counts of
+// rows and columns and the names. Returns the exit status.
+int RunClassicMethod(const TReadMatrix& matrix, const TProblem& problem, const TClassicRequest& request,
+                     std::ostream& out, std::ostream& err);
+
+// hungarian-solve --generate N --adjustments K [--seed S] [--max] [--report ОТЧЁТ]: an
+// exercise of order N whose classic solution takes exactly K adjustments and has one
+// optimal assignment, printed as rows of numbers; with a report, the worked solution.
+struct TGenerateRequest {
+  int Order = 0;
+  int Adjustments = 0;
+  bool Seeded = false;
+  std::uint64_t Seed = 0;
+  TProblemType Type = TProblemType::Minimum;
+  std::string Report;
+};
+int RunGenerate(const TGenerateRequest& request, std::ostream& out, std::ostream& err);

@@ -1,0 +1,209 @@
+#include "StepText.h"
+
+namespace {
+
+constexpr std::string_view kThinSpace = "\u2009";
+constexpr std::string_view kMinus = "\u2212";
+
+template <typename... Parts>
+std::string Join(const Parts&... parts) {
+  std::string text;
+  (text.append(std::string_view(parts)), ...);
+  return text;
+}
+
+std::string Digits(std::uint64_t magnitude) {
+  const std::string digits = std::to_string(magnitude);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += kThinSpace;
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+std::uint64_t Magnitude(std::int64_t value) {
+  return value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+}
+
+}  // namespace
+
+std::string NumberText(std::int64_t value) {
+  return value < 0 ? Join(kMinus, Digits(Magnitude(value))) : Digits(Magnitude(value));
+}
+
+std::string PlusText(std::int64_t left, std::int64_t right) {
+  return Join(NumberText(left), right < 0 ? Join(" ", kMinus, " ") : std::string(" + "), Digits(Magnitude(right)));
+}
+
+std::string SumText(const std::vector<std::int64_t>& terms, std::int64_t total) {
+  if (terms.empty()) return "0";
+  std::string text = NumberText(terms.front());
+  for (std::size_t i = 1; i < terms.size(); ++i)
+    text += Join(terms[i] < 0 ? Join(" ", kMinus, " ") : std::string(" + "), Digits(Magnitude(terms[i])));
+  if (terms.size() > 1) text += Join(" = ", NumberText(total));
+  return text;
+}
+
+std::string CellText(int row, int column) {
+  return Join("(", std::to_string(row), ", ", std::to_string(column), ")");
+}
+
+std::string ListText(const std::vector<int>& numbers, std::string_view none) {
+  if (numbers.empty()) return std::string(none);
+  std::string text;
+  for (const int number : numbers) text += Join(text.empty() ? "" : ", ", std::to_string(number));
+  return text;
+}
+
+std::string CountText(std::int64_t count, std::string_view one, std::string_view few, std::string_view many) {
+  const std::int64_t lastTwo = count % 100;
+  const std::int64_t last = count % 10;
+  const std::string_view form = lastTwo >= 11 && lastTwo <= 14 ? many
+                                : last == 1                     ? one
+                                : last >= 2 && last <= 4        ? few
+                                                                : many;
+  return Join(NumberText(count), " ", form);
+}
+
+std::string ClassicMethodText() {
+  return "Здесь показан классический венгерский метод, как его излагают учебники: из каждой строки "
+         "вычитается её наименьшее число, затем из каждого столбца — его наименьшее; в каждой итерации "
+         "выбирается наибольшее число независимых нулей (никакие два не в одной строке или одном столбце), "
+         "все нули покрываются наименьшим числом линий, и пока линий меньше N, наименьшее непокрытое "
+         "число вычитается из непокрытых клеток и прибавляется к клеткам на пересечении двух линий. "
+         "Программа в окне решает другим вариантом: назначает только одиночные нули, отмечает строки "
+         "лишь от первой строки без назначения и, если застревает, завершает расчёт кратчайшими "
+         "увеличивающими путями; сумма у обоих одна и та же.";
+}
+
+std::string WindowMethodText() {
+  return Join("Здесь показан вариант метода, которым решает программа в окне: назначаются только одиночные "
+         "нули, строки отмечаются лишь от первой строки без назначения, сдвиг не больше ", NumberText(1'000'000),
+         ", а застой разрешается кратчайшими увеличивающими путями. Классический метод учебников "
+         "(hungarian-solve --method classic) вместо этого каждый раз выбирает наибольшее число "
+         "независимых нулей и покрывает все нули наименьшим числом линий; сумма у обоих одна и та же.");
+}
+
+TClassicLines ClassicLinesOf(const TClassicIteration& step) {
+  TClassicLines lines;
+  const int n = step.Matrix.Order;
+  for (int i = 0; i < n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (step.ZeroOfRow[k] >= 0) lines.Zeros.push_back(i + 1);
+    if (step.MarkedRows[k]) {
+      (step.ZeroOfRow[k] >= 0 ? lines.ReachedRows : lines.StarlessRows).push_back(i + 1);
+    } else {
+      lines.LineRows.push_back(i + 1);
+    }
+    if (step.MarkedColumns[k]) {
+      lines.MarkedColumns.push_back(i + 1);
+      lines.LineColumns.push_back(i + 1);
+    }
+  }
+  return lines;
+}
+
+std::string IndependentZerosText(const TClassicIteration& step) {
+  std::string cells;
+  for (std::size_t r = 0; r < step.ZeroOfRow.size(); ++r)
+    if (step.ZeroOfRow[r] >= 0)
+      cells += Join(cells.empty() ? "" : ", ", CellText(static_cast<int>(r) + 1, step.ZeroOfRow[r] + 1));
+  if (step.IndependentZeros == 0) return "Независимых нулей нет.";
+  return Join("Наибольшее число независимых нулей (*) — ", NumberText(step.IndependentZeros), ": ", cells, ".");
+}
+
+std::string MarkingText(const TClassicIteration& step) {
+  const TClassicLines lines = ClassicLinesOf(step);
+  if (lines.StarlessRows.empty()) return "Строк без * нет: отмечать нечего.";
+  std::string text = Join("Отмечены (+): строки без * — ", ListText(lines.StarlessRows));
+  text += Join("; столбцы с нулём в отмеченной строке — ", ListText(lines.MarkedColumns));
+  text += Join("; строки с * в отмеченном столбце — ", ListText(lines.ReachedRows), ".");
+  return text;
+}
+
+std::string LinesText(const TClassicIteration& step, int order) {
+  const TClassicLines lines = ClassicLinesOf(step);
+  return Join("Линии — через неотмеченные строки (", ListText(lines.LineRows), ") и отмеченные столбцы (",
+              ListText(lines.LineColumns), "): ", CountText(step.Lines, "линия", "линии", "линий"),
+              step.Lines < order ? " < " : " = ", NumberText(order), ".");
+}
+
+std::string AdjustmentText(const TClassicIteration& step) {
+  return Join("Наименьшее непокрытое число — ", NumberText(step.Subtracted), ", в клетке ",
+              CellText(step.LeastRow + 1, step.LeastColumn + 1),
+              ": оно вычтено из каждой непокрытой клетки и прибавлено к каждой клетке на пересечении двух линий; "
+              "клетки под одной линией не меняются.");
+}
+
+std::string FinishedText() { return "Линий столько же, сколько строк: назначение читается по независимым нулям (*)."; }
+
+std::string AnswerText(const TClassicSolution& solution) {
+  std::vector<std::int64_t> terms;
+  for (int r = 0; r < solution.Order; ++r)
+    terms.push_back(solution.Entered.At(r, solution.ColumnOfRow[static_cast<std::size_t>(r)]));
+  return SumText(terms, solution.Total);
+}
+
+namespace {
+
+// The minimum and the shifts of one line: "69 + 6 = 75", "0 − 6 = −6", "8".
+std::string PotentialText(std::int64_t minimum, std::int64_t shift, std::int64_t potential) {
+  return shift == 0 ? NumberText(potential) : Join(PlusText(minimum, shift), " = ", NumberText(potential));
+}
+
+}  // namespace
+
+std::string RowPotentialText(const TClassicSolution& solution, int row) {
+  const auto k = static_cast<std::size_t>(row);
+  return Join("u", std::to_string(row + 1), " = ",
+              PotentialText(solution.RowMinima[k], solution.RowShifts[k], solution.RowPotentials[k]));
+}
+
+std::string ColumnPotentialText(const TClassicSolution& solution, int column) {
+  const auto k = static_cast<std::size_t>(column);
+  return Join("v", std::to_string(column + 1), " = ",
+              PotentialText(solution.ColumnMinima[k], -solution.ColumnShifts[k], solution.ColumnPotentials[k]));
+}
+
+std::string OptimaText(std::int64_t count) {
+  if (count <= 1) return "Оптимальное назначение единственное.";
+  if (count > OptimaCountLimit)
+    return Join("Оптимальных назначений больше ", NumberText(OptimaCountLimit), ".");
+  return Join("Оптимальных назначений — ", NumberText(count), ".");
+}
+
+std::string PathShiftText(std::int64_t shift, const std::vector<TLineChange>& rows,
+                          const std::vector<TLineChange>& columns) {
+  std::string text = Join("Путь — цепочка клеток от столбца без * до строки без *, в которой клетки без * чередуются "
+                          "со *; его стоимость δ — сумма чисел на нём, здесь δ = ",
+                          NumberText(shift), ": столько не хватало, чтобы путь лёг на нули.");
+  const auto list = [](const std::vector<TLineChange>& lines, std::string_view noun) {
+    std::string items;
+    for (const TLineChange& line : lines)
+      items += Join(items.empty() ? "" : ", ", noun, " ", std::to_string(line.Line), " на ",
+                    NumberText(line.Change < 0 ? -line.Change : line.Change));
+    return items;
+  };
+  if (!rows.empty()) text += Join(" Числа уменьшены: ", list(rows, "строка"), ".");
+  if (!columns.empty()) text += Join(" Числа увеличены: ", list(columns, "столбец"), ".");
+  if (!rows.empty() || !columns.empty())
+    text += " Каждая клетка изменилась на прибавку своего столбца минус убавку своей строки; все числа остались "
+            "не меньше 0.";
+  return text;
+}
+
+std::string StallWords(TStall kind, int iteration) {
+  switch (kind) {
+    case TStall::CompetingZeros:
+      return "свободные нули остались, но ни в одной строке и ни в одном столбце нет единственного свободного нуля, "
+             "и правилу одиночных нулей не из чего выбрать.";
+    case TStall::ZeroAmount:
+      return "наименьшее непокрытое число равно 0: отмеченная строка содержит зачёркнутый ноль в неотмеченном "
+             "столбце, сдвиг ничего не изменил бы, и итерация повторялась бы без конца.";
+    case TStall::WorkBudget:
+      return Join("после ", CountText(iteration, "итерации", "итераций", "итераций"),
+                  " назначение всё ещё неполное: сдвиги меняли бы матрицу и дальше, но слишком медленно.");
+  }
+  return {};
+}

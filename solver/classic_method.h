@@ -1,0 +1,118 @@
+// The Hungarian method as textbooks and lecture notes teach it, step by step, as data:
+// reduce the rows, then the columns; cover all zeros with the fewest lines, found from a
+// largest set of independent zeros by the usual marking; while fewer than N lines, take
+// the least uncovered number away from every uncovered cell and add it where two lines
+// cross; with N lines, read the assignment off the independent zeros.
+//
+// A pure routine: no global state, nothing of the window's solver is touched. Rows and
+// columns are numbered from 0 here; readers of the steps number them from 1.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "matrices.h"
+#include "method.h"
+
+// A square matrix, row by row.
+struct TSquareMatrix {
+  int Order = 0;
+  std::vector<TValue> Values;  // Values[r * Order + c]
+
+  TSquareMatrix() = default;
+  explicit TSquareMatrix(int order)
+      : Order(order), Values(static_cast<std::size_t>(order) * static_cast<std::size_t>(order), 0) {}
+  TValue At(int row, int column) const { return Values[Index(row, column)]; }
+  TValue& At(int row, int column) { return Values[Index(row, column)]; }
+  std::size_t Index(int row, int column) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(Order) + static_cast<std::size_t>(column);
+  }
+  bool operator==(const TSquareMatrix&) const = default;
+};
+
+// One iteration of the classic method: the matrix it starts from, the lines it draws
+// and, unless the lines number N, the adjustment it makes.
+// The iterations keep their matrices while these hold at most this many numbers in all
+// (32 MB); later iterations keep none (an empty Matrix). A matrix of products, i x j at
+// order 200, takes about 20 000 iterations.
+inline constexpr std::size_t ClassicKeptValues = 4'000'000;
+
+struct TClassicIteration {
+  TSquareMatrix Matrix;  // at the start of the iteration; empty past ClassicKeptValues
+  // A largest set of independent zeros: the column of the zero chosen in each row, or -1.
+  std::vector<int> ZeroOfRow;
+  int IndependentZeros = 0;
+  // The marking: rows without a chosen zero; columns with a zero in a marked row; rows
+  // with a chosen zero in a marked column; again until nothing new is marked.
+  std::vector<bool> MarkedRows;
+  std::vector<bool> MarkedColumns;
+  // Lines run through the unmarked rows and the marked columns; they cover every zero,
+  // and there are as many as there are independent zeros.
+  int Lines = 0;
+  // The least uncovered number and the first cell (row by row) holding it; only when the
+  // lines number fewer than N. It is subtracted from every uncovered cell and added to
+  // every cell under two lines; the result is the next iteration's Matrix.
+  bool Adjusted = false;
+  TValue Subtracted = 0;
+  int LeastRow = -1;
+  int LeastColumn = -1;
+
+  bool RowLine(int row) const { return !MarkedRows[static_cast<std::size_t>(row)]; }
+  bool ColumnLine(int column) const { return MarkedColumns[static_cast<std::size_t>(column)]; }
+  // 0 for a cell under no line, 1 under one, 2 where two lines cross.
+  int Cover(int row, int column) const { return (RowLine(row) ? 1 : 0) + (ColumnLine(column) ? 1 : 0); }
+};
+
+// The whole classic solution of one problem.
+struct TClassicSolution {
+  TProblemType Type = TProblemType::Minimum;
+  int Order = 0;
+  TSquareMatrix Entered;
+  // Maximisation is solved as minimisation of Largest - entry.
+  TValue Largest = 0;
+  TSquareMatrix Start;  // the matrix minimised: Entered, or Largest - Entered
+  std::vector<TValue> RowMinima;  // of Start
+  TSquareMatrix AfterRows;
+  std::vector<TValue> ColumnMinima;  // of AfterRows
+  TSquareMatrix Reduced;             // where the first iteration starts
+  // Every iteration; the last one draws N lines and adjusts nothing.
+  std::vector<TClassicIteration> Iterations;
+  TSquareMatrix Final;  // the last iteration's matrix
+  std::vector<int> ColumnOfRow;  // the assignment read off the last independent zeros
+  std::int64_t Total = 0;        // of the entered numbers
+  // Potentials of Start, traced through the method: each row's minimum plus every amount
+  // subtracted while the row was marked; each column's minimum less every amount added
+  // while the column was marked. Start = row + column potential + Final, cell by cell, so
+  // the potentials add up to the optimum of Start.
+  std::vector<TValue> RowPotentials;
+  std::vector<TValue> ColumnPotentials;
+  // The amounts that made them: RowShifts[r] is the sum of the amounts subtracted from
+  // row r's uncovered cells, ColumnShifts[c] the sum added to column c's crossing cells.
+  std::vector<TValue> RowShifts;
+  std::vector<TValue> ColumnShifts;
+
+  int Adjustments() const { return Iterations.empty() ? 0 : static_cast<int>(Iterations.size()) - 1; }
+};
+
+// Solves `entered` (entries of 32 bits or less, as the window takes them) by the classic
+// method, minimising or maximising the total. Always ends: every adjustment either
+// enlarges the set of independent zeros or marks more lines, so there are at most
+// N * (N + 1) iterations, whatever the numbers, each O(N^2). An order of 0 gives one iteration with
+// no lines and an empty assignment.
+TClassicSolution SolveClassic(TProblemType type, const TSquareMatrix& entered);
+
+// A largest set of independent zeros of `matrix` (no two in a row or a column): the column
+// chosen in each row, or -1. Starts from `start` (a set of independent zeros, or empty)
+// and adds one zero at a time along shortest augmenting paths, rows in order, columns
+// scanned from the left.
+std::vector<int> LargestIndependentZeros(const TSquareMatrix& matrix, std::vector<int> start = {});
+
+// How many ways there are to choose N independent zeros of `matrix`, counted up to
+// `limit` + 1 (a return above `limit` means "more than limit"). On a final matrix of the
+// method these are exactly the optimal assignments.
+std::int64_t CountZeroAssignments(const TSquareMatrix& matrix, std::int64_t limit);
+
+// Another way than `columnOfRow` (N independent zeros of `matrix`) to choose N independent
+// zeros, or an empty vector when there is none: for each row in turn, the assignment
+// without that row's zero, mended by one augmenting path.
+std::vector<int> AnotherZeroAssignment(const TSquareMatrix& matrix, const std::vector<int>& columnOfRow);
