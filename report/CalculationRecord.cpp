@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "certificate.h"
 #include "window_method.h"
@@ -45,8 +46,8 @@ std::vector<int> StarColumns(const TTableauView& view) {
 
 class TRecorder : public TCalculationObserver {
  public:
-  explicit TRecorder(TCalculationRecord& record)
-      : record_(record), budget_(record.Drawn() ? DrawnTableauLimit : 0) {}
+  TRecorder(TCalculationRecord& record, TTableau loaded)
+      : record_(record), loaded_(std::move(loaded)), budget_(record.Drawn() ? DrawnTableauLimit : 0) {}
 
   void Prepared() override { RecordReduction(); }
 
@@ -143,14 +144,15 @@ class TRecorder : public TCalculationObserver {
     return *record_.Finish;
   }
 
-  // The stages of the preparation from the entered numbers (record_.Entered): the
-  // solver's own reduction on a copy gives the row and column minima, the stage after the
-  // rows is the entered (or converted) numbers less the row minima, and the last stage is
-  // what the calculation's tableau holds now.
+  // The stages of the preparation from the numbers the calculation started from (the
+  // entered ones, and the stand-in of each forbidden cell): the solver's own reduction on
+  // a copy gives the row and column minima, the stage after the rows is those numbers (or
+  // the converted ones) less the row minima, and the last stage is what the calculation's
+  // tableau holds now.
   void RecordReduction() {
     const int n = record_.Order;
     const bool maximum = record_.Type == TProblemType::Maximum;
-    TTableau start = record_.Entered;
+    TTableau start = loaded_;
     if (maximum && n > 0) {
       record_.Largest = *std::max_element(start.Values.begin(), start.Values.end());
       for (TValue& value : start.Values) value = record_.Largest - value;
@@ -159,7 +161,7 @@ class TRecorder : public TCalculationObserver {
     std::vector<TCell> cells(static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(n + 1), TCell{0, BlankMark});
     const TTableauView copy{cells.data(), n + 1, n};
     for (int r = 1; r <= n; ++r)
-      for (int c = 1; c <= n; ++c) copy.At(c, r).Value = record_.Entered.Value(r, c);
+      for (int c = 1; c <= n; ++c) copy.At(c, r).Value = loaded_.Value(r, c);
     std::vector<TValue> rowReference(static_cast<std::size_t>(n) + 1, 0);
     record_.RowMinima.assign(static_cast<std::size_t>(n) + 1, 0);
     record_.ColumnMinima.assign(static_cast<std::size_t>(n) + 1, 0);
@@ -176,6 +178,7 @@ class TRecorder : public TCalculationObserver {
   }
 
   TCalculationRecord& record_;
+  TTableau loaded_;  // the numbers the calculation started from
   int budget_;
   std::vector<int> stars_;  // the star column of each row at the last ZerosAssigned
 };
@@ -234,8 +237,28 @@ TCalculationRecord RecordCalculation(const TCalculationInput& input) {
   problem.Entries = input.Entries;
   problem.Forbidden = input.Forbidden;
   TWindowCalculation calculation(problem);
-  TRecorder recorder(record);
+  TTableau loaded = Snapshot(calculation.Tableau());
+  loaded.Marks.assign(loaded.Values.size(), BlankMark);
+  TRecorder recorder(record, std::move(loaded));
   const TSolution& solution = calculation.Run(&recorder);
+  if (!input.Forbidden.empty()) {
+    // Every picture knows its forbidden cells, so that none shows a stand-in number.
+    const auto stamp = [&input](TTableau& t) { t.Forbidden = input.Forbidden; };
+    const auto stampIf = [&stamp](std::optional<TTableau>& t) {
+      if (t) stamp(*t);
+    };
+    for (TTableau* t : {&record.Entered, &record.AfterRows, &record.Prepared, &record.Final}) stamp(*t);
+    stampIf(record.Converted);
+    for (TIteration& step : record.Iterations) {
+      stampIf(step.Assigned);
+      stampIf(step.AfterAdjustment);
+      stampIf(step.AfterRepeats);
+    }
+    if (record.Finish) {
+      stampIf(record.Finish->AfterFreeStars);
+      for (TPathStep& path : record.Finish->Paths) stampIf(path.After);
+    }
+  }
   record.Feasible = solution.Feasible;
   record.Hall = solution.Hall;
   record.Total = solution.Total;

@@ -37,8 +37,13 @@ struct TTableau {
   std::vector<TValue> Values;  // Values[(r - 1) * Order + (c - 1)]
   std::string Marks;           // the same layout; StarMark, CrossMark or BlankMark
 
+  // The forbidden cells (the same layout), empty for none: a report draws them as "—"
+  // whatever number stands in for them.
+  std::vector<bool> Forbidden;
+
   TValue Value(int row, int column) const { return Values[Index(row, column)]; }
   char Mark(int row, int column) const { return Marks[Index(row, column)]; }
+  bool IsForbidden(int row, int column) const { return !Forbidden.empty() && Forbidden[Index(row, column)]; }
   bool Star(int row, int column) const { return Mark(row, column) == StarMark; }
   std::size_t Index(int row, int column) const {
     return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(Order) +

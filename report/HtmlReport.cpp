@@ -177,6 +177,11 @@ void TableauBlock(std::string& out, const TTableau& t, const TDrawing& d, int fi
       if (d.FreeZeros && value == 0 && mark == BlankMark) add("f");
       if (d.Ringed != nullptr && std::find(d.Ringed->begin(), d.Ringed->end(), TGridCell{r, c}) != d.Ringed->end())
         add("r");
+      if (t.IsForbidden(r, c) && mark != StarMark) {
+        // A forbidden cell: its stand-in number means nothing to the reader.
+        out += "<td class=\"g\">—";
+        continue;
+      }
       out += classes.empty() ? "<td>" : "<td class=\"" + classes + "\">";
       if (mark == StarMark) {
         out += d.ResultTexts ? "*" : Num(value) + "*";
@@ -204,7 +209,8 @@ double TextWidth(TValue value) {
 // number with its mark, the row numbers and the margin column allowed for.
 int ColumnsPerBlock(const TTableau& t, const TDrawing& d) {
   double widest = static_cast<double>(std::to_string(t.Order).size()) + 1.0;  // "12+" in the header
-  for (const TValue value : t.Values) widest = std::max(widest, TextWidth(value) + 1.0);
+  for (std::size_t i = 0; i < t.Values.size(); ++i)
+    if (t.Forbidden.empty() || !t.Forbidden[i]) widest = std::max(widest, TextWidth(t.Values[i]) + 1.0);
   const auto margin = [](const std::vector<TValue>* values) {
     double width = 0;
     if (values != nullptr)
@@ -1015,9 +1021,56 @@ std::string ReportFileName(TProblemType type, int order) {
              type == TProblemType::Maximum ? "-max" : "-min", ".html");
 }
 
+// No assignment avoids the forbidden cells: the entered matrix with the lines that show it
+// (rows allowed fewer columns than they are, or the other way round) and the allowed cells
+// they share ringed, in place of the calculation's steps.
+void Infeasible(std::string& out, const TCalculationRecord& record) {
+  const THallSet& hall = record.Hall;
+  std::vector<int> lines, partners;
+  for (const int line : hall.Lines) lines.push_back(line + 1);
+  for (const int partner : hall.Partners) partners.push_back(partner + 1);
+  const char* lineNoun = hall.OfRows ? (lines.size() == 1 ? "Строке " : "Строкам ")
+                                     : (lines.size() == 1 ? "Столбцу " : "Столбцам ");
+  std::string detail = Cat(lineNoun, NumberList(lines));
+  if (partners.empty()) {
+    detail += hall.OfRows ? " не разрешён ни один столбец" : " не разрешена ни одна строка";
+  } else {
+    detail = Cat(detail, lines.size() == 1 ? "" : " вместе",
+                 hall.OfRows ? (partners.size() == 1 ? " разрешён только столбец " : " разрешены только столбцы ")
+                             : (partners.size() == 1 ? " разрешена только строка " : " разрешены только строки "),
+                 NumberList(partners));
+  }
+  out += Cat("<section id=\"infeasible\"><h2>Назначения нет</h2><p><b>Назначения без запрещённых клеток нет.</b> ",
+             EscapeHtml(detail), ": ",
+             hall.OfRows ? Counted(static_cast<std::int64_t>(partners.size()), "столбец", "столбца", "столбцов")
+                         : Counted(static_cast<std::int64_t>(partners.size()), "строка", "строки", "строк"),
+             " на ",
+             hall.OfRows ? Counted(static_cast<std::int64_t>(lines.size()), "строку", "строки", "строк")
+                         : Counted(static_cast<std::int64_t>(lines.size()), "столбец", "столбца", "столбцов"),
+             ", а каждой ", hall.OfRows ? "строке" : "столбцу",
+             " нужен свой. Так что в любом назначении хотя бы одна из них попадёт на запрещённую клетку (—). "
+             "Разрешённые клетки этих линий обведены.</p>");
+  std::vector<TGridCell> ringed;
+  for (const int line : lines)
+    for (const int partner : partners) {
+      const TGridCell cell = hall.OfRows ? TGridCell{line, partner} : TGridCell{partner, line};
+      if (!record.Entered.IsForbidden(cell.Row, cell.Column)) ringed.push_back(cell);
+    }
+  TDrawing drawing;
+  drawing.Ringed = &ringed;
+  Figure(out, record.Entered, drawing, "Исходная матрица: — запрещённые клетки.");
+  out += "</section>\n";
+}
+
 std::string RenderHtmlReport(const TCalculationRecord& record) {
   std::string out;
   out.reserve(static_cast<std::size_t>(record.Order) * static_cast<std::size_t>(record.Order) * 40 + 16384);
+  if (!record.Feasible) {
+    Head(out, record);
+    Infeasible(out, record);
+    out += "</body></html>\n";
+    return out;
+  }
   Head(out, record, WindowMethodText());
   out += kContentsMark;
   Legend(out);

@@ -212,3 +212,41 @@ TEST(Report, SlowCalculationDrawsABoundedNumberOfTableaux) {
 }
 
 }  // namespace
+
+namespace {
+
+// Forbidden cells: the record reduces from the numbers the calculation started from (the
+// row minima skip forbidden cells), the document draws every forbidden cell as "—" and
+// never the number that stands in for it; with no assignment avoiding them, the document
+// names the lines that show it instead of a result.
+TEST(Report, ForbiddenCellsAndInfeasibleProblems) {
+  for (const auto type : {TProblemType::Minimum, TProblemType::Maximum}) {
+    TCalculationInput input = Input({{1, 0, 3}, {0, 2, 6}, {7, 8, 0}}, type);
+    input.Forbidden = {false, true, false, true, false, false, false, false, true};
+    const TCalculationRecord record = RecordCalculation(input);
+    ASSERT_TRUE(record.Feasible);
+    EXPECT_EQ(record.Total, type == TProblemType::Minimum ? 12 : 15);  // 3 + 2 + 7, or 1 + 6 + 8
+    if (type == TProblemType::Minimum) {
+      EXPECT_EQ(record.RowMinima, (std::vector<TValue>{0, 1, 2, 7}));
+    }
+    const std::string html = RenderHtmlReport(record);
+    // Nine tableaux or fewer, each with its three dashes; no stand-in number anywhere.
+    EXPECT_GE(Occurrences(html, "<td class=\"g\">—"), 3u * 4u);
+    for (const TValue big : {TValue{22}, TValue{21}}) EXPECT_EQ(html.find(">" + std::to_string(big) + "<"), std::string::npos);
+  }
+
+  TCalculationInput input = Input({{1, 0, 0}, {2, 0, 0}, {3, 4, 5}}, TProblemType::Minimum);
+  input.Forbidden = {false, true, true, false, true, true, false, false, false};
+  const TCalculationRecord record = RecordCalculation(input);
+  EXPECT_FALSE(record.Feasible);
+  EXPECT_EQ(record.Hall.Lines, (std::vector<int>{0, 1}));
+  EXPECT_EQ(record.Hall.Partners, (std::vector<int>{0}));
+  const std::string html = RenderHtmlReport(record);
+  EXPECT_NE(html.find("Назначения без запрещённых клеток нет."), std::string::npos);
+  EXPECT_NE(html.find("Строкам 1, 2 вместе разрешён только столбец 1: 1 столбец на 2 строки"), std::string::npos)
+      << html;
+  EXPECT_EQ(html.find("Результат"), std::string::npos);
+  EXPECT_EQ(Occurrences(html, "<td class=\"r\">"), 2u);  // the two allowed cells of rows 1 and 2
+}
+
+}  // namespace
