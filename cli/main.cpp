@@ -441,6 +441,8 @@ TCalculationInput WindowInput(const TProblem& problem, TProblemType type) {
   TCalculationInput input;
   input.Type = type;
   input.Order = std::max(problem.Rows, problem.Columns);
+  input.Rows = problem.Rows;
+  input.Columns = problem.Columns;
   const std::size_t cells = static_cast<std::size_t>(input.Order) * static_cast<std::size_t>(input.Order);
   input.Entries.assign(cells, 0);
   if (problem.HasForbidden()) input.Forbidden.assign(cells, false);

@@ -185,18 +185,23 @@ class TRecorder : public TCalculationObserver {
 
 // The proof of optimality and another optimal assignment, read off the finished
 // calculation (square: the report pads a rectangular matrix itself).
+// The potentials of the matrix's own lines, and 0 for the filler ones, which is what the
+// final tableau shows for them (window_method.cpp moves the fillers' potential onto the
+// longer side). Uniqueness is judged on the matrix's own cells: filler lines trading
+// places is no other optimum.
 void RecordCertificate(TCalculationRecord& record, const TProblem& problem, const TSolution& solution) {
   if (!solution.Feasible) return;
-  record.RowPotentials.assign(1, 0);
-  record.RowPotentials.insert(record.RowPotentials.end(), solution.RowPotential.begin(), solution.RowPotential.end());
-  record.ColumnPotentials.assign(1, 0);
-  record.ColumnPotentials.insert(record.ColumnPotentials.end(), solution.ColumnPotential.begin(),
-                                 solution.ColumnPotential.end());
+  const auto n = static_cast<std::size_t>(record.Order);
+  record.RowPotentials.assign(n + 1, 0);
+  std::copy(solution.RowPotential.begin(), solution.RowPotential.end(), record.RowPotentials.begin() + 1);
+  record.ColumnPotentials.assign(n + 1, 0);
+  std::copy(solution.ColumnPotential.begin(), solution.ColumnPotential.end(), record.ColumnPotentials.begin() + 1);
   std::vector<int> columnOfRow;
   record.Unique = !FindAlternativeAssignment(problem, solution, columnOfRow);
   if (!record.Unique) {
-    record.Alternative.assign(1, 0);
-    for (const int c : columnOfRow) record.Alternative.push_back(c + 1);
+    record.Alternative.assign(n + 1, 0);
+    for (std::size_t r = 0; r < columnOfRow.size(); ++r)
+      record.Alternative[r + 1] = columnOfRow[r] == Unassigned ? 0 : columnOfRow[r] + 1;
   }
 }
 
@@ -231,11 +236,19 @@ TCalculationRecord RecordCalculation(const TCalculationInput& input) {
     for (int c = 1; c <= n; ++c)
       record.Entered.Values[record.Entered.Index(r, c)] =
           input.Entries[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(c - 1)];
+  record.Rows = input.Rows < 0 ? n : input.Rows;
+  record.Columns = input.Columns < 0 ? n : input.Columns;
+  // The matrix's own cells: the object pads it again with filler lines of zeros.
   TProblem problem;
   problem.Type = input.Type;
-  problem.Rows = problem.Columns = n;
-  problem.Entries = input.Entries;
-  problem.Forbidden = input.Forbidden;
+  problem.Rows = record.Rows;
+  problem.Columns = record.Columns;
+  for (int r = 0; r < problem.Rows; ++r)
+    for (int c = 0; c < problem.Columns; ++c) {
+      const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(n) + static_cast<std::size_t>(c);
+      problem.Entries.push_back(input.Entries[at]);
+      if (!input.Forbidden.empty()) problem.Forbidden.push_back(input.Forbidden[at]);
+    }
   TWindowCalculation calculation(problem);
   TTableau loaded = Snapshot(calculation.Tableau());
   loaded.Marks.assign(loaded.Values.size(), BlankMark);

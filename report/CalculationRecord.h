@@ -100,6 +100,11 @@ struct TFinish {
 struct TCalculationRecord {
   TProblemType Type = TProblemType::Minimum;
   int Order = 0;
+  // The matrix's own rows and columns: those beyond them are filler lines of zeros that
+  // made it square, and a line paired with a filler one is not assigned.
+  int Rows = 0;
+  int Columns = 0;
+  bool IsFiller(int row, int column) const { return row > Rows || column > Columns; }
   std::string Source;  // where the matrix came from (a file name), or empty
   std::string Note;    // a sentence about the matrix for the reader, or empty
   // The reduction, each stage as a full tableau of Values only.
@@ -138,6 +143,10 @@ struct TCalculationInput {
   int Order = 0;
   std::vector<std::int32_t> Entries;  // Entries[(r - 1) * Order + (c - 1)]
   std::vector<bool> Forbidden;        // the same layout; empty for none
+  // The matrix's own rows and columns when the square is a padded one (the rest filler
+  // lines of zeros); -1: the square itself.
+  int Rows = -1;
+  int Columns = -1;
   std::string Source;
   std::string Note;  // e.g. how the matrix was made square
   bool EveryMatrix = false;  // keep every iteration's starting Values (for the steps as data)

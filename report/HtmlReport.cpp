@@ -669,7 +669,10 @@ void AssignmentList(std::string& out, const std::vector<int>& columnOf, const TT
   for (int r = 1; r <= n; ++r) {
     if ((r - 1) % groups == 0) out += "<tr>";
     const int c = columnOf[static_cast<std::size_t>(r)];
-    out += Cat("<td>", std::to_string(r), "<td>", std::to_string(c), "<td>", c > 0 ? Num(entered.Value(r, c)) : "");
+    if (c > 0)
+      out += Cat("<td>", std::to_string(r), "<td>", std::to_string(c), "<td>", Num(entered.Value(r, c)));
+    else
+      out += Cat("<td>", std::to_string(r), "<td colspan=\"2\">не назначена");
   }
   out += "</table></figure>";
 }
@@ -708,11 +711,19 @@ void Result(std::string& out, const TCalculationRecord& record) {
            std::string("Итоговая таблица: * в выбранных клетках, приведённые числа в остальных.") +
                (proof ? " На полях — потенциалы строк u и столбцов v." : ""));
   }
+  // The matrix's own rows and their columns; a row or column paired with a filler line is
+  // not assigned.
   std::vector<int> columnOf(static_cast<std::size_t>(n) + 1, 0);
   for (int r = 1; r <= n; ++r)
     for (int c = 1; c <= n; ++c)
-      if (record.Final.Star(r, c)) columnOf[static_cast<std::size_t>(r)] = c;
-  AssignmentList(out, columnOf, record.Entered);
+      if (record.Final.Star(r, c) && !record.IsFiller(r, c)) columnOf[static_cast<std::size_t>(r)] = c;
+  AssignmentList(out, columnOf, record.Entered, record.Rows);
+  if (record.Rows < record.Columns) {
+    std::vector<int> left;
+    for (int c = 1; c <= record.Columns; ++c)
+      if (std::find(columnOf.begin(), columnOf.end(), c) == columnOf.end()) left.push_back(c);
+    if (!left.empty()) out += Cat("<p>Без назначения (пара — добавленная строка из нулей): ", left.size() == 1 ? "столбец " : "столбцы ", NumberList(left), ".</p>");
+  }
   out += "</div>";
   if (proof && n > SummaryOrderLimit) PotentialList(out, record.RowPotentials, record.ColumnPotentials);
   out += "<p class=\"total\">Результат: " + std::to_string(record.Total) + "</p>";
@@ -753,7 +764,8 @@ void Result(std::string& out, const TCalculationRecord& record) {
       out += "</p>";
     } else {
       std::vector<TGridCell> other;
-      for (int r = 1; r <= n; ++r) other.push_back({r, record.Alternative[static_cast<std::size_t>(r)]});
+      for (int r = 1; r <= n; ++r)
+        if (record.Alternative[static_cast<std::size_t>(r)] > 0) other.push_back({r, record.Alternative[static_cast<std::size_t>(r)]});
       out += "<p><b>Оптимум не единственный:</b> ещё одно назначение стоит целиком на нулях итоговой таблицы "
              "и даёт ту же сумму " + std::to_string(record.Total) + ": " + CellList(other) +
              (n <= SummaryOrderLimit ? " (обведено)." : ".") + "</p>";

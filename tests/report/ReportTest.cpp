@@ -250,3 +250,35 @@ TEST(Report, ForbiddenCellsAndInfeasibleProblems) {
 }
 
 }  // namespace
+
+namespace {
+
+// A matrix padded to a square with filler lines of zeros: the filler's partner is "не
+// назначена", and the optimum is judged on the matrix's own cells, where filler lines
+// trading places is no other optimum.
+TEST(Report, FillerLinesOfAPaddedMatrix) {
+  const struct {
+    TRows Padded;
+    int Rows, Columns;
+    bool Unique;
+  } cases[] = {
+      {{{1, 2, 3}, {0, 0, 0}, {0, 0, 0}}, 1, 3, true},    // one row: its least cell alone
+      {{{1, 1, 3}, {0, 0, 0}, {0, 0, 0}}, 1, 3, false},   // two least cells
+      {{{1, 2, 0}, {3, 4, 0}, {5, 6, 0}}, 3, 2, false},   // maximised below: 3 + 6 = 4 + 5
+  };
+  for (const auto& c : cases) {
+    TCalculationInput input = Input(c.Padded, c.Rows == 3 ? TProblemType::Maximum : TProblemType::Minimum);
+    input.Rows = c.Rows;
+    input.Columns = c.Columns;
+    const TCalculationRecord record = RecordCalculation(input);
+    EXPECT_EQ(record.Unique, c.Unique);
+    const std::string html = RenderHtmlReport(record);
+    if (c.Rows > c.Columns) {
+      EXPECT_EQ(Occurrences(html, "не назначена"), 1u);
+    } else {
+      EXPECT_NE(html.find("Без назначения (пара — добавленная строка из нулей): столбцы "), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
