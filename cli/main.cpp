@@ -532,6 +532,8 @@ bool WriteReport(const TReadMatrix& matrix, const TProblem& problem, const TOpti
   TCalculationInput input = WindowInput(problem, options.type);
   input.Source = name;
   input.Note = PaddingNote(matrix);
+  input.RowNames = matrix.RowNames;
+  input.ColumnNames = matrix.ColumnNames;
   const std::string html = RenderHtmlReport(RecordCalculation(input));
   std::FILE* file = std::fopen(options.report.c_str(), "wb");
   bool written = file != nullptr;

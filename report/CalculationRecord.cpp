@@ -254,9 +254,19 @@ TCalculationRecord RecordCalculation(const TCalculationInput& input) {
   loaded.Marks.assign(loaded.Values.size(), BlankMark);
   TRecorder recorder(record, std::move(loaded));
   const TSolution& solution = calculation.Run(&recorder);
-  if (!input.Forbidden.empty()) {
-    // Every picture knows its forbidden cells, so that none shows a stand-in number.
-    const auto stamp = [&input](TTableau& t) { t.Forbidden = input.Forbidden; };
+  if (!input.Forbidden.empty() || !input.RowNames.empty()) {
+    // Every picture knows its forbidden cells, so that none shows a stand-in number, and
+    // the names of the lines.
+    const auto rowNames = std::make_shared<const std::vector<std::string>>(input.RowNames);
+    const auto columnNames = std::make_shared<const std::vector<std::string>>(input.ColumnNames);
+    const bool named = !input.RowNames.empty();
+    const auto stamp = [&input, &rowNames, &columnNames, named](TTableau& t) {
+      t.Forbidden = input.Forbidden;
+      if (named) {
+        t.RowNames = rowNames;
+        t.ColumnNames = columnNames;
+      }
+    };
     const auto stampIf = [&stamp](std::optional<TTableau>& t) {
       if (t) stamp(*t);
     };

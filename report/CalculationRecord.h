@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct TTableau {
   // The forbidden cells (the same layout), empty for none: a report draws them as "—"
   // whatever number stands in for them.
   std::vector<bool> Forbidden;
+  // The names of the matrix's own rows and columns (from 1 on: [0] is row 1), or none.
+  std::shared_ptr<const std::vector<std::string>> RowNames;
+  std::shared_ptr<const std::vector<std::string>> ColumnNames;
 
   TValue Value(int row, int column) const { return Values[Index(row, column)]; }
   char Mark(int row, int column) const { return Marks[Index(row, column)]; }
@@ -147,6 +151,9 @@ struct TCalculationInput {
   // lines of zeros); -1: the square itself.
   int Rows = -1;
   int Columns = -1;
+  // The names of the matrix's own rows and columns, when the input gave them.
+  std::vector<std::string> RowNames;
+  std::vector<std::string> ColumnNames;
   std::string Source;
   std::string Note;  // e.g. how the matrix was made square
   bool EveryMatrix = false;  // keep every iteration's starting Values (for the steps as data)

@@ -45,7 +45,7 @@ constexpr std::string_view kStyle =
     "td.m::before{content:'\\25BC'}td.p::before{content:'\\25B2'}td.f::before{content:'\\25CB'}"
     "td.u{outline:2px solid #c00;outline-offset:-3px}td.r{outline:2px solid #000;outline-offset:-3px}"
     "td.g,th.g{background:#fff;color:#555;font-style:italic;border-style:dashed}"
-    "table.list td{text-align:left}"
+    "table.list td{text-align:left}span.n{font-weight:normal;font-size:75%;color:#444}"
     "table.list.wide{font-size:8.5pt}"
     ".total{display:inline-block;font-size:13pt;font-weight:bold;border:2px solid #000;padding:.15em .6em;"
     "margin:.4em 0}";
@@ -136,9 +136,16 @@ void TableauBlock(std::string& out, const TTableau& t, const TDrawing& d, int fi
   const int n = t.Order;
   out += n > 10 ? "<table class=\"small\">" : "<table>";
   out += "<thead><tr><th>";
+  // A line's name, when the input gave one, under its number.
+  const auto name = [](const std::shared_ptr<const std::vector<std::string>>& names, int i) {
+    return names && static_cast<std::size_t>(i) <= names->size()
+               ? Cat("<br><span class=\"n\">", EscapeHtml((*names)[static_cast<std::size_t>(i - 1)]), "</span>")
+               : std::string();
+  };
   for (int c = first; c <= last; ++c) {
     out += "<th>" + std::to_string(c);
     if (d.Lines != nullptr && Marked(d.Lines->Columns, c)) out += '+';
+    out += name(t.ColumnNames, c);
   }
   if (rowMargin) out += "<th class=\"g\">" + d.RowMarginTitle;
   out += "</thead>";
@@ -146,6 +153,7 @@ void TableauBlock(std::string& out, const TTableau& t, const TDrawing& d, int fi
     out += "<tr><th>" + std::to_string(r);
     const bool rowMarked = d.Lines != nullptr && Marked(d.Lines->Rows, r);
     if (rowMarked) out += '+';
+    out += name(t.RowNames, r);
     for (int c = first; c <= last; ++c) {
       const TValue value = t.Value(r, c);
       const char mark = t.Mark(r, c);
@@ -669,10 +677,16 @@ void AssignmentList(std::string& out, const std::vector<int>& columnOf, const TT
   for (int r = 1; r <= n; ++r) {
     if ((r - 1) % groups == 0) out += "<tr>";
     const int c = columnOf[static_cast<std::size_t>(r)];
+    const auto named = [](const std::shared_ptr<const std::vector<std::string>>& names, int i) {
+      return names && static_cast<std::size_t>(i) <= names->size()
+                 ? Cat(std::to_string(i), " ", EscapeHtml((*names)[static_cast<std::size_t>(i - 1)]))
+                 : std::to_string(i);
+    };
     if (c > 0)
-      out += Cat("<td>", std::to_string(r), "<td>", std::to_string(c), "<td>", Num(entered.Value(r, c)));
+      out += Cat("<td>", named(entered.RowNames, r), "<td>", named(entered.ColumnNames, c), "<td>",
+                 Num(entered.Value(r, c)));
     else
-      out += Cat("<td>", std::to_string(r), "<td colspan=\"2\">не назначена");
+      out += Cat("<td>", named(entered.RowNames, r), "<td colspan=\"2\">не назначена");
   }
   out += "</table></figure>";
 }
