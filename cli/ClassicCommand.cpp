@@ -119,20 +119,6 @@ nlohmann::ordered_json WindowFinishJson(const TCalculationRecord& record) {
 
 namespace {
 
-bool WriteFile(const std::string& path, const std::string& text, std::ostream& err) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  bool written = file != nullptr;
-  int error = errno;
-  if (written) {
-    written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    error = errno;
-    written = std::fclose(file) == 0 && written;
-    if (error == 0) error = errno;
-  }
-  if (!written) err << "hungarian-solve: " << path << ": не удаётся записать отчёт: " << std::strerror(error) << '\n';
-  return written;
-}
-
 // Potentials of the entered numbers: entry - u - v is 0 or more (minimum) or 0 or less
 // (maximum) everywhere, 0 on the chosen cells, and they add up to the total.
 void AddPotentials(nlohmann::ordered_json& result, const TClassicSolution& s) {
@@ -152,7 +138,7 @@ void AddPotentials(nlohmann::ordered_json& result, const TClassicSolution& s) {
 int RunClassicMethod(const TReadMatrix& matrix, const TProblem& problem, const TClassicRequest& request,
                      std::ostream& out, std::ostream& err) {
   const TClassicSolution s = SolveClassic(request.Type, SquareOf(problem));
-  if (!request.Report.empty() && !WriteFile(request.Report, RenderClassicReport(s, request.Name, request.Note, problem.Rows, problem.Columns), err))
+  if (!request.Report.empty() && !WriteReportFile(request.Report, RenderClassicReport(s, request.Name, request.Note, problem.Rows, problem.Columns), err))
     return 1;
   if (request.Trace) PrintClassicTrace(request.Json ? err : out, s);
 
@@ -273,7 +259,7 @@ int RunGenerate(const TGenerateRequest& request, std::ostream& out, std::ostream
                                  CountOf(static_cast<std::uint64_t>(request.Adjustments), "исправление", "исправления",
                                          "исправлений"),
                                  " матрицы, оптимальное назначение единственное (зерно ", std::to_string(seed), ").");
-    if (!WriteFile(request.Report, RenderClassicReport(SolveClassic(request.Type, *exercise), {}, note), err)) return 1;
+    if (!WriteReportFile(request.Report, RenderClassicReport(SolveClassic(request.Type, *exercise), {}, note), err)) return 1;
   }
   for (int r = 0; r < n; ++r) {
     for (int c = 0; c < n; ++c) out << (c > 0 ? " " : "") << exercise->At(r, c);
@@ -281,4 +267,18 @@ int RunGenerate(const TGenerateRequest& request, std::ostream& out, std::ostream
   }
   out.flush();
   return out ? 0 : 1;
+}
+
+bool WriteReportFile(const std::string& path, const std::string& text, std::ostream& err) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool written = file != nullptr;
+  int error = errno;
+  if (written) {
+    written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    error = errno;
+    written = std::fclose(file) == 0 && written;
+    if (error == 0) error = errno;
+  }
+  if (!written) err << "hungarian-solve: " << path << ": не удаётся записать отчёт: " << std::strerror(error) << '\n';
+  return written;
 }

@@ -61,3 +61,7 @@ struct TGenerateRequest {
   std::string Report;
 };
 int RunGenerate(const TGenerateRequest& request, std::ostream& out, std::ostream& err);
+
+// Writes a report into the file at `path`; false, with the reason on `err`, when the file
+// cannot be written.
+bool WriteReportFile(const std::string& path, const std::string& text, std::ostream& err);

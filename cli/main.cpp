@@ -534,21 +534,7 @@ bool WriteReport(const TReadMatrix& matrix, const TProblem& problem, const TOpti
   input.Note = PaddingNote(matrix);
   input.RowNames = matrix.RowNames;
   input.ColumnNames = matrix.ColumnNames;
-  const std::string html = RenderHtmlReport(RecordCalculation(input));
-  std::FILE* file = std::fopen(options.report.c_str(), "wb");
-  bool written = file != nullptr;
-  int error = errno;
-  if (written) {
-    written = std::fwrite(html.data(), 1, html.size(), file) == html.size();
-    error = errno;
-    written = std::fclose(file) == 0 && written;
-    if (error == 0) error = errno;
-  }
-  if (!written) {
-    std::cerr << "hungarian-solve: " << options.report << ": не удаётся записать отчёт: " << std::strerror(error)
-              << '\n';
-  }
-  return written;
+  return WriteReportFile(options.report, RenderHtmlReport(RecordCalculation(input)), std::cerr);
 }
 
 // No assignment avoids the forbidden cells: the lines that prove it, on standard error

@@ -78,13 +78,7 @@ std::string Grouped(TValue value) { return NumberText(value); }
 
 // The Russian form of a noun after `count`: one (1, 21, ...), few (2-4, 22-24, ...), many.
 std::string Counted(std::int64_t count, std::string_view one, std::string_view few, std::string_view many) {
-  const std::int64_t lastTwo = count % 100;
-  const std::int64_t last = count % 10;
-  const std::string_view form = lastTwo >= 11 && lastTwo <= 14 ? many
-                                : last == 1                     ? one
-                                : last >= 2 && last <= 4        ? few
-                                                                : many;
-  return std::to_string(count) + " " + std::string(form);
+  return CountText(count, one, few, many);
 }
 
 std::string CellName(const TGridCell& cell) {
