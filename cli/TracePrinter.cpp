@@ -183,6 +183,7 @@ void TTracePrinter::CyclesRepeated(int iteration, int period, std::int64_t count
 }
 
 void TTracePrinter::FreeZerosStarred() {
+  KeepPathValues();
   const std::vector<int> now = StarColumns(Tableau());
   std::vector<std::string> cells;
   for (int c = 1; c <= Tableau().Order; ++c)
@@ -197,25 +198,27 @@ void TTracePrinter::FreeZerosStarred() {
 }
 
 void TTracePrinter::PathAugmented(const TAugmentingPath& path) {
-  finish_ << "Путь " << ++paths_ << ": столбец " << path.Column[0] << " без * присоединён по пути ";
+  std::vector<std::pair<int, int>> newStars, oldStars;
   for (int i = 0; i < path.Length; ++i) {
-    if (i > 0) finish_ << " → " << Cell(path.Row[i - 1], path.Column[i]) << " → ";
-    finish_ << Cell(path.Row[i], path.Column[i]);
+    newStars.emplace_back(path.Row[i], path.Column[i]);
+    if (i > 0) oldStars.emplace_back(path.Row[i - 1], path.Column[i]);
   }
-  if (path.Length == 1) {
-    finish_ << ": * поставлена в " << Cell(path.Row[0], path.Column[0]);
-  } else {
-    finish_ << ": * поставлены в ";
-    for (int i = 0; i < path.Length; ++i) finish_ << (i > 0 ? ", " : "") << Cell(path.Row[i], path.Column[i]);
-    finish_ << " и сняты с ";
-    for (int i = 1; i < path.Length; ++i) finish_ << (i > 1 ? ", " : "") << Cell(path.Row[i - 1], path.Column[i]);
-  }
+  finish_ << PathStarsText(++paths_, newStars, oldStars);
   if (path.Shift == 0) {
-    finish_ << "; путь идёт только по нулям, числа не изменились.\n";
+    finish_ << " Путь идёт только по нулям, числа не меняются.\n";
   } else {
-    finish_ << "; чтобы путь лёг на нули, числа сдвинуты на " << IntToStr(path.Shift)
-            << ": уменьшены в строках, до которых дошёл поиск, увеличены в столбцах, через которые он прошёл.\n";
+    // Which rows lost and which columns gained, from the numbers before the path.
+    const TTableauView& t = Tableau();
+    const int n = t.Order;
+    std::vector<TLineChange> rows, columns;
+    const bool changes = pathBefore_.size() == static_cast<std::size_t>(n) * static_cast<std::size_t>(n) &&
+                         LineChanges(n, [&](int r, int c) {
+                           return t.At(c, r).Value - pathBefore_[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(n) +
+                                                                  static_cast<std::size_t>(c - 1)];
+                         }, rows, columns);
+    finish_ << ' ' << (changes ? PathShiftText(path.Shift, rows, columns) : PathShiftText(path.Shift, {}, {})) << '\n';
   }
+  KeepPathValues();
   PrintWorkMatrix(finish_, Tableau(), forbidden_);
   finish_ << '\n';
 }
@@ -311,4 +314,14 @@ void PrintClassicTrace(std::ostream& out, const TClassicSolution& s) {
   }
   out << "Назначение на исходной матрице: " << AnswerText(s) << ".\n"
       << OptimaText(CountZeroAssignments(s.Final, OptimaCountLimit)) << "\n\n";
+}
+
+void TTracePrinter::KeepPathValues() {
+  const TTableauView& t = Tableau();
+  const int n = t.Order;
+  pathBefore_.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c)
+      pathBefore_[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(c - 1)] =
+          t.At(c, r).Value;
 }

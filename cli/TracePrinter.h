@@ -34,6 +34,9 @@ class TTracePrinter : public TCalculationObserver {
   std::ostream& out_;
   TProblemType type_;
   TForbidden forbidden_;
+  // The Values before the path joined next, row by row, so that its changes can be told.
+  std::vector<TValue> pathBefore_;
+  void KeepPathValues();
   // The Values as the single-zero rule left them, so that an adjustment can be shown
   // before the numbers changed: before_[(c - 1) * N + (r - 1)].
   std::vector<TValue> before_;

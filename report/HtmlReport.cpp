@@ -561,27 +561,8 @@ std::string StallText(const TFinish& finish) { return EscapeHtml(StallWords(fini
 // of that form.
 bool LineChanges(const TTableau& before, const TTableau& after, std::vector<TLineChange>& rows,
                  std::vector<TLineChange>& columns) {
-  const int n = before.Order;
-  if (n == 0 || after.Order != n) return false;
-  const auto change = [&](int r, int c) { return after.Value(r, c) - before.Value(r, c); };
-  std::vector<TValue> loss(static_cast<std::size_t>(n) + 1, 0), gain(static_cast<std::size_t>(n) + 1, 0);
-  for (int r = 1; r <= n; ++r) {
-    TValue least = change(r, 1);
-    for (int c = 2; c <= n; ++c) least = std::min(least, change(r, c));
-    loss[static_cast<std::size_t>(r)] = -least;
-  }
-  TValue leastLoss = loss[1];
-  for (int r = 2; r <= n; ++r) leastLoss = std::min(leastLoss, loss[static_cast<std::size_t>(r)]);
-  for (int c = 1; c <= n; ++c) gain[static_cast<std::size_t>(c)] = change(1, c) + loss[1];
-  for (int r = 1; r <= n; ++r)
-    for (int c = 1; c <= n; ++c)
-      if (change(r, c) != gain[static_cast<std::size_t>(c)] - loss[static_cast<std::size_t>(r)]) return false;
-  if (leastLoss != 0) return false;
-  for (int i = 1; i <= n; ++i) {
-    if (loss[static_cast<std::size_t>(i)] != 0) rows.push_back({i, -loss[static_cast<std::size_t>(i)]});
-    if (gain[static_cast<std::size_t>(i)] != 0) columns.push_back({i, gain[static_cast<std::size_t>(i)]});
-  }
-  return true;
+  if (after.Order != before.Order) return false;
+  return LineChanges(before.Order, [&](int r, int c) { return after.Value(r, c) - before.Value(r, c); }, rows, columns);
 }
 
 void Finish(std::string& out, const TCalculationRecord& record) {
@@ -624,15 +605,13 @@ void Finish(std::string& out, const TCalculationRecord& record) {
   }
   int number = 0;
   for (const TPathStep& path : finish.Paths) {
-    out += Cat("<section><p><b>Путь ", std::to_string(++number), ".</b> Столбец ",
-               std::to_string(path.NewStars.front().Column), " без * присоединён по пути ");
-    for (std::size_t i = 0; i < path.NewStars.size(); ++i) {
-      if (i > 0) out += Cat(" → ", CellName(path.OldStars[i - 1]), " → ");
-      out += CellName(path.NewStars[i]);
-    }
-    out += path.OldStars.empty() ? Cat(": * поставлена в ", CellName(path.NewStars.front()), ".")
-                                 : Cat(": * поставлены в ", CellList(path.NewStars), " и сняты с ",
-                                       CellList(path.OldStars), ".");
+    std::vector<std::pair<int, int>> newStars, oldStars;
+    for (const TGridCell& cell : path.NewStars) newStars.emplace_back(cell.Row, cell.Column);
+    for (const TGridCell& cell : path.OldStars) oldStars.emplace_back(cell.Row, cell.Column);
+    const std::string said = PathStarsText(++number, newStars, oldStars);
+    // "Путь N" in bold, as the heading of its paragraph.
+    const std::size_t colon = said.find(':');
+    out += Cat("<section><p><b>", EscapeHtml(said.substr(0, colon)), ".</b>", EscapeHtml(said.substr(colon + 1)));
     if (path.Shift == 0) {
       out += " Путь идёт только по нулям, числа не меняются.";
     } else if (previous != nullptr && path.After) {

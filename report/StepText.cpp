@@ -1,5 +1,7 @@
 #include "StepText.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view kThinSpace = "\u2009";
@@ -171,6 +173,48 @@ std::string OptimaText(std::int64_t count) {
   if (count > OptimaCountLimit)
     return Join("Оптимальных назначений больше ", NumberText(OptimaCountLimit), ".");
   return Join("Оптимальных назначений — ", NumberText(count), ".");
+}
+
+bool LineChanges(int n, const std::function<std::int64_t(int row, int column)>& change,
+                 std::vector<TLineChange>& rows, std::vector<TLineChange>& columns) {
+  if (n == 0) return false;
+  std::vector<std::int64_t> loss(static_cast<std::size_t>(n) + 1, 0), gain(static_cast<std::size_t>(n) + 1, 0);
+  for (int r = 1; r <= n; ++r) {
+    std::int64_t least = change(r, 1);
+    for (int c = 2; c <= n; ++c) least = std::min(least, change(r, c));
+    loss[static_cast<std::size_t>(r)] = -least;
+  }
+  std::int64_t leastLoss = loss[1];
+  for (int r = 2; r <= n; ++r) leastLoss = std::min(leastLoss, loss[static_cast<std::size_t>(r)]);
+  for (int c = 1; c <= n; ++c) gain[static_cast<std::size_t>(c)] = change(1, c) + loss[1];
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c)
+      if (change(r, c) != gain[static_cast<std::size_t>(c)] - loss[static_cast<std::size_t>(r)]) return false;
+  if (leastLoss != 0) return false;
+  for (int i = 1; i <= n; ++i) {
+    if (loss[static_cast<std::size_t>(i)] != 0) rows.push_back({i, -loss[static_cast<std::size_t>(i)]});
+    if (gain[static_cast<std::size_t>(i)] != 0) columns.push_back({i, gain[static_cast<std::size_t>(i)]});
+  }
+  return true;
+}
+
+std::string PathStarsText(int number, const std::vector<std::pair<int, int>>& newStars,
+                          const std::vector<std::pair<int, int>>& oldStars) {
+  const auto cell = [](const std::pair<int, int>& c) { return CellText(c.first, c.second); };
+  const auto cells = [&cell](const std::vector<std::pair<int, int>>& list) {
+    std::string text;
+    for (const auto& c : list) text += Join(text.empty() ? "" : ", ", cell(c));
+    return text;
+  };
+  std::string text = Join("Путь ", std::to_string(number), ": столбец ",
+                          std::to_string(newStars.empty() ? 0 : newStars.front().second), " без * присоединён по пути ");
+  for (std::size_t i = 0; i < newStars.size(); ++i) {
+    if (i > 0) text += Join(" → ", cell(oldStars[i - 1]), " → ");
+    text += cell(newStars[i]);
+  }
+  text += oldStars.empty() ? Join(": * поставлена в ", newStars.empty() ? std::string() : cell(newStars.front()), ".")
+                           : Join(": * поставлены в ", cells(newStars), " и сняты с ", cells(oldStars), ".");
+  return text;
 }
 
 std::string PathShiftText(std::int64_t shift, const std::vector<TLineChange>& rows,

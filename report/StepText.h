@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "classic_method.h"
@@ -86,6 +88,17 @@ struct TLineChange {
   int Line = 0;  // from 1
   std::int64_t Change = 0;
 };
+// How a path step changed the numbers, from `change(r, c)` (rows and columns from 1 to
+// n): each row's loss and each column's gain, when every cell changed by its column's
+// gain less its row's loss and some row lost nothing; rows that lost nothing and columns
+// that gained nothing are left out. False when the change is not of that form.
+bool LineChanges(int n, const std::function<std::int64_t(int row, int column)>& change,
+                 std::vector<TLineChange>& rows, std::vector<TLineChange>& columns);
+// "Путь 2: столбец 3 без * присоединён по пути (1, 3) → (1, 2) → (4, 2): * поставлены в
+// (1, 3), (4, 2) и сняты с (1, 2)." The cells row first, as pairs (row, column); the old
+// stars one fewer than the new ones.
+std::string PathStarsText(int number, const std::vector<std::pair<int, int>>& newStars,
+                          const std::vector<std::pair<int, int>>& oldStars);
 // What a path is, its cost δ, and every row and column whose numbers changed and by how
 // much: the rows lost, the columns gained, each cell the gain of its column less the loss
 // of its row.

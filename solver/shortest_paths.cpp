@@ -246,7 +246,9 @@ inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict cost
 // GCC 12 takes the deliberately undefined first operand inside some AVX-512 intrinsics for
 // an uninitialised variable.
 #pragma GCC diagnostic push
+#if !defined(__clang__)  // GCC's warning only: clang has no such group
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // Relax written out in AVX-512 instructions, which the vector types above cannot say: the
 // keys and origins are stored only in the lanes whose key dropped (masked stores), so a
 // late step of a long search, which lowers few keys, writes almost nothing. Not inlined:

@@ -280,9 +280,14 @@ TEST_F(SolveCli, TraceNamesEachKindOfStall) {
       "Наименьшее непокрытое число — 0: сдвиг ничего не изменил бы, и итерация повторилась бы.\n";
   EXPECT_NE(zeroAmount.out.find(uncovered), std::string::npos) << zeroAmount.out;
   EXPECT_EQ(zeroAmount.out.find("Сдвиг на 0"), std::string::npos);
+  // The path in the report's words: its cells, its cost δ, and each line's change.
   EXPECT_NE(zeroAmount.out.find("Путь 1: столбец 4 без * присоединён по пути (4, 4) → (4, 3) → (3, 3): * "
-                                "поставлены в (4, 4), (3, 3) и сняты с (4, 3); чтобы путь лёг на нули, "
-                                "числа сдвинуты на 1"),
+                                "поставлены в (4, 4), (3, 3) и сняты с (4, 3). Путь — цепочка клеток"),
+            std::string::npos)
+      << zeroAmount.out;
+  EXPECT_NE(zeroAmount.out.find("здесь δ = 1: столько не хватало, чтобы путь лёг на нули. Числа уменьшены: "
+                                "строка 1 на 1, строка 2 на 1, строка 3 на 1. Числа увеличены: столбец 1 на 1, "
+                                "столбец 2 на 1."),
             std::string::npos)
       << zeroAmount.out;
 
