@@ -33,15 +33,6 @@ std::vector<int> StarColumns(const TTableauView& t) {
 // "(row, column)": a cell as the reader names it, row first.
 std::string Cell(int row, int column) { return Cat("(", IntToStr(row), ", ", IntToStr(column), ")"); }
 
-std::string Numbers(const std::vector<int>& numbers) {
-  std::string text;
-  for (const int number : numbers) {
-    if (!text.empty()) text += ", ";
-    text += IntToStr(number);
-  }
-  return text;
-}
-
 bool RowMarked(const TTableauView& t, int r) { return t.At(0, r).Mark == LineMark; }
 bool ColumnMarked(const TTableauView& t, int c) { return t.At(c, 0).Mark == LineMark; }
 
@@ -129,7 +120,7 @@ void TTracePrinter::MatrixAdjusted(int iteration, TValue amount) {
   lastAmount_ = amount;
   const int n = Tableau().Order;
   std::vector<int> firstRow, starRows, columns, coveredRows;
-  std::vector<std::string> uncovered;
+  std::vector<std::pair<int, int>> uncovered;
   for (int i = 1; i <= n; ++i) {
     if (RowMarked(Tableau(), i)) {
       (stars_[static_cast<std::size_t>(i)] == 0 ? firstRow : starRows).push_back(i);
@@ -143,18 +134,9 @@ void TTracePrinter::MatrixAdjusted(int iteration, TValue amount) {
   };
   for (int r = 1; r <= n; ++r)
     for (int c = 1; c <= n; ++c)
-      if (RowMarked(Tableau(), r) && !ColumnMarked(Tableau(), c) && before(c, r) == 0) uncovered.push_back(Cell(r, c));
-  out_ << "Итерация " << iteration << ": отмечены + первая строка без * (" << Numbers(firstRow) << ")";
-  if (!columns.empty()) out_ << ", столбцы её зачёркнутых нулей (" << Numbers(columns) << ")";
-  if (!starRows.empty()) out_ << ", строки * в этих столбцах (" << Numbers(starRows) << ")";
-  const std::size_t lines = coveredRows.size() + columns.size();
-  out_ << ".\nЛинии — через неотмеченные строки (" << (coveredRows.empty() ? "нет" : Numbers(coveredRows))
-       << ") и отмеченные столбцы (" << (columns.empty() ? "нет" : Numbers(columns))
-       << "): " << CountOf(lines, "линия", "линии", "линий") << (static_cast<int>(lines) < n ? " < " : " = ") << n
-       << ".";
-  for (std::size_t i = 0; i < uncovered.size(); ++i) out_ << (i == 0 ? " Непокрытый ноль: " : ", ") << uncovered[i];
-  if (!uncovered.empty()) out_ << " — отметка шла только от первой строки без * и не дошла до его столбца.";
-  out_ << "\nДо сдвига:\n";
+      if (RowMarked(Tableau(), r) && !ColumnMarked(Tableau(), c) && before(c, r) == 0) uncovered.emplace_back(r, c);
+  out_ << "Итерация " << iteration << ". "
+       << WindowMarkingText(firstRow, columns, starRows, coveredRows, n, uncovered) << "\nДо сдвига:\n";
   PrintTable(out_, Tableau(), forbidden_, before);
   if (amount == 0) {
     out_ << "Наименьшее непокрытое число — 0: сдвиг ничего не изменил бы, и итерация повторилась бы.\n\n";

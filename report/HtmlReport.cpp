@@ -389,20 +389,9 @@ std::string MarkingText(const TTableau& t, const TLineMarks& lines) {
   for (int r : Lines(lines.Rows, true, n)) (RowHasStar(t, r) ? starRows : firstRow).push_back(r);
   const std::vector<int> columns = Lines(lines.Columns, true, n);
   const std::vector<int> coveredRows = Lines(lines.Rows, false, n);
-  std::string text = Cat("Отмечены (+): первая строка без * — ", NumberList(firstRow));
-  if (!columns.empty()) text += Cat("; столбцы её зачёркнутых нулей — ", NumberList(columns));
-  if (!starRows.empty()) text += Cat("; строки * в этих столбцах — ", NumberList(starRows));
-  text += ". Линии — через неотмеченные строки";
-  text += coveredRows.empty() ? " (их нет)" : " " + NumberList(coveredRows);
-  text += " и отмеченные столбцы";
-  text += columns.empty() ? " (их нет)" : " " + NumberList(columns);
-  const int count = static_cast<int>(coveredRows.size() + columns.size());
-  text += ": " + Counted(count, "линия", "линии", "линий") + (count < n ? " &lt; " : " = ") + std::to_string(n) + ".";
-  const std::vector<TGridCell> uncovered = UncoveredZeros(t, lines);
-  if (!uncovered.empty())
-    text += " Ноль " + CellList(uncovered) +
-            " остался непокрытым: отметка шла только от первой строки без * и не дошла до его столбца.";
-  return text;
+  std::vector<std::pair<int, int>> uncovered;
+  for (const TGridCell& cell : UncoveredZeros(t, lines)) uncovered.emplace_back(cell.Row, cell.Column);
+  return EscapeHtml(WindowMarkingText(firstRow, columns, starRows, coveredRows, n, uncovered));
 }
 
 std::string AmountText(const TIteration& step) {

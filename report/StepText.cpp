@@ -198,6 +198,26 @@ bool LineChanges(int n, const std::function<std::int64_t(int row, int column)>& 
   return true;
 }
 
+std::string WindowMarkingText(const std::vector<int>& firstRow, const std::vector<int>& columns,
+                              const std::vector<int>& starRows, const std::vector<int>& coveredRows, int order,
+                              const std::vector<std::pair<int, int>>& uncovered) {
+  std::string text = Join("Отмечены (+): первая строка без * — ", ListText(firstRow));
+  if (!columns.empty()) text += Join("; столбцы её зачёркнутых нулей — ", ListText(columns));
+  if (!starRows.empty()) text += Join("; строки * в этих столбцах — ", ListText(starRows));
+  text += ". Линии — через неотмеченные строки";
+  text += coveredRows.empty() ? std::string(" (их нет)") : Join(" ", ListText(coveredRows));
+  text += " и отмеченные столбцы";
+  text += columns.empty() ? std::string(" (их нет)") : Join(" ", ListText(columns));
+  const auto count = static_cast<std::int64_t>(coveredRows.size() + columns.size());
+  text += Join(": ", CountText(count, "линия", "линии", "линий"), count < order ? " < " : " = ", std::to_string(order), ".");
+  if (!uncovered.empty()) {
+    std::string cells;
+    for (const auto& cell : uncovered) cells += Join(cells.empty() ? "" : ", ", CellText(cell.first, cell.second));
+    text += Join(" Ноль ", cells, " остался непокрытым: отметка шла только от первой строки без * и не дошла до его столбца.");
+  }
+  return text;
+}
+
 std::string PathStarsText(int number, const std::vector<std::pair<int, int>>& newStars,
                           const std::vector<std::pair<int, int>>& oldStars) {
   const auto cell = [](const std::pair<int, int>& c) { return CellText(c.first, c.second); };

@@ -94,6 +94,13 @@ struct TLineChange {
 // that gained nothing are left out. False when the change is not of that form.
 bool LineChanges(int n, const std::function<std::int64_t(int row, int column)>& change,
                  std::vector<TLineChange>& rows, std::vector<TLineChange>& columns);
+// The window's marking of one iteration and the lines it gives: "Отмечены (+): первая
+// строка без * — 2; столбцы её зачёркнутых нулей — 1; строки * в этих столбцах — 3.
+// Линии — через неотмеченные строки 1 и отмеченные столбцы 1: 2 линии < 3." and, when
+// the lines leave zeros of the marked rows uncovered (cells row first), why.
+std::string WindowMarkingText(const std::vector<int>& firstRow, const std::vector<int>& columns,
+                              const std::vector<int>& starRows, const std::vector<int>& coveredRows, int order,
+                              const std::vector<std::pair<int, int>>& uncovered);
 // "Путь 2: столбец 3 без * присоединён по пути (1, 3) → (1, 2) → (4, 2): * поставлены в
 // (1, 3), (4, 2) и сняты с (1, 2)." The cells row first, as pairs (row, column); the old
 // stars one fewer than the new ones.

@@ -225,7 +225,8 @@ TEST_F(SolveCli, TraceShowsEachIterationBeforeTheResult) {
   // column 1 and rows 2 and 3 marked, and the stars and crossed zeros of the first
   // iteration still on their zeros.
   const std::string adjusted =
-      "Линии — через неотмеченные строки (1) и отмеченные столбцы (1): 2 линии < 3.\n"
+      "Итерация 1. Отмечены (+): первая строка без * — 3; столбцы её зачёркнутых нулей — 1; строки * в этих "
+      "столбцах — 2. Линии — через неотмеченные строки 1 и отмеченные столбцы 1: 2 линии < 3.\n"
       "До сдвига:\n"
       "    1+ 2  3\n"
       "1   0| 0* 0|\n"
@@ -269,8 +270,8 @@ TEST_F(SolveCli, TraceNamesEachKindOfStall) {
   // The zero the lines leave uncovered, the matrix before the adjustment that would change
   // nothing, no shift by 0, and the path that resolved the stall with the shift it needed.
   const std::string uncovered =
-      "Линии — через неотмеченные строки (1, 4) и отмеченные столбцы (2): 3 линии < 4. Непокрытый ноль: "
-      "(2, 1) — отметка шла только от первой строки без * и не дошла до его столбца.\n"
+      "Линии — через неотмеченные строки 1, 4 и отмеченные столбцы 2: 3 линии < 4. Ноль (2, 1) остался "
+      "непокрытым: отметка шла только от первой строки без * и не дошла до его столбца.\n"
       "До сдвига:\n"
       "    1  2+ 3  4\n"
       "1   0* 1  1  1\n"
