@@ -304,6 +304,7 @@ class TCalculation {
   const TSolution& Run(TCalculationObserver* observer = nullptr) {
     if (window_) return window_->Run(observer);
     solution_ = TShortestPathSolver(problem_).Solve();
+    if (solution_.Feasible && problem_.Rows != problem_.Columns) PairFillers();
     return solution_;
   }
 
@@ -320,8 +321,6 @@ class TCalculation {
     if (!filler) {
       if (solution_.ColumnOfRow[static_cast<std::size_t>(r - 1)] == c - 1) return std::string(1, StarMark);
       if (problem_.IsForbidden(r - 1, c - 1)) return "-";
-    } else if (fillerPartner_.empty()) {
-      PairFillers();
     }
     if (filler && fillerPartner_[static_cast<std::size_t>(problem_.Rows < problem_.Columns ? r : c)] ==
                       (problem_.Rows < problem_.Columns ? c : r))
@@ -340,9 +339,9 @@ class TCalculation {
   TSolution solution_;
   // Padding the shorter side: filler line i (from the shorter side's count + 1) takes the
   // i-th line of the longer side left without a partner.
-  mutable std::vector<int> fillerPartner_;
+  std::vector<int> fillerPartner_;
 
-  void PairFillers() const {
+  void PairFillers() {
     const bool fillerRows = problem_.Rows < problem_.Columns;
     const int order = std::max(problem_.Rows, problem_.Columns);
     fillerPartner_.assign(static_cast<std::size_t>(order) + 1, 0);

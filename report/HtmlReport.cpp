@@ -76,10 +76,6 @@ std::string Num(TValue value) { return NumberText(value); }
 // Amounts named in sentences, grouped the same way.
 std::string Grouped(TValue value) { return NumberText(value); }
 
-// The Russian form of a noun after `count`: one (1, 21, ...), few (2-4, 22-24, ...), many.
-std::string Counted(std::int64_t count, std::string_view one, std::string_view few, std::string_view many) {
-  return CountText(count, one, few, many);
-}
 
 std::string CellName(const TGridCell& cell) {
   return Cat("(", std::to_string(cell.Row), ", ", std::to_string(cell.Column), ")");
@@ -410,12 +406,12 @@ std::string RepeatsText(const TIteration& step) {
   const std::int64_t first = step.LastRepeated - step.Repeats * step.Period + 1;
   if (step.Period > 1)
     return "Итерации " + std::to_string(first) + "–" + std::to_string(step.LastRepeated) +
-           " повторили бы последние " + Counted(step.Period, "итерацию", "итерации", "итераций") +
+           " повторили бы последние " + CountText(step.Period, "итерацию", "итерации", "итераций") +
            " с теми же нулями, линиями и сдвигами: цикл повторён сразу ещё " +
-           Counted(step.Repeats, "раз", "раза", "раз") + ".";
+           CountText(step.Repeats, "раз", "раза", "раз") + ".";
   return "Итерации " + std::to_string(first) + "–" + std::to_string(step.LastRepeated) +
          " отметили бы те же строки и столбцы и сдвинули бы на 1 000 000 каждая: сдвиг повторён сразу ещё " +
-         Counted(step.Repeats, "раз", "раза", "раз") + ".";
+         CountText(step.Repeats, "раз", "раза", "раз") + ".";
 }
 
 // One iteration with its tableaux.
@@ -490,10 +486,10 @@ void IterationLine(std::string& out, const TIteration& step, int last, int order
   } else {
     out += Num(step.Amount);
     if (step.Repeats > 0)
-      out += (step.Period > 1 ? ", затем цикл из " + Counted(step.Period, "итерации", "итераций", "итераций") +
+      out += (step.Period > 1 ? ", затем цикл из " + CountText(step.Period, "итерации", "итераций", "итераций") +
                                     " ещё "
                               : std::string(", затем ещё ")) +
-             Counted(step.Repeats, "раз", "раза", "раз") + " (до итерации " + std::to_string(step.LastRepeated) + ")";
+             CountText(step.Repeats, "раз", "раза", "раз") + " (до итерации " + std::to_string(step.LastRepeated) + ")";
   }
 }
 
@@ -1030,11 +1026,11 @@ void Infeasible(std::string& out, const TCalculationRecord& record) {
   }
   out += Cat("<section id=\"infeasible\"><h2>Назначения нет</h2><p><b>Назначения без запрещённых клеток нет.</b> ",
              EscapeHtml(detail), ": ",
-             hall.OfRows ? Counted(static_cast<std::int64_t>(partners.size()), "столбец", "столбца", "столбцов")
-                         : Counted(static_cast<std::int64_t>(partners.size()), "строка", "строки", "строк"),
+             hall.OfRows ? CountText(static_cast<std::int64_t>(partners.size()), "столбец", "столбца", "столбцов")
+                         : CountText(static_cast<std::int64_t>(partners.size()), "строка", "строки", "строк"),
              " на ",
-             hall.OfRows ? Counted(static_cast<std::int64_t>(lines.size()), "строку", "строки", "строк")
-                         : Counted(static_cast<std::int64_t>(lines.size()), "столбец", "столбца", "столбцов"),
+             hall.OfRows ? CountText(static_cast<std::int64_t>(lines.size()), "строку", "строки", "строк")
+                         : CountText(static_cast<std::int64_t>(lines.size()), "столбец", "столбца", "столбцов"),
              ", а каждой ", hall.OfRows ? "строке" : "столбцу",
              " нужен свой. Так что в любом назначении хотя бы одна из них попадёт на запрещённую клетку (—). "
              "Разрешённые клетки этих линий обведены.</p>");

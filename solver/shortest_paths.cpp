@@ -155,6 +155,26 @@ struct TTwoLeast {
   int At1, At2;
 };
 
+// The targets first..count-1 relaxed one at a time, after a step's vectors: a target wins
+// over `least` only with a smaller key, so the first of the least keys stays taken.
+template <typename TEntry>
+inline __attribute__((always_inline)) TLeast RelaxOneByOne(const TEntry* __restrict costs, std::int32_t flip,
+                                                          int source, TValue base, TValue* __restrict key,
+                                                          int* __restrict from, const TValue* __restrict offset,
+                                                          int first, int count, TLeast least) {
+  for (int j = first; j < count; ++j) {
+    const TValue via = base + Doubled(costs[j], flip) - offset[j];
+    const bool shorter = via < key[j];
+    const TValue lowered = shorter ? via : key[j];
+    key[j] = lowered;
+    from[j] = shorter ? source : from[j];
+    const bool better = lowered < least.Key;
+    least.Key = better ? lowered : least.Key;
+    least.At = better ? j : least.At;
+  }
+  return least;
+}
+
 // One step of a search: the paths through source `source`, whose keys at target j are
 // base + 2 c(source, j) - offset[j], lower the targets' keys; returns the least key after
 // it and, of the targets that have it, the first. A target's key is 2 * its distance +
@@ -228,17 +248,7 @@ inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict cost
             least = TLeast{bestKey[g][i], static_cast<int>(bestAt[g][i])};
     }
   }
-  for (int j = first; j < count; ++j) {
-    const TValue via = base + Doubled(costs[j], flip) - offset[j];
-    const bool shorter = via < key[j];
-    const TValue lowered = shorter ? via : key[j];
-    key[j] = lowered;
-    from[j] = shorter ? source : from[j];
-    const bool better = lowered < least.Key;
-    least.Key = better ? lowered : least.Key;
-    least.At = better ? j : least.At;
-  }
-  return least;
+  return RelaxOneByOne(costs, flip, source, base, key, from, offset, first, count, least);
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -308,15 +318,7 @@ __attribute__((target(Avx512Features), noinline)) TLeast RelaxAvx512(const TEntr
   for (int i = 0; i < 16; ++i)
     if (keys[i] < least.Key || (keys[i] == least.Key && ats[i] < least.At))
       least = TLeast{keys[i], static_cast<int>(ats[i])};
-  for (int j = first; j < count; ++j) {
-    const TValue via = base + Doubled(costs[j], flip) - offset[j];
-    const bool shorter = via < key[j];
-    const TValue lowered = shorter ? via : key[j];
-    key[j] = lowered;
-    from[j] = shorter ? source : from[j];
-    if (lowered < least.Key) least = TLeast{lowered, j};
-  }
-  return least;
+  return RelaxOneByOne(costs, flip, source, base, key, from, offset, first, count, least);
 }
 #pragma GCC diagnostic pop
 #endif
