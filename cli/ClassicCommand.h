@@ -1,6 +1,5 @@
-// hungarian-solve --method classic: the problem solved by the classic method of the
-// textbooks, with the same outputs as the window's method (the result lines, --grid,
-// --json with its certificate), and its own --trace, --report and --json --steps.
+// hungarian-solve's steps as data (--json --steps) for either method, its exercises
+// (--generate) and the writing of a report file.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -13,25 +12,10 @@
 #include "method.h"
 #include "problem.h"
 
-struct TClassicRequest {
-  TProblemType Type = TProblemType::Minimum;
-  bool Grid = false;
-  bool Trace = false;
-  bool Json = false;
-  bool Steps = false;
-  bool Names = false;
-  std::string Report;  // the file of the report, or empty
-  std::string Name;    // of the input, for messages and the report
-  std::string Note;    // for the report: how the matrix was made square, or empty
-};
-
-// The problem's numbers padded to a square with zeros, as the window's method pads them.
-// Requires no forbidden cell.
-TSquareMatrix SquareOf(const TProblem& problem);
-
 // One JSON object per iteration: "matrix" (rows of the iteration's matrix at its start),
 // "lineRows", "lineColumns" (from 1), "independentZeros", "subtracted" (null on the last),
-// "leastCell" ([row, column] from 1, null on the last) and "text" (the step in words).
+// "leastCell" ([row, column] from 1, null on the last) and "text" (the step in words); null
+// in "matrix" for a forbidden cell.
 nlohmann::ordered_json ClassicStepsJson(const TClassicSolution& solution);
 
 // The same for the window's method, from a record taken with every matrix kept: its
@@ -43,11 +27,6 @@ nlohmann::ordered_json WindowStepsJson(const TCalculationRecord& record);
 // "zeroAmount" or "workBudget"), "iteration", "freeStars" ([row, column] from 1) and
 // "paths", each with "starred", "unstarred" (cells) and "shift".
 nlohmann::ordered_json WindowFinishJson(const TCalculationRecord& record);
-
-// Solves `problem`, prints and writes what the request asks; `matrix` gives the counts of
-// rows and columns and the names. Returns the exit status.
-int RunClassicMethod(const TReadMatrix& matrix, const TProblem& problem, const TClassicRequest& request,
-                     std::ostream& out, std::ostream& err);
 
 // hungarian-solve --generate N --adjustments K [--seed S] [--max] [--report ОТЧЁТ]: an
 // exercise of order N whose classic solution takes exactly K adjustments and has one

@@ -247,7 +247,8 @@ void PrintClassicTable(std::ostream& out, const TSquareMatrix& m, const TClassic
     line += ' ';
     for (int c = 0; c < n; ++c) {
       line += ' ';
-      PadLeft(line, IntToStr(m.At(r, c)), width);
+      // A forbidden cell has no number: "-", as the window's method's trace shows it.
+      PadLeft(line, m.IsForbidden(r, c) ? std::string("-") : IntToStr(m.At(r, c)), width);
       char mark = ' ';
       if (step != nullptr && step->ZeroOfRow[static_cast<std::size_t>(r)] == c) mark = '*';
       if (step != nullptr && step->Adjusted && step->LeastRow == r && step->LeastColumn == c) mark = '<';
@@ -295,7 +296,7 @@ void PrintClassicTrace(std::ostream& out, const TClassicSolution& s) {
     out << '\n';
   }
   out << "Назначение на исходной матрице: " << AnswerText(s) << ".\n"
-      << OptimaText(CountZeroAssignments(s.Final, OptimaCountLimit)) << "\n\n";
+      << OptimaText(CountOptimalAssignments(s, OptimaCountLimit)) << "\n\n";
 }
 
 void TTracePrinter::KeepPathValues() {

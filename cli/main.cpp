@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "SysUtils.h"
 #include "TracePrinter.h"
 #include "certificate.h"
+#include "classic_method.h"
 #include "matrices.h"
 #include "method.h"
 #include "problem.h"
@@ -129,7 +131,10 @@ constexpr const char* kUsage =
                линий меньше N, наименьшее непокрытое число вычитается из
                непокрытых клеток и прибавляется на пересечениях линий. Сумма у
                обоих одна; при нескольких оптимальных назначениях выбранное может
-               различаться. classic не принимает запрещённых ячеек
+               различаться. classic решает и запрещённые ячейки (они не бывают
+               нулём и не выбираются), и неквадратные матрицы (дополненные
+               строками или столбцами из нулей); размерность у classic — не
+               больше 200
   --steps      с --json добавить "steps": по объекту на каждую итерацию, первая —
                после приведения: матрица в её начале (matrix, строки как во вводе),
                проведённые линии (lineRows, lineColumns, с 1), число независимых
@@ -290,23 +295,34 @@ TProblem MakeProblem(TReadMatrix& matrix, TProblemType type) {
   return problem;
 }
 
-// One calculation of the problem, by the window's method (orders up to MaxWindowOrder: the
+// How a calculation is made: by the window's method (orders up to MaxWindowOrder: the
 // steps, the final tableau and its stars are exactly those of "Расчёт", a rectangular
-// problem padded with filler lines of zeros) or by shortest augmenting paths on the
-// problem as given (every order; the final tableau is then the entries less the
-// potentials).
+// problem padded with filler lines of zeros), by the classic method of the textbooks
+// (padded the same way), or by shortest augmenting paths on the problem as given (every
+// order; the final tableau is then the entries less the potentials).
+enum class TMethodKind { Window, Classic, Paths };
+
+// One calculation of the problem.
 class TCalculation {
  public:
-  TCalculation(const TProblem& problem, bool byWindowMethod) : problem_(problem) {
-    if (byWindowMethod) window_ = std::make_unique<TWindowCalculation>(problem);
+  TCalculation(const TProblem& problem, TMethodKind kind) : problem_(problem), kind_(kind) {
+    if (kind == TMethodKind::Window) window_ = std::make_unique<TWindowCalculation>(problem);
   }
 
   const TSolution& Run(TCalculationObserver* observer = nullptr) {
     if (window_) return window_->Run(observer);
+    if (kind_ == TMethodKind::Classic) {
+      classic_ = SolveClassic(problem_);
+      solution_ = ClassicAnswer(*classic_);
+      return solution_;
+    }
     solution_ = TShortestPathSolver(problem_).Solve();
     if (solution_.Feasible && problem_.Rows != problem_.Columns) PairFillers();
     return solution_;
   }
+
+  // The classic method's whole solution, after Run; null for the other methods.
+  const TClassicSolution* Classic() const { return classic_ ? &*classic_ : nullptr; }
 
   // What "Заценить" writes into the cell at row r, column c of the padded square (from 1):
   // "*" on a chosen cell, "-" on a forbidden one, else the final reduced number.
@@ -316,6 +332,11 @@ class TCalculation {
       if (cell.Mark == StarMark) return std::string(1, StarMark);
       if (window_->IsForbidden(c, r)) return "-";
       return IntToStr(cell.Value);
+    }
+    if (classic_) {
+      if (classic_->ColumnOfRow[static_cast<std::size_t>(r - 1)] == c - 1) return std::string(1, StarMark);
+      if (classic_->Final.IsForbidden(r - 1, c - 1)) return "-";
+      return IntToStr(classic_->Final.At(r - 1, c - 1));
     }
     const bool filler = r > problem_.Rows || c > problem_.Columns;
     if (!filler) {
@@ -335,7 +356,9 @@ class TCalculation {
 
  private:
   const TProblem& problem_;
+  TMethodKind kind_;
   std::unique_ptr<TWindowCalculation> window_;
+  std::optional<TClassicSolution> classic_;
   TSolution solution_;
   // Padding the shorter side: filler line i (from the shorter side's count + 1) takes the
   // i-th line of the longer side left without a partner.
@@ -352,12 +375,12 @@ class TCalculation {
   }
 };
 
-double MedianMicroseconds(const TProblem& problem, bool byWindowMethod, int runs) {
+double MedianMicroseconds(const TProblem& problem, TMethodKind kind, int runs) {
   std::vector<double> times;
   times.reserve(static_cast<std::size_t>(runs));
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    TCalculation calculation(problem, byWindowMethod);
+    TCalculation calculation(problem, kind);
     calculation.Run();
     const auto stop = std::chrono::steady_clock::now();
     times.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
@@ -466,6 +489,7 @@ void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& ma
     result["columnCount"] = problem.Columns;
   }
   result["problem"] = options.type == TProblemType::Maximum ? "max" : "min";
+  if (calculation.Classic() != nullptr) result["method"] = "classic";
   result["total"] = solution.Total;
   nlohmann::ordered_json columns = nlohmann::ordered_json::array();
   for (const int c : solution.ColumnOfRow) {
@@ -496,7 +520,9 @@ void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& ma
     }
     result["grid"] = std::move(grid);
   }
-  if (options.steps) {
+  if (options.steps && calculation.Classic() != nullptr) {
+    result["steps"] = ClassicStepsJson(*calculation.Classic());
+  } else if (options.steps) {
     // The steps from a watched rerun of the same numbers, which leaves the solver as it is.
     TCalculationInput input = WindowInput(problem, options.type);
     input.EveryMatrix = true;
@@ -524,10 +550,16 @@ std::string PaddingNote(const TReadMatrix& matrix) {
   return {};
 }
 
-// Writes the report of the calculation to options.report; false, with the reason on
-// standard error, when the file cannot be written.
+// Writes the report of the calculation to options.report: the window's method watched on
+// a rerun of the same numbers, or the classic method's solution as it stands; false, with
+// the reason on standard error, when the file cannot be written.
 bool WriteReport(const TReadMatrix& matrix, const TProblem& problem, const TOptions& options,
-                 const std::string& name) {
+                 const std::string& name, const TClassicSolution* classic) {
+  if (classic != nullptr) {
+    const TReportLabels labels{.Source = name, .Note = PaddingNote(matrix), .RowNames = matrix.RowNames,
+                               .ColumnNames = matrix.ColumnNames};
+    return WriteReportFile(options.report, RenderClassicReport(*classic, labels), std::cerr);
+  }
   TCalculationInput input = WindowInput(problem, options.type);
   input.Source = name;
   input.Note = PaddingNote(matrix);
@@ -632,44 +664,44 @@ int main(int argc, char** argv) {
   }
   const int order = std::max(matrix.RowCount, matrix.ColumnCount);
   const bool steps = options.trace || !options.report.empty() || options.steps;
+  const auto shape = [&] { return Cat(", а в ", name, " строк ", std::to_string(matrix.RowCount), " и столбцов ", std::to_string(matrix.ColumnCount)); };
   if (steps && order > MaxWindowOrder) {
-    std::cerr << "hungarian-solve: " << (options.trace ? "--trace" : "--report")
-              << " показывает ход решения матриц размерности не больше " << MaxWindowOrder << ", а в " << name
-              << " строк " << matrix.RowCount << " и столбцов " << matrix.ColumnCount
+    std::cerr << "hungarian-solve: " << (options.trace ? "--trace" : !options.report.empty() ? "--report" : "--steps")
+              << " показывает ход решения матриц размерности не больше " << MaxWindowOrder << shape()
               << ": такой документ никому не помог бы; без этого параметра матрица решается\n";
+    return 2;
+  }
+  if (options.classic && order > MaxWindowOrder) {
+    // It keeps every step, and its iterations grow as the fourth power of the order.
+    std::cerr << "hungarian-solve: --method classic решает матрицы размерности не больше " << MaxWindowOrder
+              << shape() << "; без этого параметра матрица решается\n";
     return 2;
   }
   const TProblem problem = MakeProblem(matrix, options.type);
   // The window's method where the result must match "Расчёт" step by step and cell by
-  // cell: square matrices it takes, and whatever the steps are shown of. Otherwise the
-  // problem as given, by shortest augmenting paths.
-  const bool byWindowMethod = steps || (problem.Rows == problem.Columns && order <= MaxWindowOrder);
+  // cell: square matrices it takes, and whatever the steps are shown of. The classic
+  // method when asked. Otherwise the problem as given, by shortest augmenting paths.
+  const TMethodKind kind = options.classic ? TMethodKind::Classic
+                           : steps || (problem.Rows == problem.Columns && order <= MaxWindowOrder)
+                               ? TMethodKind::Window
+                               : TMethodKind::Paths;
 
   if (options.timeRuns > 0) {
-    const double micros = MedianMicroseconds(problem, byWindowMethod, options.timeRuns);
+    const double micros = MedianMicroseconds(problem, kind, options.timeRuns);
     std::cerr << "hungarian-solve: медиана из "
               << CountOf(static_cast<std::uint64_t>(options.timeRuns), "запуска", "запусков",
                          "запусков")
               << ": " << micros << " мкс на один расчёт\n";
   }
 
-  if (options.classic) {
-    // The classic method takes the numbers alone: a forbidden cell has no number.
-    if (problem.HasForbidden()) {
-      std::cerr << "hungarian-solve: --method classic не решает матрицу с запрещёнными ячейками (\"-\"); решите "
-                   "её без этого параметра\n";
-      return 2;
-    }
-    const TClassicRequest request{.Type = options.type, .Grid = options.grid, .Trace = options.trace,
-                                  .Json = options.json, .Steps = options.steps, .Names = options.names,
-                                  .Report = options.report, .Name = name, .Note = PaddingNote(matrix)};
-    return RunClassicMethod(matrix, problem, request, std::cout, std::cerr);
-  }
-  if (!options.report.empty() && !WriteReport(matrix, problem, options, name)) return 1;
+  // The window's report is made on a rerun of its own, before the calculation; the
+  // classic one is the calculation's own solution.
+  if (!options.report.empty() && kind != TMethodKind::Classic && !WriteReport(matrix, problem, options, name, nullptr))
+    return 1;
 
-  TCalculation calculation(problem, byWindowMethod);
+  TCalculation calculation(problem, kind);
   const TSolution* solution = nullptr;
-  if (options.trace) {
+  if (options.trace && kind != TMethodKind::Classic) {
     // With forbidden cells there may turn out to be no assignment, and then nothing goes
     // to standard output: the steps wait, and go to standard error in that case.
     const bool forbidden = problem.HasForbidden();
@@ -684,6 +716,11 @@ int main(int argc, char** argv) {
     if (forbidden) (solution->Feasible ? std::cout : std::cerr) << held.str();
   } else {
     solution = &calculation.Run();
+  }
+  if (const TClassicSolution* classic = calculation.Classic()) {
+    if (!options.report.empty() && !WriteReport(matrix, problem, options, name, classic)) return 1;
+    // The classic method stops before its first step when there is no assignment.
+    if (options.trace && classic->Feasible) PrintClassicTrace(options.json ? std::cerr : std::cout, *classic);
   }
   if (!solution->Feasible) return ReportInfeasible(options, matrix, solution->Hall, name);
 

@@ -722,12 +722,15 @@ void Result(std::string& out, const TCalculationRecord& record) {
            ", а выбранное назначение её достигает. Проверка от руки: для любой клетки ";
     out += maximum ? "u + v − исходное число" : "исходное число − u − v";
     out += " даёт число итоговой таблицы (под * — 0), а сумма всех u и v равна результату.</p>";
-    if (record.Note.empty() && record.Forbidden.empty()) {
-      // How many optimal assignments: exactly the assignments on the final zeros.
+    {
+      // How many optimal assignments: exactly the assignments on the final zeros, filler
+      // lines aside.
       TSquareMatrix final(n);
+      final.Forbidden = record.Forbidden;
       for (int r = 1; r <= n; ++r)
         for (int c = 1; c <= n; ++c) final.At(r - 1, c - 1) = record.Final.Value(r, c);
-      out += Cat("<p>", EscapeHtml(OptimaText(CountZeroAssignments(final, OptimaCountLimit))), "</p>");
+      out += Cat("<p>", EscapeHtml(OptimaText(CountOptimalAssignments(final, record.Rows, record.Columns, OptimaCountLimit))),
+                 "</p>");
     }
     if (record.Unique) {
       out += "<p><b>Оптимум единственный:</b> никакое другое назначение не стоит целиком на нулях итоговой "
@@ -755,18 +758,29 @@ void Result(std::string& out, const TCalculationRecord& record) {
 
 // ---- The classic method ----
 
-TTableau TableauOf(const TSquareMatrix& m, const std::vector<int>& zeroOfRow = {}) {
-  TTableau t;
-  t.Order = m.Order;
-  t.Values.resize(m.Values.size());
-  t.Marks.assign(m.Values.size(), BlankMark);
-  for (int r = 1; r <= m.Order; ++r)
-    for (int c = 1; c <= m.Order; ++c) {
-      t.Values[t.Index(r, c)] = m.At(r - 1, c - 1);
-      if (!zeroOfRow.empty() && zeroOfRow[static_cast<std::size_t>(r - 1)] == c - 1) t.Marks[t.Index(r, c)] = StarMark;
-    }
-  return t;
-}
+// One classic solution as the report draws it: every tableau with the forbidden cells
+// and the names of the lines.
+struct TClassicPage {
+  const TClassicSolution& Solution;
+  std::shared_ptr<const std::vector<std::string>> RowNames;
+  std::shared_ptr<const std::vector<std::string>> ColumnNames;
+
+  TTableau Tableau(const TSquareMatrix& m, const std::vector<int>& zeroOfRow = {}) const {
+    TTableau t;
+    t.Order = m.Order;
+    t.Values.resize(m.Values.size());
+    t.Marks.assign(m.Values.size(), BlankMark);
+    t.Forbidden = m.Forbidden;
+    t.RowNames = RowNames;
+    t.ColumnNames = ColumnNames;
+    for (int r = 1; r <= m.Order; ++r)
+      for (int c = 1; c <= m.Order; ++c) {
+        t.Values[t.Index(r, c)] = m.At(r - 1, c - 1);
+        if (!zeroOfRow.empty() && zeroOfRow[static_cast<std::size_t>(r - 1)] == c - 1) t.Marks[t.Index(r, c)] = StarMark;
+      }
+    return t;
+  }
+};
 
 // 1..N with index 0 unused, as the tableaux take their margins.
 std::vector<TValue> FromOne(const std::vector<TValue>& values) {
@@ -784,20 +798,28 @@ TLineMarks LineMarksOf(const TClassicIteration& step) {
   return marks;
 }
 
-// The parts of the record that the head and the reduction draw.
-TCalculationRecord ReductionRecord(const TClassicSolution& s, const std::string& source, const std::string& note) {
+// The parts of the record that the head, the reduction and the lines of an infeasible
+// problem draw.
+TCalculationRecord ReductionRecord(const TClassicPage& page, const TReportLabels& labels) {
+  const TClassicSolution& s = page.Solution;
   TCalculationRecord record;
   record.Type = s.Type;
   record.Order = s.Order;
-  record.Source = source;
-  record.Note = note;
-  record.Entered = TableauOf(s.Entered);
+  record.Rows = s.Rows;
+  record.Columns = s.Columns;
+  record.Source = labels.Source;
+  record.Note = labels.Note;
+  record.Entered = page.Tableau(s.Entered);
+  record.Forbidden = s.Entered.Forbidden;
+  record.Feasible = s.Feasible;
+  record.Hall = s.Hall;
+  if (!s.Feasible) return record;
   record.Largest = s.Largest;
-  if (s.Type == TProblemType::Maximum) record.Converted = TableauOf(s.Start);
+  if (s.Type == TProblemType::Maximum) record.Converted = page.Tableau(s.Start);
   record.RowMinima = FromOne(s.RowMinima);
-  record.AfterRows = TableauOf(s.AfterRows);
+  record.AfterRows = page.Tableau(s.AfterRows);
   record.ColumnMinima = FromOne(s.ColumnMinima);
-  record.Prepared = TableauOf(s.Reduced);
+  record.Prepared = page.Tableau(s.Reduced);
   return record;
 }
 
@@ -816,13 +838,14 @@ void ClassicLegend(std::string& out) {
          "</ul></section>\n";
 }
 
-void ClassicDrawnIteration(std::string& out, const TClassicSolution& s, std::size_t i) {
+void ClassicDrawnIteration(std::string& out, const TClassicPage& page, std::size_t i) {
+  const TClassicSolution& s = page.Solution;
   const TClassicIteration& step = s.Iterations[i];
   const int n = s.Order;
   out += Cat("<section id=\"iteration-", std::to_string(i + 1), "\"><h2>Итерация ", std::to_string(i + 1), "</h2><p>", EscapeHtml(IndependentZerosText(step)),
              "<br>", EscapeHtml(MarkingText(step)), "<br>", EscapeHtml(LinesText(step, n)), "<br>",
              EscapeHtml(step.Adjusted ? AdjustmentText(step) : FinishedText()), "</p><div class=\"row\">");
-  const TTableau start = TableauOf(step.Matrix, step.ZeroOfRow);
+  const TTableau start = page.Tableau(step.Matrix, step.ZeroOfRow);
   const TLineMarks lines = LineMarksOf(step);
   const std::vector<TGridCell> least{{step.LeastRow + 1, step.LeastColumn + 1}};
   TDrawing drawing;
@@ -836,7 +859,7 @@ void ClassicDrawnIteration(std::string& out, const TClassicSolution& s, std::siz
     TDrawing after;
     after.Shifted = &lines;
     after.Crosses = false;
-    Figure(out, TableauOf(i + 2 == s.Iterations.size() ? s.Final : s.Iterations[i + 1].Matrix), after,
+    Figure(out, page.Tableau(i + 2 == s.Iterations.size() ? s.Final : s.Iterations[i + 1].Matrix), after,
            EscapeHtml(Cat("После вычитания ", NumberText(step.Subtracted), ": вычтено из непокрытых клеток "
                           "(красные, ▼), прибавлено на пересечениях линий (зелёные, ▲).")));
   }
@@ -881,13 +904,15 @@ void ClassicIterationTable(std::string& out, const TClassicSolution& s, std::siz
   out += "</table></section>\n";
 }
 
-void ClassicResult(std::string& out, const TClassicSolution& s, int rows, int columns) {
+void ClassicResult(std::string& out, const TClassicPage& page) {
+  const TClassicSolution& s = page.Solution;
   const int n = s.Order;
-  const bool padded = rows < n || columns < n;
+  const int rows = s.Rows;
+  const int columns = s.Columns;
   const bool maximum = s.Type == TProblemType::Maximum;
   out += n > DrawnOrderLimit ? "<section id=\"result\" class=\"long\"><h2>Итог</h2><div class=\"row\">"
                              : "<section id=\"result\"><h2>Итог</h2><div class=\"row\">";
-  const TTableau final = TableauOf(s.Final, s.ColumnOfRow);
+  const TTableau final = page.Tableau(s.Final, s.ColumnOfRow);
   const std::vector<TValue> u = FromOne(s.RowPotentials);
   const std::vector<TValue> v = FromOne(s.ColumnPotentials);
   TDrawing drawing;
@@ -903,22 +928,20 @@ void ClassicResult(std::string& out, const TClassicSolution& s, int rows, int co
   // and so is a real column taken by a filler row.
   std::vector<int> columnOf{0};
   std::vector<int> unassignedRows, unassignedColumns;
-  std::vector<std::int64_t> chosen;
   for (int r = 1; r <= n; ++r) {
     const int c = s.ColumnOfRow[static_cast<std::size_t>(r - 1)] + 1;
     if (r <= rows && c > columns) unassignedRows.push_back(r);
     if (r > rows && c <= columns) unassignedColumns.push_back(c);
-    if (r <= rows && c <= columns) chosen.push_back(s.Entered.At(r - 1, c - 1));
     columnOf.push_back(c <= columns ? c : 0);
   }
   std::sort(unassignedColumns.begin(), unassignedColumns.end());
-  AssignmentList(out, columnOf, TableauOf(s.Entered), rows);
+  AssignmentList(out, columnOf, page.Tableau(s.Entered), rows);
   out += "</div>";
   if (!unassignedRows.empty()) out += Cat("<p>Не назначены строки (им достались дополняющие столбцы): ", ListText(unassignedRows), ".</p>");
   if (!unassignedColumns.empty())
     out += Cat("<p>Не назначены столбцы (их заняли дополняющие строки): ", ListText(unassignedColumns), ".</p>");
   if (n > SummaryOrderLimit) PotentialList(out, u, v);
-  out += Cat("<p class=\"total\">Результат: ", EscapeHtml(padded ? SumText(chosen, s.Total) : AnswerText(s)), "</p>");
+  out += Cat("<p class=\"total\">Результат: ", EscapeHtml(AnswerText(s)), "</p>");
   if (n > 0) {
     out += "<p><b>Откуда потенциалы.</b> Потенциал строки — её наименьшее число";
     out += maximum ? " (в матрице, заменённой на разности)" : "";
@@ -944,14 +967,11 @@ void ClassicResult(std::string& out, const TClassicSolution& s, int rows, int co
                  " — наибольшая");
     out += ".</p>";
   }
-  if (padded) {
-    out += "<p>Матрица дополнена до квадратной: дополняющие строки или столбцы меняются местами без ущерба для "
-           "суммы, поэтому число оптимальных назначений здесь не считается.</p>";
-  } else {
-    const std::int64_t optima = CountZeroAssignments(s.Final, OptimaCountLimit);
-    out += Cat("<p><b>", EscapeHtml(OptimaText(optima)), "</b> Оптимальные назначения — это ровно назначения на "
-               "нулях последней матрицы.</p>");
-  }
+  const std::int64_t optima = CountOptimalAssignments(s, OptimaCountLimit);
+  out += Cat("<p><b>", EscapeHtml(OptimaText(optima)), "</b> Оптимальные назначения — это ровно назначения на "
+             "нулях последней матрицы",
+             rows < n || columns < n ? " (те, что расходятся лишь в дополняющих строках или столбцах, — одно и то же назначение)" : "",
+             ".</p>");
   out += "</section>\n";
 }
 
@@ -1071,12 +1091,21 @@ std::string RenderHtmlReport(const TCalculationRecord& record) {
   return out;
 }
 
-std::string RenderClassicReport(const TClassicSolution& solution, const std::string& source, const std::string& note,
-                                int rows, int columns) {
+std::string RenderClassicReport(const TClassicSolution& solution, const TReportLabels& labels) {
   std::string out;
   const auto n = static_cast<std::size_t>(solution.Order);
+  const auto names = [](const std::vector<std::string>& list) {
+    return list.empty() ? nullptr : std::make_shared<const std::vector<std::string>>(list);
+  };
+  const TClassicPage page{solution, names(labels.RowNames), names(labels.ColumnNames)};
+  const TCalculationRecord record = ReductionRecord(page, labels);
+  if (!solution.Feasible) {
+    Head(out, record);
+    Infeasible(out, record);
+    out += "</body></html>\n";
+    return out;
+  }
   out.reserve(n * n * 40 * (solution.Order <= DrawnOrderLimit ? solution.Iterations.size() + 4 : 3) + 16384);
-  const TCalculationRecord record = ReductionRecord(solution, source, note);
   Head(out, record, ClassicMethodText());
   out += kContentsMark;
   ClassicLegend(out);
@@ -1084,13 +1113,13 @@ std::string RenderClassicReport(const TClassicSolution& solution, const std::str
     Reduction(out, record);
     // At most ClassicDrawnLimit iterations are drawn; the rest are lines of a table.
     const std::size_t drawn = std::min(solution.Iterations.size(), ClassicDrawnLimit);
-    for (std::size_t i = 0; i < drawn; ++i) ClassicDrawnIteration(out, solution, i);
+    for (std::size_t i = 0; i < drawn; ++i) ClassicDrawnIteration(out, page, i);
     if (drawn < solution.Iterations.size()) ClassicIterationTable(out, solution, drawn);
   } else {
     ReductionInLines(out, record);
     ClassicIterationTable(out, solution, 0);
   }
-  ClassicResult(out, solution, rows < 0 ? solution.Order : rows, columns < 0 ? solution.Order : columns);
+  ClassicResult(out, page);
   out += "</body></html>\n";
   AddContents(out);
   return out;

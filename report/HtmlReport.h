@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CalculationRecord.h"
 #include "classic_method.h"
@@ -14,14 +15,22 @@
 // The whole document, UTF-8.
 std::string RenderHtmlReport(const TCalculationRecord& record);
 
+// What a report says of its matrix besides the numbers.
+struct TReportLabels {
+  std::string Source;  // where the matrix came from (a file name), or empty
+  std::string Note;    // a sentence about the matrix for the reader, or empty
+  // The names of the problem's own rows and columns, when the input gave them.
+  std::vector<std::string> RowNames;
+  std::vector<std::string> ColumnNames;
+};
+
 // The same document for a solution by the classic method: the reduction, every iteration
 // with its independent zeros, its marking, its lines against N and the least uncovered
 // number, the answer on the entered matrix, the traced potentials that prove it and the
-// number of optimal assignments. `source` and `note` as in the record.
-// A matrix padded to a square gives its real `rows` and `columns` (-1: the order): the
-// rows and columns left to the filler lines are reported as not assigned.
-std::string RenderClassicReport(const TClassicSolution& solution, const std::string& source = {},
-                                const std::string& note = {}, int rows = -1, int columns = -1);
+// number of optimal assignments. Forbidden cells are drawn as "—", filler lines of a
+// padded problem are reported as not assigned, and a problem with no assignment gets the
+// lines that show it in place of the steps.
+std::string RenderClassicReport(const TClassicSolution& solution, const TReportLabels& labels = {});
 
 // The text with &, <, >, " and ' written as character references, for HTML text and
 // attribute values alike.

@@ -142,8 +142,10 @@ std::string FinishedText() { return "Линий столько же, сколь�
 
 std::string AnswerText(const TClassicSolution& solution) {
   std::vector<std::int64_t> terms;
-  for (int r = 0; r < solution.Order; ++r)
-    terms.push_back(solution.Entered.At(r, solution.ColumnOfRow[static_cast<std::size_t>(r)]));
+  for (int r = 0; r < solution.Rows; ++r) {
+    const int c = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+    if (c < solution.Columns) terms.push_back(solution.Entered.At(r, c));
+  }
   return SumText(terms, solution.Total);
 }
 

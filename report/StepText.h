@@ -64,7 +64,7 @@ std::string AdjustmentText(const TClassicIteration& step);
 // The last iteration, after LinesText: "Линий столько же, сколько строк: ..."
 std::string FinishedText();
 
-// The answer on the entered matrix: "69 + 37 + 11 + 23 = 140".
+// The answer on the entered matrix, its own rows and columns: "69 + 37 + 11 + 23 = 140".
 std::string AnswerText(const TClassicSolution& solution);
 // How each potential was made: "u1 = 69 + 6 = 75" (the row's minimum and every amount
 // subtracted while it was marked), "v3 = 0 − 6 = −6".
@@ -73,7 +73,7 @@ std::string ColumnPotentialText(const TClassicSolution& solution, int column);
 
 // The number of optimal assignments as the answer states it: "Оптимальное назначение
 // единственное.", "Оптимальных назначений — 3.", "Оптимальных назначений больше 100."
-// `count` is CountZeroAssignments with the limit 100.
+// `count` is CountOptimalAssignments with the limit 100.
 std::string OptimaText(std::int64_t count);
 inline constexpr std::int64_t OptimaCountLimit = 100;
 

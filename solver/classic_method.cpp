@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <optional>
+
+#include "certificate.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ void MarkLines(TClassicIteration& step) {
     const int r = pending.back();
     pending.pop_back();
     for (int c = 0; c < n; ++c) {
-      if (m.At(r, c) != 0 || step.MarkedColumns[static_cast<std::size_t>(c)]) continue;
+      if (!m.IsZero(r, c) || step.MarkedColumns[static_cast<std::size_t>(c)]) continue;
       step.MarkedColumns[static_cast<std::size_t>(c)] = true;
       const int chosen = rowOfColumn[static_cast<std::size_t>(c)];
       // A largest set leaves no marked column without a chosen zero.
@@ -44,24 +47,56 @@ void MarkLines(TClassicIteration& step) {
   }
 }
 
-std::vector<TValue> RowMinimaOf(const TSquareMatrix& m) {
+// The least allowed number of each row (byColumns false) or each column; every line has
+// an allowed cell once the problem is known to be feasible.
+std::vector<TValue> MinimaOf(const TSquareMatrix& m, bool byColumns) {
   std::vector<TValue> minima(static_cast<std::size_t>(m.Order), 0);
-  for (int r = 0; r < m.Order; ++r) {
-    TValue least = m.At(r, 0);
-    for (int c = 1; c < m.Order; ++c) least = std::min(least, m.At(r, c));
-    minima[static_cast<std::size_t>(r)] = least;
+  for (int line = 0; line < m.Order; ++line) {
+    bool found = false;
+    TValue least = 0;
+    for (int i = 0; i < m.Order; ++i) {
+      const int r = byColumns ? i : line;
+      const int c = byColumns ? line : i;
+      if (m.IsForbidden(r, c)) continue;
+      if (!found || m.At(r, c) < least) least = m.At(r, c);
+      found = true;
+    }
+    minima[static_cast<std::size_t>(line)] = least;
   }
   return minima;
 }
 
-std::vector<TValue> ColumnMinimaOf(const TSquareMatrix& m) {
-  std::vector<TValue> minima(static_cast<std::size_t>(m.Order), 0);
-  for (int c = 0; c < m.Order; ++c) {
-    TValue least = m.At(0, c);
-    for (int r = 1; r < m.Order; ++r) least = std::min(least, m.At(r, c));
-    minima[static_cast<std::size_t>(c)] = least;
+// The problem padded to a square with filler zeros, its forbidden cells carried over.
+TSquareMatrix PaddedSquare(const TProblem& problem) {
+  TSquareMatrix square(std::max(problem.Rows, problem.Columns));
+  if (problem.HasForbidden()) square.Forbidden.assign(square.Values.size(), false);
+  for (int r = 0; r < problem.Rows; ++r)
+    for (int c = 0; c < problem.Columns; ++c) {
+      if (problem.IsForbidden(r, c)) {
+        square.Forbidden[square.Index(r, c)] = true;
+      } else {
+        square.At(r, c) = problem.At(r, c);
+      }
+    }
+  return square;
+}
+
+// With forbidden cells: the lines that show no assignment avoids them, or none. A largest
+// set of allowed cells, no two in a line, is a largest matching of the padded square; its
+// real cells are a largest matching of the problem itself, for a filler line is allowed
+// everywhere and so never lies in a set of lines allowed too few partners.
+std::optional<THallSet> HallSetOf(const TProblem& problem, const TSquareMatrix& square) {
+  if (square.Forbidden.empty()) return std::nullopt;
+  TSquareMatrix allowed(square.Order);
+  allowed.Forbidden = square.Forbidden;
+  const std::vector<int> padded = LargestIndependentZeros(allowed);
+  if (std::find(padded.begin(), padded.end(), -1) == padded.end()) return std::nullopt;
+  std::vector<int> columnOfRow(static_cast<std::size_t>(problem.Rows), Unassigned);
+  for (int r = 0; r < problem.Rows; ++r) {
+    const int c = padded[static_cast<std::size_t>(r)];
+    if (c >= 0 && c < problem.Columns) columnOfRow[static_cast<std::size_t>(r)] = c;
   }
-  return minima;
+  return FindHallSet(problem, columnOfRow);
 }
 
 }  // namespace
@@ -74,7 +109,7 @@ std::vector<int> LargestIndependentZeros(const TSquareMatrix& matrix, std::vecto
   if (start.size() == size) {
     for (int r = 0; r < n; ++r) {
       const int c = start[static_cast<std::size_t>(r)];
-      if (c >= 0 && c < n && matrix.At(r, c) == 0 && rowOfColumn[static_cast<std::size_t>(c)] < 0) {
+      if (c >= 0 && c < n && matrix.IsZero(r, c) && rowOfColumn[static_cast<std::size_t>(c)] < 0) {
         zeroOfRow[static_cast<std::size_t>(r)] = c;
         rowOfColumn[static_cast<std::size_t>(c)] = r;
       }
@@ -100,7 +135,7 @@ std::vector<int> LargestIndependentZeros(const TSquareMatrix& matrix, std::vecto
       const int r = rows.front();
       rows.pop_front();
       for (int c = 0; c < n; ++c) {
-        if (matrix.At(r, c) != 0 || parentRow[static_cast<std::size_t>(c)] >= 0) continue;
+        if (!matrix.IsZero(r, c) || parentRow[static_cast<std::size_t>(c)] >= 0) continue;
         parentRow[static_cast<std::size_t>(c)] = r;
         const int next = rowOfColumn[static_cast<std::size_t>(c)];
         if (next < 0) {
@@ -125,26 +160,42 @@ std::vector<int> LargestIndependentZeros(const TSquareMatrix& matrix, std::vecto
   }
 }
 
-TClassicSolution SolveClassic(TProblemType type, const TSquareMatrix& entered) {
+TClassicSolution SolveClassic(const TProblem& problem) {
   TClassicSolution s;
+  const TSquareMatrix entered = PaddedSquare(problem);
   const int n = entered.Order;
   const auto size = static_cast<std::size_t>(n);
-  s.Type = type;
+  s.Type = problem.Type;
   s.Order = n;
+  s.Rows = problem.Rows;
+  s.Columns = problem.Columns;
   s.Entered = entered;
-  s.Start = entered;
-  if (type == TProblemType::Maximum && n > 0) {
-    s.Largest = *std::max_element(entered.Values.begin(), entered.Values.end());
-    for (TValue& value : s.Start.Values) value = s.Largest - value;
+  if (const std::optional<THallSet> hall = HallSetOf(problem, entered)) {
+    s.Feasible = false;
+    s.Hall = *hall;
+    return s;
   }
-  s.RowMinima = RowMinimaOf(s.Start);
+  // Every cell below stays 0 where it is forbidden: it has no number to reduce or adjust.
+  const auto eachAllowed = [&entered, n](auto&& visit) {
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c)
+        if (!entered.IsForbidden(r, c)) visit(r, c);
+  };
+  s.Start = entered;
+  if (s.Type == TProblemType::Maximum && n > 0) {
+    bool found = false;
+    eachAllowed([&](int r, int c) {
+      if (!found || entered.At(r, c) > s.Largest) s.Largest = entered.At(r, c);
+      found = true;
+    });
+    eachAllowed([&](int r, int c) { s.Start.At(r, c) = s.Largest - entered.At(r, c); });
+  }
+  s.RowMinima = MinimaOf(s.Start, false);
   s.AfterRows = s.Start;
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) s.AfterRows.At(r, c) -= s.RowMinima[static_cast<std::size_t>(r)];
-  s.ColumnMinima = ColumnMinimaOf(s.AfterRows);
+  eachAllowed([&](int r, int c) { s.AfterRows.At(r, c) -= s.RowMinima[static_cast<std::size_t>(r)]; });
+  s.ColumnMinima = MinimaOf(s.AfterRows, true);
   s.Reduced = s.AfterRows;
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) s.Reduced.At(r, c) -= s.ColumnMinima[static_cast<std::size_t>(c)];
+  eachAllowed([&](int r, int c) { s.Reduced.At(r, c) -= s.ColumnMinima[static_cast<std::size_t>(c)]; });
   s.RowShifts.assign(size, 0);
   s.ColumnShifts.assign(size, 0);
 
@@ -168,25 +219,27 @@ TClassicSolution SolveClassic(TProblemType type, const TSquareMatrix& entered) {
       if (!keep) step.Matrix = TSquareMatrix();
       break;
     }
-    // Some cell is uncovered: a marked row always exists while a zero is missing, and an
-    // unmarked column too, for the lines are fewer than N.
+    // Some allowed cell is uncovered. The marked rows outnumber the marked columns (the
+    // lines, unmarked rows and marked columns, are fewer than N), and every zero of a
+    // marked row lies in a marked column; if every allowed cell of the marked rows did,
+    // those rows would be allowed fewer columns than they are, and the problem, checked
+    // above, would have no assignment.
     step.Adjusted = true;
-    for (int r = 0; r < n; ++r)
-      for (int c = 0; c < n; ++c)
-        if (step.Cover(r, c) == 0 && (step.LeastRow < 0 || step.Matrix.At(r, c) < step.Subtracted)) {
-          step.Subtracted = step.Matrix.At(r, c);
-          step.LeastRow = r;
-          step.LeastColumn = c;
-        }
+    eachAllowed([&](int r, int c) {
+      if (step.Cover(r, c) == 0 && (step.LeastRow < 0 || step.Matrix.At(r, c) < step.Subtracted)) {
+        step.Subtracted = step.Matrix.At(r, c);
+        step.LeastRow = r;
+        step.LeastColumn = c;
+      }
+    });
     const TValue amount = step.Subtracted;
     current = keep ? step.Matrix : std::move(step.Matrix);
     if (!keep) step.Matrix = TSquareMatrix();
-    for (int r = 0; r < n; ++r)
-      for (int c = 0; c < n; ++c) {
-        const int cover = step.Cover(r, c);
-        if (cover == 0) current.At(r, c) -= amount;
-        if (cover == 2) current.At(r, c) += amount;
-      }
+    eachAllowed([&](int r, int c) {
+      const int cover = step.Cover(r, c);
+      if (cover == 0) current.At(r, c) -= amount;
+      if (cover == 2) current.At(r, c) += amount;
+    });
     for (int i = 0; i < n; ++i) {
       if (step.MarkedRows[static_cast<std::size_t>(i)]) s.RowShifts[static_cast<std::size_t>(i)] += amount;
       if (step.MarkedColumns[static_cast<std::size_t>(i)]) s.ColumnShifts[static_cast<std::size_t>(i)] += amount;
@@ -204,8 +257,76 @@ TClassicSolution SolveClassic(TProblemType type, const TSquareMatrix& entered) {
   return s;
 }
 
-std::int64_t CountZeroAssignments(const TSquareMatrix& matrix, std::int64_t limit) {
+TClassicSolution SolveClassic(TProblemType type, const TSquareMatrix& entered) {
+  TProblem problem;
+  problem.Type = type;
+  problem.Rows = problem.Columns = entered.Order;
+  problem.Entries.reserve(entered.Values.size());
+  for (const TValue value : entered.Values) problem.Entries.push_back(static_cast<std::int32_t>(value));
+  if (std::find(entered.Forbidden.begin(), entered.Forbidden.end(), true) != entered.Forbidden.end())
+    problem.Forbidden = entered.Forbidden;
+  return SolveClassic(problem);
+}
+
+TSolution ClassicAnswer(const TClassicSolution& s) {
+  TSolution answer;
+  answer.Feasible = s.Feasible;
+  answer.Hall = s.Hall;
+  if (!s.Feasible) return answer;
+  answer.Total = s.Total;
+  answer.ColumnOfRow.assign(static_cast<std::size_t>(s.Rows), Unassigned);
+  answer.RowOfColumn.assign(static_cast<std::size_t>(s.Columns), Unassigned);
+  for (int r = 0; r < s.Rows; ++r) {
+    const int c = s.ColumnOfRow[static_cast<std::size_t>(r)];
+    if (c >= s.Columns) continue;
+    answer.ColumnOfRow[static_cast<std::size_t>(r)] = c;
+    answer.RowOfColumn[static_cast<std::size_t>(c)] = r;
+  }
+  // Potentials of the entered numbers: Start = u + v + Final, and for a maximum
+  // Start = Largest - entry, so entry = (Largest - u) + (-v) - Final.
+  const bool maximum = s.Type == TProblemType::Maximum;
+  std::vector<TValue> u = s.RowPotentials;
+  std::vector<TValue> v = s.ColumnPotentials;
+  if (maximum) {
+    for (TValue& value : u) value = s.Largest - value;
+    for (TValue& value : v) value = -value;
+  }
+  // Every filler row has the same potential U: a filler row's entries are 0, so at the
+  // column c it takes v[c] = -U, while 0 - U' - v[c] keeps the sign of every final number
+  // for any other filler row's U', and the same from that row's side gives U' = U. Moving U
+  // from the filler rows to the columns leaves every real cell's sum alone, gives the
+  // columns a filler row took potential 0, and every column -Final of a filler row's cell:
+  // <= 0 for a minimum, >= 0 for a maximum. The same holds of filler columns.
+  const TValue rowShift = s.Rows < s.Order ? u[static_cast<std::size_t>(s.Rows)] : 0;
+  const TValue columnShift = s.Columns < s.Order ? v[static_cast<std::size_t>(s.Columns)] : 0;
+  answer.RowPotential.resize(static_cast<std::size_t>(s.Rows));
+  answer.ColumnPotential.resize(static_cast<std::size_t>(s.Columns));
+  for (int r = 0; r < s.Rows; ++r) answer.RowPotential[static_cast<std::size_t>(r)] = u[static_cast<std::size_t>(r)] - rowShift + columnShift;
+  for (int c = 0; c < s.Columns; ++c)
+    answer.ColumnPotential[static_cast<std::size_t>(c)] = v[static_cast<std::size_t>(c)] + rowShift - columnShift;
+  return answer;
+}
+
+std::int64_t CountOptimalAssignments(const TSquareMatrix& final, int rows, int columns, std::int64_t limit) {
+  if (columns >= rows) return CountZeroAssignments(final, limit, rows);
+  // Filler columns: the same count on the transposed matrix, whose first rows are real.
+  TSquareMatrix transposed(final.Order);
+  if (!final.Forbidden.empty()) transposed.Forbidden.assign(transposed.Values.size(), false);
+  for (int r = 0; r < final.Order; ++r)
+    for (int c = 0; c < final.Order; ++c) {
+      transposed.At(c, r) = final.At(r, c);
+      if (final.IsForbidden(r, c)) transposed.Forbidden[transposed.Index(c, r)] = true;
+    }
+  return CountZeroAssignments(transposed, limit, columns);
+}
+
+std::int64_t CountOptimalAssignments(const TClassicSolution& s, std::int64_t limit) {
+  return s.Feasible ? CountOptimalAssignments(s.Final, s.Rows, s.Columns, limit) : 0;
+}
+
+std::int64_t CountZeroAssignments(const TSquareMatrix& matrix, std::int64_t limit, int countedRows) {
   const int n = matrix.Order;
+  const int counted = countedRows < 0 ? n : std::min(countedRows, n);
   // One assignment on zeros to start from; without one there is none.
   std::vector<int> columnOf = LargestIndependentZeros(matrix);
   if (std::find(columnOf.begin(), columnOf.end(), -1) != columnOf.end()) return 0;
@@ -218,7 +339,8 @@ std::int64_t CountZeroAssignments(const TSquareMatrix& matrix, std::int64_t limi
   std::int64_t count = 0;
   const std::function<void(int)> extend = [&](int row) {
     if (count > limit) return;
-    if (row == n) {
+    // Past the counted rows the rest always completes (see above): one more assignment.
+    if (row == counted) {
       ++count;
       return;
     }
@@ -227,7 +349,7 @@ std::int64_t CountZeroAssignments(const TSquareMatrix& matrix, std::int64_t limi
     const int own = columnOf[static_cast<std::size_t>(row)];
     extend(row + 1);
     for (int c = 0; c < n && count <= limit; ++c) {
-      if (c == own || matrix.At(row, c) != 0) continue;
+      if (c == own || !matrix.IsZero(row, c)) continue;
       const int unseated = savedRowOf[static_cast<std::size_t>(c)];
       if (unseated < row) continue;  // a column of a fixed row
       columnOf = savedColumnOf;
@@ -245,7 +367,7 @@ std::int64_t CountZeroAssignments(const TSquareMatrix& matrix, std::int64_t limi
         const int r = queue.front();
         queue.pop_front();
         for (int k = 0; k < n; ++k) {
-          if (matrix.At(r, k) != 0 || parentRow[static_cast<std::size_t>(k)] >= 0) continue;
+          if (!matrix.IsZero(r, k) || parentRow[static_cast<std::size_t>(k)] >= 0) continue;
           const int holder = rowOf[static_cast<std::size_t>(k)];
           if (holder >= 0 && holder <= row) continue;
           parentRow[static_cast<std::size_t>(k)] = r;

@@ -62,17 +62,15 @@ void TReportCommand::Save() {
 
 bool TReportCommand::SaveTo(const QString& path, bool classic) {
   if (!input_) return false;
-  if (classic && !input_->Forbidden.empty()) {
-    if (Application)
-      Application->ShowException(std::runtime_error(
-          "Классический метод не решает матрицу с запрещёнными ячейками: сохраните ход решения, как его ведёт окно."));
-    return false;
-  }
   std::string html;
   if (classic) {
-    TSquareMatrix entered(input_->Order);
-    for (std::size_t i = 0; i < input_->Entries.size(); ++i) entered.Values[i] = input_->Entries[i];
-    html = RenderClassicReport(SolveClassic(input_->Type, entered));
+    // The window's square with its forbidden cells, as the classic method takes a problem.
+    TProblem problem;
+    problem.Type = input_->Type;
+    problem.Rows = problem.Columns = input_->Order;
+    problem.Entries = input_->Entries;
+    problem.Forbidden = input_->Forbidden;
+    html = RenderClassicReport(SolveClassic(problem));
   } else {
     html = RenderHtmlReport(RecordCalculation(*input_));
   }

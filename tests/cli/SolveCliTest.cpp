@@ -164,6 +164,10 @@ const SolveCase kSolveCases[] = {
     {"ClassicTallNamed", "--method classic --names", "A B\nx 1 5\ny 2 6\nz 3 0\n",
      "Результат: 1\n1\t1\t1\tx\tA\n3\t2\t0\tz\tB\nстрока 2 \"y\": не назначена\n"},
     {"ClassicOrderZero", "--method classic", "", "Результат: 0\n"},
+    // Forbidden cells are never chosen; the grid shows them as the window's method does.
+    {"ClassicForbiddenGrid", "--method classic --grid", "1 -\n- 2\n", "Результат: 3\n1\t1\t1\n2\t2\t2\n*\t-\n-\t*\n"},
+    {"ClassicForbiddenTall", "--method classic --grid", "1 -\n2 -\n- 4\n",
+     "Результат: 5\n1\t1\t1\n3\t2\t4\nстрока 2: не назначена\n*\t-\t0\n1\t-\t*\n-\t*\t0\n"},
     {"WindowNamedExplicitly", "--method window", "2 5 1\n0 2 7\n3 4 6\n", "Результат: 5\n1\t3\t1\n2\t1\t0\n3\t2\t4\n"},
 };
 
@@ -548,6 +552,16 @@ TEST_F(SolveCli, ReportOfAMatrixWithForbiddenCells) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, Run("", input).out);
   EXPECT_NE(ReadFile(report).find("Результат: 12"), std::string::npos);  // 3 + 2 + 7
+  // The classic method's report: the same answer on the entered numbers, the forbidden
+  // cells drawn as "—", the names of the lines.
+  const std::string named = ";A;B;C\nx;1;-;3\ny;-;2;6\nz;7;8;-\n";
+  const RunResult classic = Run("--method classic --names --report '" + report.string() + "'", named);
+  EXPECT_EQ(classic.status, 0) << classic.err;
+  EXPECT_EQ(classic.out, Run("--names", named).out);
+  const std::string html = ReadFile(report);
+  for (const char* seen : {"Результат: 3 + 2 + 7 = 12", "<td class=\"g\">—", "<span class=\"n\">x</span>",
+                           "<td>3 z<td>1 A<td>7"})
+    EXPECT_NE(html.find(seen), std::string::npos) << seen;
 }
 
 // --- The steps as data -------------------------------------------------------------------
@@ -656,10 +670,12 @@ TEST_F(SolveCli, StepsAsDataCheckOneAnotherForEitherMethod) {
 
 // A forbidden cell has no number in the steps: null, where the others are reduced.
 TEST_F(SolveCli, StepsShowForbiddenCellsAsNull) {
-  const RunResult r = Run("--json --steps", "1 - 3\n4 5 -\n7 8 9\n");
-  ASSERT_EQ(r.status, 0) << r.err;
-  const nlohmann::json first = nlohmann::json::parse(r.out)["steps"][0]["matrix"];
-  EXPECT_EQ(first, nlohmann::json::parse("[[0, null, 0], [0, 0, null], [0, 0, 0]]"));
+  for (const std::string method : {"window", "classic"}) {
+    const RunResult r = Run("--json --steps --method " + method, "1 - 3\n4 5 -\n7 8 9\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json first = nlohmann::json::parse(r.out)["steps"][0]["matrix"];
+    EXPECT_EQ(first, nlohmann::json::parse("[[0, null, 0], [0, 0, null], [0, 0, 0]]")) << method;
+  }
 }
 
 // --trace --method classic: each iteration's lines against N, the least uncovered cell,
@@ -896,6 +912,11 @@ const InfeasibleCase kInfeasibleCases[] = {
      "{\"infeasible\":{\"rows\":[1,2],\"columns\":[1]}}\n"},
     {"JsonTall", "--json", "1 -\n2 -\n3 -\n", kNone + "столбцу 2 не разрешена ни одна строка\n",
      "{\"infeasible\":{\"rows\":[],\"columns\":[2]}}\n"},
+    // The classic method stops before its first step, with the same lines.
+    {"Classic", "--method classic --trace", "1 - -\n2 - -\n3 4 5\n",
+     kNone + "строкам 1, 2 вместе разрешён только столбец 1: 1 столбец на 2 строки\n", ""},
+    {"ClassicJsonTall", "--method classic --json", "1 -\n2 -\n3 -\n", kNone + "столбцу 2 не разрешена ни одна строка\n",
+     "{\"infeasible\":{\"rows\":[],\"columns\":[2]}}\n"},
 };
 
 class SolveCliInfeasible : public SolveCli, public ::testing::WithParamInterface<InfeasibleCase> {};
@@ -928,47 +949,50 @@ TEST_F(SolveCli, TraceOfAnInfeasibleProblemGoesToStandardError) {
 // certify the total on the allowed cells (those of the longer side of one sign, 0 where a
 // line is left out); uniqueness judged on the real problem.
 TEST_F(SolveCli, JsonOfUnbalancedForbiddenNamedInput) {
-  const RunResult r = Run("--json --names --max", "\tA\tB\nx\t1\t-\ny\t—\t2\nz\t5\t-\n");
-  ASSERT_EQ(r.status, 0) << r.err;
-  const nlohmann::json out = nlohmann::json::parse(r.out);
-  EXPECT_EQ(out["order"], 3);
-  EXPECT_EQ(out["rowCount"], 3);
-  EXPECT_EQ(out["columnCount"], 2);
-  EXPECT_EQ(out["total"], 7);
-  EXPECT_EQ(out["columns"], nlohmann::json::parse("[null, 2, 1]"));
-  EXPECT_EQ(out["unassignedColumns"], nlohmann::json::array());
-  EXPECT_EQ(out["rowNames"], nlohmann::json::parse(R"(["x", "y", "z"])"));
-  EXPECT_EQ(out["columnNames"], nlohmann::json::parse(R"(["A", "B"])"));
-  const std::vector<std::vector<std::int64_t>> entries = {{1, 0}, {0, 2}, {5, 0}};
-  const std::vector<std::vector<bool>> forbidden = {{false, true}, {true, false}, {false, true}};
-  const auto u = out["rowPotentials"].get<std::vector<std::int64_t>>();
-  const auto v = out["columnPotentials"].get<std::vector<std::int64_t>>();
-  ASSERT_EQ(u.size(), 3U);
-  ASSERT_EQ(v.size(), 2U);
-  EXPECT_EQ(u[0] + u[1] + u[2] + v[0] + v[1], 7);
-  EXPECT_EQ(u[0], 0);  // row x is left out
-  for (const std::int64_t potential : u) EXPECT_GE(potential, 0);
-  for (std::size_t row = 0; row < 3; ++row)
-    for (std::size_t column = 0; column < 2; ++column)
-      if (!forbidden[row][column]) {
-        EXPECT_LE(entries[row][column] - u[row] - v[column], 0);
-      }
-  // Row x could take column 1 only from row z, which is worth less: unique.
-  EXPECT_EQ(out["unique"], true);
+  for (const std::string method : {"", " --method classic"}) {
+    SCOPED_TRACE(method);
+    const RunResult r = Run("--json --names --max" + method, "\tA\tB\nx\t1\t-\ny\t—\t2\nz\t5\t-\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json out = nlohmann::json::parse(r.out);
+    EXPECT_EQ(out["order"], 3);
+    EXPECT_EQ(out["rowCount"], 3);
+    EXPECT_EQ(out["columnCount"], 2);
+    EXPECT_EQ(out["total"], 7);
+    EXPECT_EQ(out["columns"], nlohmann::json::parse("[null, 2, 1]"));
+    EXPECT_EQ(out["unassignedColumns"], nlohmann::json::array());
+    EXPECT_EQ(out["rowNames"], nlohmann::json::parse(R"(["x", "y", "z"])"));
+    EXPECT_EQ(out["columnNames"], nlohmann::json::parse(R"(["A", "B"])"));
+    const std::vector<std::vector<std::int64_t>> entries = {{1, 0}, {0, 2}, {5, 0}};
+    const std::vector<std::vector<bool>> forbidden = {{false, true}, {true, false}, {false, true}};
+    const auto u = out["rowPotentials"].get<std::vector<std::int64_t>>();
+    const auto v = out["columnPotentials"].get<std::vector<std::int64_t>>();
+    ASSERT_EQ(u.size(), 3U);
+    ASSERT_EQ(v.size(), 2U);
+    EXPECT_EQ(u[0] + u[1] + u[2] + v[0] + v[1], 7);
+    EXPECT_EQ(u[0], 0);  // row x is left out
+    for (const std::int64_t potential : u) EXPECT_GE(potential, 0);
+    for (std::size_t row = 0; row < 3; ++row)
+      for (std::size_t column = 0; column < 2; ++column)
+        if (!forbidden[row][column]) {
+          EXPECT_LE(entries[row][column] - u[row] - v[column], 0);
+        }
+    // Row x could take column 1 only from row z, which is worth less: unique.
+    EXPECT_EQ(out["unique"], true);
 
-  const RunResult wide = Run("--json", "1 2 3\n4 5 6\n");
-  const nlohmann::json w = nlohmann::json::parse(wide.out);
-  EXPECT_EQ(w["columns"], nlohmann::json::parse("[1, 2]"));
-  EXPECT_EQ(w["unassignedColumns"], nlohmann::json::parse("[3]"));
-  // 1 + 5 = 2 + 4 = 6: the rows may swap columns 1 and 2; column 3 is dearer for either.
-  EXPECT_EQ(w["unique"], false);
-  EXPECT_EQ(w["alternative"], nlohmann::json::parse("[2, 1]"));
-  // A swap of filler lines is no other optimum: in 1 × 3 and 3 × 1 problems only a second
-  // cheapest cell is.
-  EXPECT_EQ(nlohmann::json::parse(Run("--json", "1 1 2\n").out)["unique"], false);
-  EXPECT_EQ(nlohmann::json::parse(Run("--json", "1 2 3\n").out)["unique"], true);
-  EXPECT_EQ(nlohmann::json::parse(Run("--json", "1 2 2\n4 5 4\n").out)["unique"], true);
-  EXPECT_FALSE(nlohmann::json::parse(Run("--json", "1 2\n3 4\n").out).contains("rowCount"));
+    const RunResult wide = Run("--json" + method, "1 2 3\n4 5 6\n");
+    const nlohmann::json w = nlohmann::json::parse(wide.out);
+    EXPECT_EQ(w["columns"], nlohmann::json::parse("[1, 2]"));
+    EXPECT_EQ(w["unassignedColumns"], nlohmann::json::parse("[3]"));
+    // 1 + 5 = 2 + 4 = 6: the rows may swap columns 1 and 2; column 3 is dearer for either.
+    EXPECT_EQ(w["unique"], false);
+    EXPECT_EQ(w["alternative"], nlohmann::json::parse("[2, 1]"));
+    // A swap of filler lines is no other optimum: in 1 × 3 and 3 × 1 problems only a second
+    // cheapest cell is.
+    EXPECT_EQ(nlohmann::json::parse(Run("--json" + method, "1 1 2\n").out)["unique"], false);
+    EXPECT_EQ(nlohmann::json::parse(Run("--json" + method, "1 2 3\n").out)["unique"], true);
+    EXPECT_EQ(nlohmann::json::parse(Run("--json" + method, "1 2 2\n4 5 4\n").out)["unique"], true);
+    EXPECT_FALSE(nlohmann::json::parse(Run("--json" + method, "1 2\n3 4\n").out).contains("rowCount"));
+  }
 }
 
 // --- Bad input ------------------------------------------------------------------------
@@ -1022,9 +1046,13 @@ const BadCase kBadCases[] = {
      "hungarian-solve: после --method нужно classic или window\nСправка: 'hungarian-solve --help'.\n"},
     {"StepsWithoutJson", "--steps", "1",
      "hungarian-solve: --steps выводит шаги только вместе с --json\nСправка: 'hungarian-solve --help'.\n"},
-    {"ClassicForbidden", "--method classic", "1 -\n2 3\n",
-     "hungarian-solve: --method classic не решает матрицу с запрещёнными ячейками (\"-\"); решите её без этого "
-     "параметра\n"},
+    {"ClassicAboveItsOrder", "--method classic", [] {
+       std::string row;
+       for (int i = 0; i < 201; ++i) row += "1 ";
+       return row + "\n";
+     }(),
+     "hungarian-solve: --method classic решает матрицы размерности не больше 200, а в <stdin> строк 1 и столбцов "
+     "201; без этого параметра матрица решается\n"},
     {"GenerateOrderTooLarge", "--generate 11 --adjustments 1", "",
      "hungarian-solve: после --generate нужно число от 2 до 10 (размерность упражнения), а не '11'\n"
      "Справка: 'hungarian-solve --help'.\n"},

@@ -13,6 +13,7 @@
 #include "HtmlReport.h"
 #include "StepText.h"
 #include "classic_method.h"
+#include "problem.h"
 
 namespace {
 
@@ -61,7 +62,9 @@ TEST(StepText, SumsAndDifferencesAsInATextbook) {
 TEST(ClassicReport, WhatAStudentReadsInTheFourWorkersExample) {
   const TClassicSolution s =
       SolveClassic(TProblemType::Minimum, Square({{82, 83, 69, 92}, {77, 37, 49, 92}, {11, 69, 5, 86}, {8, 9, 98, 23}}));
-  const std::string html = RenderClassicReport(s, "рабочие.txt");
+  TReportLabels labels;
+  labels.Source = "рабочие.txt";
+  const std::string html = RenderClassicReport(s, labels);
   for (const char* seen : {
            "классический венгерский метод",      // the first paragraph names the method
            "Программа в окне решает другим вариантом",  // and how the other differs
@@ -163,28 +166,83 @@ TEST(WindowReport, ContentsLinkEverySection) {
 
 namespace {
 
+TProblem Problem(int rows, int columns, std::vector<std::int32_t> entries, std::vector<bool> forbidden = {},
+                 TProblemType type = TProblemType::Minimum) {
+  TProblem p;
+  p.Type = type;
+  p.Rows = rows;
+  p.Columns = columns;
+  p.Entries = std::move(entries);
+  p.Forbidden = std::move(forbidden);
+  return p;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 // A matrix padded to a square: the filler lines' rows and columns are "не назначены", the
-// answer adds the real cells only, and no count of optima is claimed for the padding.
+// answer adds the real cells only, and the optima are counted on the real problem, where
+// a swap of filler lines is no other assignment.
 TEST(ClassicReport, FillerLinesAreNotAssigned) {
   struct TPadded {
-    std::vector<std::vector<TValue>> Square;
-    int Rows, Columns;
+    TProblem Problem;
     const char* Unassigned;
     const char* Answer;
+    const char* Optima;
   };
   const TPadded cases[] = {
-      {{{1, 2, 3}, {4, 5, 6}, {0, 0, 0}}, 2, 3, "Не назначены столбцы (их заняли дополняющие строки): 3.",
-       "Результат: 1 + 5 = 6"},
-      {{{1, 2, 0}, {3, 4, 0}, {5, 6, 0}}, 3, 2, "Не назначены строки (им достались дополняющие столбцы): 3.",
-       "Результат: 1 + 4 = 5"},
+      {Problem(2, 3, {1, 2, 3, 4, 5, 6}), "Не назначены столбцы (их заняли дополняющие строки): 3.",
+       "Результат: 1 + 5 = 6", "Оптимальных назначений — 2."},  // 1 + 5 and 2 + 4
+      {Problem(3, 2, {1, 2, 3, 5, 5, 6}), "Не назначены строки (им достались дополняющие столбцы): 3.",
+       "Результат: 2 + 3 = 5", "Оптимальное назначение единственное."},
+      // Two filler rows swap freely: still one assignment.
+      {Problem(1, 3, {5, 1, 7}), "Не назначены столбцы (их заняли дополняющие строки): 1, 3.", "Результат: 1",
+       "Оптимальное назначение единственное."},
   };
   for (const TPadded& test : cases) {
-    const std::string html =
-        RenderClassicReport(SolveClassic(TProblemType::Minimum, Square(test.Square)), {}, {}, test.Rows, test.Columns);
+    const std::string html = RenderClassicReport(SolveClassic(test.Problem));
     EXPECT_NE(html.find(test.Unassigned), std::string::npos) << test.Unassigned;
     EXPECT_NE(html.find(test.Answer), std::string::npos) << test.Answer;
-    EXPECT_EQ(html.find("Оптимальн"), std::string::npos);
+    EXPECT_NE(html.find(test.Optima), std::string::npos) << test.Optima;
   }
+}
+
+// Forbidden cells are drawn as "—" in every tableau and never chosen; the names of the
+// lines stand in every table and in the answer, escaped.
+TEST(ClassicReport, ForbiddenCellsAndNames) {
+  // The cheap diagonal is forbidden: 2 + 3 is the answer.
+  const TClassicSolution s = SolveClassic(Problem(2, 2, {1, 2, 3, 1}, {false, true, false, false}));
+  ASSERT_TRUE(s.Feasible);
+  TReportLabels labels;
+  labels.RowNames = {"Иванов", "<Пётр>"};
+  labels.ColumnNames = {"токарь", "слесарь & сварщик"};
+  const std::string html = RenderClassicReport(s, labels);
+  // The entered matrix, the row reduction, the column reduction and each iteration.
+  EXPECT_GE(Occurrences(html, "<td class=\"g\">—"), 4u);
+  EXPECT_NE(html.find("Результат: 1 + 1 = 2"), std::string::npos);
+  for (const char* seen : {"<span class=\"n\">Иванов</span>", "<span class=\"n\">&lt;Пётр&gt;</span>",
+                           "<span class=\"n\">слесарь &amp; сварщик</span>", "<td>1 Иванов<td>1 токарь<td>1",
+                           "<td>2 &lt;Пётр&gt;<td>2 слесарь &amp; сварщик<td>1"})
+    EXPECT_NE(html.find(seen), std::string::npos) << seen;
+  EXPECT_EQ(html.find("<Пётр>"), std::string::npos);
+}
+
+// No assignment avoids the forbidden cells: the report shows the lines that prove it, and
+// no step of the method.
+TEST(ClassicReport, InfeasibleProblemShowsItsHallSet) {
+  // Rows 1 and 2 may take column 1 only.
+  const TClassicSolution s =
+      SolveClassic(Problem(3, 3, {1, 0, 0, 2, 0, 0, 3, 4, 5}, {false, true, true, false, true, true, false, false, false}));
+  ASSERT_FALSE(s.Feasible);
+  const std::string html = RenderClassicReport(s);
+  for (const char* seen : {"<h2>Назначения нет</h2>", "Строкам 1, 2 вместе разрешён только столбец 1",
+                           "<td class=\"r\">1"})
+    EXPECT_NE(html.find(seen), std::string::npos) << seen;
+  EXPECT_EQ(html.find("<h2>Итерация 1</h2>"), std::string::npos);
+  EXPECT_EQ(html.find("Результат"), std::string::npos);
 }
 
 }  // namespace

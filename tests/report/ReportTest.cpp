@@ -261,10 +261,12 @@ TEST(Report, FillerLinesOfAPaddedMatrix) {
     TRows Padded;
     int Rows, Columns;
     bool Unique;
+    const char* Optima;  // counted on the matrix's own cells
   } cases[] = {
-      {{{1, 2, 3}, {0, 0, 0}, {0, 0, 0}}, 1, 3, true},    // one row: its least cell alone
-      {{{1, 1, 3}, {0, 0, 0}, {0, 0, 0}}, 1, 3, false},   // two least cells
-      {{{1, 2, 0}, {3, 4, 0}, {5, 6, 0}}, 3, 2, false},   // maximised below: 3 + 6 = 4 + 5
+      {{{1, 2, 3}, {0, 0, 0}, {0, 0, 0}}, 1, 3, true, "Оптимальное назначение единственное."},  // its least cell
+      {{{1, 1, 3}, {0, 0, 0}, {0, 0, 0}}, 1, 3, false, "Оптимальных назначений — 2."},        // two least cells
+      // Maximised below: 3 + 6 = 4 + 5.
+      {{{1, 2, 0}, {3, 4, 0}, {5, 6, 0}}, 3, 2, false, "Оптимальных назначений — 2."},
   };
   for (const auto& c : cases) {
     TCalculationInput input = Input(c.Padded, c.Rows == 3 ? TProblemType::Maximum : TProblemType::Minimum);
@@ -273,6 +275,7 @@ TEST(Report, FillerLinesOfAPaddedMatrix) {
     const TCalculationRecord record = RecordCalculation(input);
     EXPECT_EQ(record.Unique, c.Unique);
     const std::string html = RenderHtmlReport(record);
+    EXPECT_NE(html.find(c.Optima), std::string::npos) << c.Optima;
     if (c.Rows > c.Columns) {
       EXPECT_EQ(Occurrences(html, "не назначена"), 1u);
     } else {

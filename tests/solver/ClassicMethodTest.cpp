@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "SolverTestSupport.h"
+#include "certificate.h"
 #include "classic_method.h"
+#include "problem.h"
 
 namespace {
 
@@ -37,21 +40,24 @@ TZeroFacts ZeroFactsByBruteForce(const TSquareMatrix& m) {
   TZeroFacts facts;
   do {
     int zeros = 0;
-    for (int r = 0; r < m.Order; ++r) zeros += m.At(r, columnOf[static_cast<std::size_t>(r)]) == 0 ? 1 : 0;
+    for (int r = 0; r < m.Order; ++r) zeros += m.IsZero(r, columnOf[static_cast<std::size_t>(r)]) ? 1 : 0;
     facts.Largest = std::max(facts.Largest, zeros);
     facts.Full += zeros == m.Order ? 1 : 0;
   } while (std::next_permutation(columnOf.begin(), columnOf.end()));
   return facts;
 }
 
-// Every property of every iteration that does not need a brute force.
+// Every property of every iteration that does not need a brute force. A forbidden cell
+// has no number: it is never a zero, never the least uncovered cell, never chosen.
 void ExpectTextbookSteps(const TClassicSolution& s) {
   const int n = s.Order;
   ASSERT_FALSE(s.Iterations.empty());
   ASSERT_EQ(s.Iterations.front().Matrix, s.Reduced);
+  const auto allowed = [&s](int r, int c) { return !s.Entered.IsForbidden(r, c); };
   // Reduction: row minima of the start, then column minima of what is left.
   for (int r = 0; r < n; ++r)
     for (int c = 0; c < n; ++c) {
+      if (!allowed(r, c)) continue;
       ASSERT_EQ(s.AfterRows.At(r, c), s.Start.At(r, c) - s.RowMinima[static_cast<std::size_t>(r)]);
       ASSERT_EQ(s.Reduced.At(r, c), s.AfterRows.At(r, c) - s.ColumnMinima[static_cast<std::size_t>(c)]);
       ASSERT_GE(s.Reduced.At(r, c), 0);
@@ -72,7 +78,7 @@ void ExpectTextbookSteps(const TClassicSolution& s) {
     for (int r = 0; r < n; ++r) {
       const int c = step.ZeroOfRow[static_cast<std::size_t>(r)];
       if (c < 0) continue;
-      ASSERT_EQ(m.At(r, c), 0);
+      ASSERT_TRUE(m.IsZero(r, c));
       ASSERT_EQ(++perColumn[static_cast<std::size_t>(c)], 1);
       ++chosen;
     }
@@ -80,7 +86,7 @@ void ExpectTextbookSteps(const TClassicSolution& s) {
     // The lines cover every zero, and there are as many lines as chosen zeros.
     for (int r = 0; r < n; ++r)
       for (int c = 0; c < n; ++c)
-        if (m.At(r, c) == 0) {
+        if (m.IsZero(r, c)) {
           ASSERT_GT(step.Cover(r, c), 0) << "zero at " << r + 1 << ", " << c + 1;
         }
     ASSERT_EQ(step.Lines, step.IndependentZeros);
@@ -91,7 +97,7 @@ void ExpectTextbookSteps(const TClassicSolution& s) {
     TValue least = -1;
     for (int r = 0; r < n; ++r)
       for (int c = 0; c < n; ++c)
-        if (step.Cover(r, c) == 0 && (least < 0 || m.At(r, c) < least)) least = m.At(r, c);
+        if (allowed(r, c) && step.Cover(r, c) == 0 && (least < 0 || m.At(r, c) < least)) least = m.At(r, c);
     ASSERT_EQ(step.Subtracted, least);
     ASSERT_GT(step.Subtracted, 0);
     ASSERT_EQ(step.Cover(step.LeastRow, step.LeastColumn), 0);
@@ -101,6 +107,7 @@ void ExpectTextbookSteps(const TClassicSolution& s) {
     if (next.Order != n) continue;
     for (int r = 0; r < n; ++r)
       for (int c = 0; c < n; ++c) {
+        if (!allowed(r, c)) continue;
         const int cover = step.Cover(r, c);
         const TValue expected = m.At(r, c) + (cover == 0 ? -least : cover == 2 ? least : 0);
         ASSERT_EQ(next.At(r, c), expected) << r + 1 << ", " << c + 1;
@@ -117,7 +124,7 @@ void ExpectTextbookSteps(const TClassicSolution& s) {
     ASSERT_GE(c, 0);
     ASSERT_FALSE(taken[static_cast<std::size_t>(c)]);
     taken[static_cast<std::size_t>(c)] = true;
-    ASSERT_EQ(s.Final.At(r, c), 0);
+    ASSERT_TRUE(s.Final.IsZero(r, c));
     total += s.Entered.At(r, c);
   }
   ASSERT_EQ(total, s.Total);
@@ -132,9 +139,11 @@ void ExpectTextbookSteps(const TClassicSolution& s) {
   }
   for (int r = 0; r < n; ++r)
     for (int c = 0; c < n; ++c)
-      ASSERT_EQ(s.Start.At(r, c),
-                s.RowPotentials[static_cast<std::size_t>(r)] + s.ColumnPotentials[static_cast<std::size_t>(c)] +
-                    s.Final.At(r, c));
+      if (allowed(r, c)) {
+        ASSERT_EQ(s.Start.At(r, c),
+                  s.RowPotentials[static_cast<std::size_t>(r)] + s.ColumnPotentials[static_cast<std::size_t>(c)] +
+                      s.Final.At(r, c));
+      }
   const std::int64_t startTotal = s.Type == TProblemType::Maximum ? n * s.Largest - s.Total : s.Total;
   ASSERT_EQ(potentials, startTotal);
 }
@@ -243,6 +252,57 @@ TEST(Classic, LargerOrdersAgainstTheReferenceAndTheWindowsSolver) {
         ASSERT_LE(s.Iterations.size(), static_cast<std::size_t>(order * (order + 1) + 1));
       }
     }
+}
+
+// Every problem the solver objects take: shapes up to 5 x 5, with forbidden cells from none
+// to most, small numbers and 32-bit extremes. Against the brute force: whether there is
+// an assignment, the total and the number of optimal assignments (filler lines aside);
+// the steps as taught; the answer on the problem's own lines proved by its potentials; and
+// where there is no assignment, the lines that show it.
+TEST(Classic, RandomShapesWithForbiddenCellsAgainstBruteForce) {
+  std::mt19937 random(1215);
+  const std::vector<std::int32_t> extremes = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX};
+  int feasible = 0, infeasible = 0, padded = 0, forbidden = 0;
+  for (int trial = 0; trial < 1500; ++trial) {
+    const int rows = 1 + static_cast<int>(random() % 5);
+    const int columns = 1 + static_cast<int>(random() % 5);
+    const bool wide = trial % 3 == 1;
+    const unsigned density = random() % 4;
+    std::vector<std::int32_t> entries;
+    std::vector<bool> cells;
+    for (int k = 0; k < rows * columns; ++k) {
+      entries.push_back(wide ? extremes[random() % extremes.size()] : static_cast<std::int32_t>(random() % 4));
+      cells.push_back(random() % 4 < density);
+    }
+    for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
+      SCOPED_TRACE(testing::Message() << "trial " << trial << (type == TProblemType::Maximum ? " max" : " min"));
+      const TProblem p = MakeProblem(rows, columns, entries, cells, type);
+      const TClassicSolution s = SolveClassic(p);
+      const std::optional<TBest> best = BruteForce(p);
+      ASSERT_EQ(s.Feasible, best.has_value());
+      if (!best) {
+        ExpectHallSetShowsInfeasibility(p, s.Hall);
+        EXPECT_FALSE(ClassicAnswer(s).Feasible);
+        ++infeasible;
+        continue;
+      }
+      ExpectTextbookSteps(s);
+      ExpectLargestSets(s);
+      ASSERT_EQ(s.Total, best->Total);
+      const TSolution answer = ClassicAnswer(s);
+      ASSERT_TRUE(CertifiesOptimum(p, answer));
+      ASSERT_EQ(CountOptimalAssignments(s, 100), best->Ways);
+      ++feasible;
+      padded += rows != columns ? 1 : 0;
+      forbidden += p.HasForbidden() ? 1 : 0;
+      if (HasFatalFailure()) return;
+    }
+  }
+  // The table of trials reached every kind of problem.
+  EXPECT_GT(feasible, 500);
+  EXPECT_GT(infeasible, 100);
+  EXPECT_GT(padded, 500);
+  EXPECT_GT(forbidden, 500);
 }
 
 // A matrix of products takes the most iterations known: at order 200 about 20 000, kept

@@ -9,14 +9,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "certificate.h"
 #include "matrices.h"
 #include "method.h"
+#include "problem.h"
 
 namespace solver_test {
 
@@ -336,6 +339,73 @@ inline void ExpectUniquenessAsBruteForce(const TRows& rows, std::int64_t total) 
   const bool found = CheckedAlternative(rows, total);
   EXPECT_EQ(found, CountOptima(rows, total) > 1) << (found ? "an alternative to a unique optimum"
                                                            : "no alternative, but several optima");
+}
+
+
+// ---- Problems with forbidden cells and unbalanced shapes ----
+
+// The best total over every way of giving each line of the smaller side its own line of
+// the larger one through allowed cells, and how many such ways reach it; none when there
+// is no such way.
+struct TBest {
+  std::int64_t Total;
+  int Ways;
+};
+inline std::optional<TBest> BruteForce(const TProblem& p) {
+  const int order = std::max(p.Rows, p.Columns);
+  std::vector<int> perm(static_cast<std::size_t>(order));
+  for (int i = 0; i < order; ++i) perm[static_cast<std::size_t>(i)] = i;
+  std::map<std::vector<int>, std::int64_t> totals;  // by the real rows' columns
+  do {
+    std::int64_t total = 0;
+    bool allowed = true;
+    std::vector<int> real(static_cast<std::size_t>(p.Rows), Unassigned);
+    for (int r = 0; r < p.Rows && allowed; ++r) {
+      const int c = perm[static_cast<std::size_t>(r)];
+      if (c >= p.Columns) continue;  // a filler column
+      allowed = !p.IsForbidden(r, c);
+      total += p.At(r, c);
+      real[static_cast<std::size_t>(r)] = c;
+    }
+    if (allowed) totals[real] = total;
+  } while (std::next_permutation(perm.begin(), perm.end()));
+  if (totals.empty()) return std::nullopt;
+  TBest best{totals.begin()->second, 0};
+  for (const auto& [columns, total] : totals)
+    if (p.Type == TProblemType::Minimum ? total < best.Total : total > best.Total) best.Total = total;
+  for (const auto& [columns, total] : totals) best.Ways += total == best.Total ? 1 : 0;
+  return best;
+}
+
+// A Hall set shows what it claims: rows when they are the smaller side (or as many),
+// columns otherwise; the partners named are all the partners the lines are allowed, and
+// too few.
+inline void ExpectHallSetShowsInfeasibility(const TProblem& p, const THallSet& hall) {
+  EXPECT_EQ(hall.OfRows, p.Rows <= p.Columns);
+  const int lineCount = hall.OfRows ? p.Rows : p.Columns;
+  ASSERT_FALSE(hall.Lines.empty());
+  for (const int line : hall.Lines) EXPECT_TRUE(line >= 0 && line < lineCount) << line;
+  std::set<int> partners;
+  const int partnerCount = hall.OfRows ? p.Columns : p.Rows;
+  for (const int line : hall.Lines)
+    for (int partner = 0; partner < partnerCount; ++partner) {
+      const bool forbidden = hall.OfRows ? p.IsForbidden(line, partner) : p.IsForbidden(partner, line);
+      if (!forbidden) partners.insert(partner);
+    }
+  EXPECT_EQ(std::vector<int>(partners.begin(), partners.end()), hall.Partners);
+  EXPECT_LT(hall.Partners.size(), hall.Lines.size());
+  EXPECT_TRUE(std::is_sorted(hall.Lines.begin(), hall.Lines.end()));
+}
+
+inline TProblem MakeProblem(int rows, int columns, std::vector<std::int32_t> entries, std::vector<bool> forbidden,
+                            TProblemType type) {
+  TProblem p;
+  p.Type = type;
+  p.Rows = rows;
+  p.Columns = columns;
+  p.Entries = std::move(entries);
+  p.Forbidden = std::move(forbidden);
+  return p;
 }
 
 }  // namespace solver_test
