@@ -3,7 +3,8 @@
 // against every permutation, its potentials, and the uniqueness of the optimum. The same
 // matrix also goes to the solver objects: the window's method on its own tableau must
 // leave exactly what Calculate leaves, and the shortest-path solver must reach the same
-// total with a proof of its own.
+// total with a proof of its own. The classic method too, on the matrix and on a problem
+// cut from it with fewer rows or columns and forbidden cells.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "FuzzCheck.h"
 #include "certificate.h"
+#include "classic_method.h"
 #include "matrices.h"
 #include "method.h"
 #include "problem.h"
@@ -283,6 +285,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<int> other;
   FUZZ_CHECK(FindAlternativeAssignment(problem, byPaths, other) == (best.count > 1),
              "another optimum found %d, %d optima", static_cast<int>(!other.empty()), best.count);
+
+  // The classic method: the same total, proved on its own, and its count of the optima.
+  const TClassicSolution classic = SolveClassic(problem);
+  FUZZ_CHECK(classic.Total == total && CertifiesOptimum(problem, ClassicAnswer(classic)),
+             "the classic method's total %lld without its proof, the optimum %lld",
+             static_cast<long long>(classic.Total), static_cast<long long>(total));
+  FUZZ_CHECK(CountOptimalAssignments(classic, 100) == std::min(best.count, 101), "%lld optima counted, %d",
+             static_cast<long long>(CountOptimalAssignments(classic, 100)), best.count);
+  // A problem cut from the matrix, with fewer rows or columns and forbidden cells, by the
+  // classic method and by shortest paths: the same verdict and total, each proved.
+  TProblem cut;
+  cut.Type = type;
+  cut.Rows = n == 0 ? 0 : 1 + in.Byte() % n;
+  cut.Columns = n == 0 ? 0 : 1 + in.Byte() % n;
+  const std::uint8_t density = in.Byte() % 4;
+  for (int r = 1; r <= cut.Rows; ++r)
+    for (int c = 1; c <= cut.Columns; ++c) {
+      cut.Entries.push_back(entered[c][r]);
+      cut.Forbidden.push_back(in.Byte() % 4 < density);
+    }
+  const TClassicSolution classicCut = SolveClassic(cut);
+  const TSolution pathsCut = TShortestPathSolver(cut).Solve();
+  FUZZ_CHECK(classicCut.Feasible == pathsCut.Feasible, "%d x %d: feasible %d by the classic method, %d by paths",
+             cut.Rows, cut.Columns, static_cast<int>(classicCut.Feasible), static_cast<int>(pathsCut.Feasible));
+  FUZZ_CHECK(!classicCut.Feasible ||
+                 (classicCut.Total == pathsCut.Total && CertifiesOptimum(cut, ClassicAnswer(classicCut))),
+             "%d x %d: the classic method's total %lld, by paths %lld", cut.Rows, cut.Columns,
+             static_cast<long long>(classicCut.Total), static_cast<long long>(pathsCut.Total));
 
   // Where the routines alone complete, the calculation (cycles taken at once, chains in
   // one pass) ends exactly where they do, unless it ran out of its work budget.

@@ -11,6 +11,7 @@
 
 #include "CalculationRecord.h"
 #include "HtmlReport.h"
+#include "SolverTestSupport.h"
 #include "StepText.h"
 #include "classic_method.h"
 #include "problem.h"
@@ -166,15 +167,9 @@ TEST(WindowReport, ContentsLinkEverySection) {
 
 namespace {
 
-TProblem Problem(int rows, int columns, std::vector<std::int32_t> entries, std::vector<bool> forbidden = {},
-                 TProblemType type = TProblemType::Minimum) {
-  TProblem p;
-  p.Type = type;
-  p.Rows = rows;
-  p.Columns = columns;
-  p.Entries = std::move(entries);
-  p.Forbidden = std::move(forbidden);
-  return p;
+// Unbalanced, forbidden or both; minimised.
+TProblem Problem(int rows, int columns, std::vector<std::int32_t> entries, std::vector<bool> forbidden = {}) {
+  return solver_test::MakeProblem(rows, columns, std::move(entries), std::move(forbidden), TProblemType::Minimum);
 }
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
