@@ -665,16 +665,16 @@ int main(int argc, char** argv) {
   const int order = std::max(matrix.RowCount, matrix.ColumnCount);
   const bool steps = options.trace || !options.report.empty() || options.steps;
   const auto shape = [&] { return Cat(", а в ", name, " строк ", std::to_string(matrix.RowCount), " и столбцов ", std::to_string(matrix.ColumnCount)); };
-  if (steps && order > MaxWindowOrder) {
-    std::cerr << "hungarian-solve: " << (options.trace ? "--trace" : !options.report.empty() ? "--report" : "--steps")
-              << " показывает ход решения матриц размерности не больше " << MaxWindowOrder << shape()
-              << ": такой документ никому не помог бы; без этого параметра матрица решается\n";
-    return 2;
-  }
   if (options.classic && order > MaxWindowOrder) {
     // It keeps every step, and its iterations grow as the fourth power of the order.
     std::cerr << "hungarian-solve: --method classic решает матрицы размерности не больше " << MaxWindowOrder
               << shape() << "; без этого параметра матрица решается\n";
+    return 2;
+  }
+  if (steps && order > MaxWindowOrder) {
+    std::cerr << "hungarian-solve: " << (options.trace ? "--trace" : !options.report.empty() ? "--report" : "--steps")
+              << " показывает ход решения матриц размерности не больше " << MaxWindowOrder << shape()
+              << ": такой документ никому не помог бы; без этого параметра матрица решается\n";
     return 2;
   }
   const TProblem problem = MakeProblem(matrix, options.type);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "certificate.h"
 
@@ -232,6 +233,7 @@ TClassicSolution SolveClassic(const TProblem& problem) {
         step.LeastColumn = c;
       }
     });
+    if (step.LeastRow < 0) throw std::logic_error("the classic method found no uncovered cell of a feasible problem");
     const TValue amount = step.Subtracted;
     current = keep ? step.Matrix : std::move(step.Matrix);
     if (!keep) step.Matrix = TSquareMatrix();
@@ -324,88 +326,169 @@ std::int64_t CountOptimalAssignments(const TClassicSolution& s, std::int64_t lim
   return s.Feasible ? CountOptimalAssignments(s.Final, s.Rows, s.Columns, limit) : 0;
 }
 
+namespace {
+
+// The zeros still open to a count, as a row-by-row table of flags, with one assignment on
+// them: ColumnOf, the column of each row, and RowOf, the row of each column.
+struct TZeroGraph {
+  int Order = 0;
+  std::vector<char> Open;  // Open[r * Order + c]
+  std::vector<int> ColumnOf;
+  std::vector<int> RowOf;
+
+  std::size_t Index(int row, int column) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(Order) + static_cast<std::size_t>(column);
+  }
+  bool IsOpen(int row, int column) const { return Open[Index(row, column)] != 0; }
+  void Close(int row, int column) { Open[Index(row, column)] = 0; }
+  // An open zero outside the assignment: an arc from its row to the row holding its column.
+  bool IsArc(int row, int column) const { return column != ColumnOf[static_cast<std::size_t>(row)] && IsOpen(row, column); }
+  int Holder(int column) const { return RowOf[static_cast<std::size_t>(column)]; }
+};
+
+// The rows' strongly connected components under the arcs (Tarjan's algorithm, with an
+// explicit stack, O(N^2)). An arc lies on an alternating cycle, and so in some other
+// assignment on the open zeros, exactly when its two rows share a component.
+std::vector<int> RowComponents(const TZeroGraph& g) {
+  const int n = g.Order;
+  const auto size = static_cast<std::size_t>(n);
+  std::vector<int> index(size, -1), low(size, 0), component(size, -1), stack;
+  std::vector<bool> onStack(size, false);
+  int next = 0, components = 0;
+  std::vector<std::pair<int, int>> calls;  // a row and the next column to try from it
+  for (int root = 0; root < n; ++root) {
+    if (index[static_cast<std::size_t>(root)] >= 0) continue;
+    calls.emplace_back(root, 0);
+    while (!calls.empty()) {
+      const int row = calls.back().first;
+      int& column = calls.back().second;
+      const auto r = static_cast<std::size_t>(row);
+      if (index[r] < 0) {
+        index[r] = low[r] = next++;
+        stack.push_back(row);
+        onStack[r] = true;
+      }
+      int child = -1;
+      for (; column < n && child < 0; ++column) {
+        if (!g.IsArc(row, column)) continue;
+        const auto holder = static_cast<std::size_t>(g.Holder(column));
+        if (index[holder] < 0) {
+          child = static_cast<int>(holder);
+        } else if (onStack[holder]) {
+          low[r] = std::min(low[r], index[holder]);
+        }
+      }
+      if (child >= 0) {
+        calls.emplace_back(child, 0);  // `column` is not used after this
+        continue;
+      }
+      if (low[r] == index[r]) {
+        int member;
+        do {
+          member = stack.back();
+          stack.pop_back();
+          onStack[static_cast<std::size_t>(member)] = false;
+          component[static_cast<std::size_t>(member)] = components;
+        } while (member != row);
+        ++components;
+      }
+      calls.pop_back();
+      if (!calls.empty()) {
+        const auto parent = static_cast<std::size_t>(calls.back().first);
+        low[parent] = std::min(low[parent], low[r]);
+      }
+    }
+  }
+  return component;
+}
+
+// Closes every open zero that lies in no assignment on the open zeros.
+void CloseUnusable(TZeroGraph& g) {
+  const std::vector<int> component = RowComponents(g);
+  for (int r = 0; r < g.Order; ++r)
+    for (int c = 0; c < g.Order; ++c)
+      if (g.IsArc(r, c) &&
+          component[static_cast<std::size_t>(r)] != component[static_cast<std::size_t>(g.Holder(c))])
+        g.Close(r, c);
+}
+
+// Moves the assignment around an alternating cycle through the arc (row, column), which
+// CloseUnusable left open, so that `row` takes `column`: a path of arcs, found breadth
+// first, from the row losing `column` back to `row`, each of its rows taking the column
+// that leads on from it.
+void TakeAlongCycle(TZeroGraph& g, int row, int column) {
+  const auto size = static_cast<std::size_t>(g.Order);
+  const int start = g.Holder(column);
+  std::vector<int> parentRow(size, -1), viaColumn(size, -1);
+  parentRow[static_cast<std::size_t>(start)] = start;
+  std::deque<int> queue{start};
+  while (!queue.empty() && parentRow[static_cast<std::size_t>(row)] < 0) {
+    const int r = queue.front();
+    queue.pop_front();
+    for (int c = 0; c < g.Order; ++c) {
+      if (!g.IsArc(r, c) || parentRow[static_cast<std::size_t>(g.Holder(c))] >= 0) continue;
+      parentRow[static_cast<std::size_t>(g.Holder(c))] = r;
+      viaColumn[static_cast<std::size_t>(g.Holder(c))] = c;
+      queue.push_back(g.Holder(c));
+    }
+  }
+  for (int at = row; at != start;) {
+    const int from = parentRow[static_cast<std::size_t>(at)];
+    const int c = viaColumn[static_cast<std::size_t>(at)];
+    g.ColumnOf[static_cast<std::size_t>(from)] = c;
+    g.RowOf[static_cast<std::size_t>(c)] = from;
+    at = from;
+  }
+  g.ColumnOf[static_cast<std::size_t>(row)] = column;
+  g.RowOf[static_cast<std::size_t>(column)] = row;
+}
+
+}  // namespace
+
 std::int64_t CountZeroAssignments(const TSquareMatrix& matrix, std::int64_t limit, int countedRows) {
   const int n = matrix.Order;
   const int counted = countedRows < 0 ? n : std::min(countedRows, n);
+  TZeroGraph first;
+  first.Order = n;
+  first.ColumnOf = LargestIndependentZeros(matrix);
   // One assignment on zeros to start from; without one there is none.
-  std::vector<int> columnOf = LargestIndependentZeros(matrix);
-  if (std::find(columnOf.begin(), columnOf.end(), -1) != columnOf.end()) return 0;
-  std::vector<int> rowOf(static_cast<std::size_t>(n), -1);
-  for (int r = 0; r < n; ++r) rowOf[static_cast<std::size_t>(columnOf[static_cast<std::size_t>(r)])] = r;
-  // Rows are fixed in order. The rows after the fixed ones always hold a full assignment
-  // on the columns left (columnOf); trying another zero for the next row frees one column
-  // and unseats one row, which one augmenting path mends or shows unmendable. So every
-  // branch followed ends in at least one assignment, and each costs O(N^2).
+  if (std::find(first.ColumnOf.begin(), first.ColumnOf.end(), -1) != first.ColumnOf.end()) return 0;
+  first.RowOf.assign(static_cast<std::size_t>(n), -1);
+  for (int r = 0; r < n; ++r) first.RowOf[static_cast<std::size_t>(first.ColumnOf[static_cast<std::size_t>(r)])] = r;
+  first.Open.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) first.Open[first.Index(r, c)] = matrix.IsZero(r, c) ? 1 : 0;
+  // The assignments on the open zeros, told apart by their first `counted` rows, fall in
+  // two by an arc (r, c) of such a row: those that take it (the zeros that rival it
+  // closed, the assignment moved along its cycle) and those that do not (it closed). With
+  // the zeros in no assignment closed first, both halves hold an assignment, so each split
+  // finds one more: at most limit + 1 splits of O(N^2) each, whatever the matrix. Where no
+  // arc of a counted row is left, those rows have one choice: one assignment.
   std::int64_t count = 0;
-  const std::function<void(int)> extend = [&](int row) {
-    if (count > limit) return;
-    // Past the counted rows the rest always completes (see above): one more assignment.
-    if (row == counted) {
-      ++count;
-      return;
-    }
-    const std::vector<int> savedColumnOf = columnOf;
-    const std::vector<int> savedRowOf = rowOf;
-    const int own = columnOf[static_cast<std::size_t>(row)];
-    extend(row + 1);
-    for (int c = 0; c < n && count <= limit; ++c) {
-      if (c == own || !matrix.IsZero(row, c)) continue;
-      const int unseated = savedRowOf[static_cast<std::size_t>(c)];
-      if (unseated < row) continue;  // a column of a fixed row
-      columnOf = savedColumnOf;
-      rowOf = savedRowOf;
-      columnOf[static_cast<std::size_t>(row)] = c;
-      rowOf[static_cast<std::size_t>(c)] = row;
-      rowOf[static_cast<std::size_t>(own)] = -1;
-      // A path from the unseated row over zeros of later rows to the freed column.
-      std::vector<int> parentRow(static_cast<std::size_t>(n), -1);
-      std::deque<int> queue{unseated};
-      std::vector<bool> seen(static_cast<std::size_t>(n), false);
-      seen[static_cast<std::size_t>(unseated)] = true;
-      bool mended = false;
-      while (!queue.empty() && !mended) {
-        const int r = queue.front();
-        queue.pop_front();
-        for (int k = 0; k < n; ++k) {
-          if (!matrix.IsZero(r, k) || parentRow[static_cast<std::size_t>(k)] >= 0) continue;
-          const int holder = rowOf[static_cast<std::size_t>(k)];
-          if (holder >= 0 && holder <= row) continue;
-          parentRow[static_cast<std::size_t>(k)] = r;
-          if (holder < 0) {
-            for (int column = k; column >= 0;) {
-              const int pathRow = parentRow[static_cast<std::size_t>(column)];
-              const int previous = pathRow == unseated ? -1 : columnOf[static_cast<std::size_t>(pathRow)];
-              columnOf[static_cast<std::size_t>(pathRow)] = column;
-              rowOf[static_cast<std::size_t>(column)] = pathRow;
-              column = previous;
-            }
-            mended = true;
-            break;
+  const std::function<void(TZeroGraph&)> split = [&](TZeroGraph& g) {
+    while (count <= limit) {
+      CloseUnusable(g);
+      int row = -1, column = -1;
+      for (int r = 0; r < counted && row < 0; ++r)
+        for (int c = 0; c < n && row < 0; ++c)
+          if (g.IsArc(r, c)) {
+            row = r;
+            column = c;
           }
-          if (!seen[static_cast<std::size_t>(holder)]) {
-            seen[static_cast<std::size_t>(holder)] = true;
-            queue.push_back(holder);
-          }
-        }
+      if (row < 0) {
+        ++count;
+        return;
       }
-      if (mended) extend(row + 1);
+      TZeroGraph taking = g;
+      TakeAlongCycle(taking, row, column);
+      for (int i = 0; i < n; ++i) {
+        if (i != column) taking.Close(row, i);
+        if (i != row) taking.Close(i, column);
+      }
+      split(taking);
+      g.Close(row, column);  // on in this frame with the assignments that avoid it
     }
-    columnOf = savedColumnOf;
-    rowOf = savedRowOf;
   };
-  extend(0);
+  split(first);
   return std::min(count, limit + 1);
-}
-
-std::vector<int> AnotherZeroAssignment(const TSquareMatrix& matrix, const std::vector<int>& columnOfRow) {
-  const int n = matrix.Order;
-  TSquareMatrix without = matrix;
-  for (int r = 0; r < n; ++r) {
-    const int c = columnOfRow[static_cast<std::size_t>(r)];
-    without.At(r, c) = 1;
-    std::vector<int> other = LargestIndependentZeros(without, columnOfRow);
-    without.At(r, c) = matrix.At(r, c);
-    if (std::find(other.begin(), other.end(), -1) == other.end()) return other;
-  }
-  return {};
 }

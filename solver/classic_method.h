@@ -149,8 +149,3 @@ std::vector<int> LargestIndependentZeros(const TSquareMatrix& matrix, std::vecto
 // same zeros in the first `countedRows` rows (all rows when -1) count once. On a final
 // matrix of the method these are exactly the optimal assignments.
 std::int64_t CountZeroAssignments(const TSquareMatrix& matrix, std::int64_t limit, int countedRows = -1);
-
-// Another way than `columnOfRow` (N independent zeros of `matrix`) to choose N independent
-// zeros, or an empty vector when there is none: for each row in turn, the assignment
-// without that row's zero, mended by one augmenting path.
-std::vector<int> AnotherZeroAssignment(const TSquareMatrix& matrix, const std::vector<int>& columnOfRow);

@@ -64,12 +64,11 @@ bool TReportCommand::SaveTo(const QString& path, bool classic) {
   if (!input_) return false;
   std::string html;
   if (classic) {
-    // The window's square with its forbidden cells, as the classic method takes a problem.
+    // The window's square, as the classic method takes a problem.
     TProblem problem;
     problem.Type = input_->Type;
     problem.Rows = problem.Columns = input_->Order;
     problem.Entries = input_->Entries;
-    problem.Forbidden = input_->Forbidden;
     html = RenderClassicReport(SolveClassic(problem));
   } else {
     html = RenderHtmlReport(RecordCalculation(*input_));

@@ -37,7 +37,7 @@ class TReportCommand : public QObject {
   void Save();
   // Writes the report of the remembered calculation, by the classic method when asked, to
   // `path` and opens it. Returns false, after the error box, when the file cannot be
-  // written (or the classic method cannot take the matrix's forbidden cells).
+  // written.
   bool SaveTo(const QString& path, bool classic = false);
 
   // The options of the save dialog (tests ask for Qt's own dialog).

@@ -375,4 +375,45 @@ TEST(Classic, CountOfZeroAssignmentsAgainstAllPermutations) {
   EXPECT_EQ(CountZeroAssignments(TSquareMatrix(200), 100), 101);
 }
 
+// Counts known by their structure at orders brute force cannot reach, where most zeros lie
+// in no assignment at all (a count that tried them one by one took minutes), and counts of
+// assignments told apart by their first rows only.
+TEST(Classic, CountOfZeroAssignmentsByStructure) {
+  const auto matrix = [](int order, auto zero) {
+    TSquareMatrix m(order);
+    for (int r = 0; r < order; ++r)
+      for (int c = 0; c < order; ++c) m.At(r, c) = zero(r, c) ? 0 : 1;
+    return m;
+  };
+  // Zeros on and above the diagonal and in the first 5 x 5 block: the rows from the 6th
+  // on are forced onto the diagonal, the first five permute freely: 5! = 120.
+  const TSquareMatrix triangle = matrix(200, [](int r, int c) { return c >= r || (r < 5 && c < 5); });
+  // Turned over, the forced rows come first: 195 counted rows have one choice.
+  const TSquareMatrix turned = matrix(200, [](int r, int c) { return c <= r || (r >= 195 && c >= 195); });
+  // Seven 2 x 2 blocks of zeros on the diagonal: 2^7 = 128.
+  const TSquareMatrix blocks = matrix(14, [](int r, int c) { return r / 2 == c / 2; });
+  // The same blocks, two of them with a forbidden cell: 2^5 = 32.
+  TSquareMatrix forbidden = blocks;
+  forbidden.Forbidden.assign(forbidden.Values.size(), false);
+  forbidden.Forbidden[forbidden.Index(0, 1)] = forbidden.Forbidden[forbidden.Index(13, 13)] = true;
+  const struct {
+    const char* Name;
+    const TSquareMatrix& Matrix;
+    int CountedRows;
+    std::int64_t Limit, Count;
+  } cases[] = {
+      {"triangle", triangle, -1, 200, 120},
+      {"triangle beyond the limit", triangle, -1, 100, 101},
+      {"triangle, first row", triangle, 1, 100, 5},
+      {"triangle turned, rows before the block", turned, 195, 100, 1},
+      {"triangle turned", turned, -1, 200, 120},
+      {"blocks", blocks, -1, 200, 128},
+      {"blocks, first three rows", blocks, 3, 100, 4},
+      {"blocks, no row", blocks, 0, 100, 1},
+      {"blocks with forbidden cells", forbidden, -1, 100, 32},
+  };
+  for (const auto& test : cases)
+    EXPECT_EQ(CountZeroAssignments(test.Matrix, test.Limit, test.CountedRows), test.Count) << test.Name;
+}
+
 }  // namespace
