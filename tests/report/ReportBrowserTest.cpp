@@ -389,14 +389,23 @@ TEST_P(ReportPrinted, ClassicMethodOnA4) {
   TSquareMatrix m(order);
   for (int r = 0; r < order; ++r)
     for (int c = 0; c < order; ++c) m.At(r, c) = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-  const std::vector<std::string> pages = Print(RenderClassicReport(SolveClassic(TProblemType::Maximum, m)));
+  // One forbidden cell in each row, each in a column of its own.
+  m.Forbidden.assign(m.Values.size(), false);
+  for (int r = 0; r < order; ++r) m.Forbidden[m.Index(r, (r + 3) % order)] = true;
+  const TClassicSolution solution = SolveClassic(TProblemType::Maximum, m);
+  ASSERT_TRUE(solution.Feasible);
+  const std::vector<std::string> pages = Print(RenderClassicReport(solution));
   ExpectPrintable(pages, order, order <= 50);
-  // The marks of an adjustment keep a symbol in black and white.
+  // The marks of an adjustment keep a symbol in black and white, and a forbidden cell its dash.
   if (order <= 15) {
     std::string all;
     for (const std::string& page : pages) all += page;
     EXPECT_NE(all.find("▼"), std::string::npos);
     EXPECT_NE(all.find("▲"), std::string::npos);
+    // The words hold some dashes too; the tableaux at least one in each row of four of them.
+    std::size_t dashes = 0;
+    for (std::size_t at = all.find("—"); at != std::string::npos; at = all.find("—", at + 1)) ++dashes;
+    EXPECT_GE(dashes, 4u * static_cast<std::size_t>(order) + 16u);
   }
 }
 
