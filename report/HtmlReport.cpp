@@ -73,9 +73,6 @@ std::string Cat(const Parts&... parts) {
 // A number of a tableau or a sentence: thin spaces between thousands, a true minus sign.
 std::string Num(TValue value) { return NumberText(value); }
 
-// Amounts named in sentences, grouped the same way.
-std::string Grouped(TValue value) { return NumberText(value); }
-
 
 std::string CellName(const TGridCell& cell) {
   return Cat("(", std::to_string(cell.Row), ", ", std::to_string(cell.Column), ")");
@@ -394,10 +391,10 @@ std::string AmountText(const TIteration& step) {
   if (step.Amount == 0)
     return " Наименьшее непокрытое число — 0: сдвиг ничего не изменил бы, и следующая итерация "
            "повторила бы эту. Это застой.";
-  std::string text = " Сдвиг на " + Grouped(step.Amount) + " — наименьшее непокрытое число";
+  std::string text = " Сдвиг на " + Num(step.Amount) + " — наименьшее непокрытое число";
   if (step.Amount == Cap && step.Assigned) {
     const TValue least = LeastUncovered(*step.Assigned, step.Lines);
-    if (least > Cap) text += ", ограниченное " + Grouped(Cap) + " (само оно — " + Grouped(least) + "; нового нуля не будет)";
+    if (least > Cap) text += ", ограниченное " + Num(Cap) + " (само оно — " + Num(least) + "; нового нуля не будет)";
   }
   return text + ".";
 }
@@ -438,7 +435,7 @@ void DrawnIteration(std::string& out, const TIteration& step, int order) {
     TDrawing after;
     after.Shifted = &step.Lines;
     Figure(out, *step.AfterAdjustment, after,
-           "После сдвига на " + Grouped(step.Amount) +
+           "После сдвига на " + Num(step.Amount) +
                ": вычтено из непокрытых клеток (красные, ▼), прибавлено под двумя линиями (зелёные, ▲).");
   }
   if (step.Repeats > 0) {
@@ -584,7 +581,7 @@ void Finish(std::string& out, const TCalculationRecord& record) {
     for (const TPathStep& path : finish.Paths)
       out += Cat("<tr><td>", std::to_string(++number), "<td>", std::to_string(path.NewStars.front().Column), "<td>",
                  std::to_string(path.NewStars.back().Row), "<td>", std::to_string(path.NewStars.size()), "<td>",
-                 Grouped(path.Shift));
+                 Num(path.Shift));
     out += "</table></section>\n";
     return;
   }
@@ -1002,29 +999,6 @@ void AddContents(std::string& out) {
   out.replace(mark, kContentsMark.size(), contents);
 }
 
-}  // namespace
-
-std::string EscapeHtml(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char ch : text) {
-    switch (ch) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += ch;
-    }
-  }
-  return escaped;
-}
-
-std::string ReportFileName(TProblemType type, int order) {
-  return Cat("ход-решения-", std::to_string(order), "x", std::to_string(order),
-             type == TProblemType::Maximum ? "-max" : "-min", ".html");
-}
-
 // No assignment avoids the forbidden cells: the entered matrix with the lines that show it
 // (rows allowed fewer columns than they are, or the other way round) and the allowed cells
 // they share ringed, in place of the calculation's steps.
@@ -1064,6 +1038,29 @@ void Infeasible(std::string& out, const TCalculationRecord& record) {
   drawing.Ringed = &ringed;
   Figure(out, record.Entered, drawing, "Исходная матрица: — запрещённые клетки.");
   out += "</section>\n";
+}
+
+}  // namespace
+
+std::string EscapeHtml(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char ch : text) {
+    switch (ch) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      case '\'': escaped += "&#39;"; break;
+      default: escaped += ch;
+    }
+  }
+  return escaped;
+}
+
+std::string ReportFileName(TProblemType type, int order) {
+  return Cat("ход-решения-", std::to_string(order), "x", std::to_string(order),
+             type == TProblemType::Maximum ? "-max" : "-min", ".html");
 }
 
 std::string RenderHtmlReport(const TCalculationRecord& record) {
