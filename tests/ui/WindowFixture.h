@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
@@ -23,8 +24,8 @@ inline QString ShownTitle() {
   return title;
 }
 
-// Settings live in the test location (QStandardPaths' test mode); each window starts
-// without recent files.
+// Settings live in a folder of this test program's own (WINDOW_TEST_MAIN), so that test
+// programs run side by side never share recent files; each window starts without any.
 inline void ForgetSettings() { QSettings("hungarian", "hungarian").clear(); }
 
 inline void OpenWindow() {
@@ -62,11 +63,13 @@ inline Matrix GridMatrix(int n) {
 
 inline void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-#define WINDOW_TEST_MAIN(Class)                \
-  int main(int argc, char* argv[]) {           \
-    QStandardPaths::setTestModeEnabled(true);  \
-    QApplication app(argc, argv);              \
-    TApplication application(argv[0]);         \
-    Class test;                                \
-    return QTest::qExec(&test, argc, argv);    \
+#define WINDOW_TEST_MAIN(Class)                                                   \
+  int main(int argc, char* argv[]) {                                              \
+    QStandardPaths::setTestModeEnabled(true);                                     \
+    QApplication app(argc, argv);                                                 \
+    const QTemporaryDir settings;                                                 \
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path()); \
+    TApplication application(argv[0]);                                            \
+    Class test;                                                                   \
+    return QTest::qExec(&test, argc, argv);                                       \
   }
