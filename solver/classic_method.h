@@ -108,7 +108,6 @@ struct TClassicSolution {
   std::vector<TValue> ColumnShifts;
 
   int Adjustments() const { return Iterations.empty() ? 0 : static_cast<int>(Iterations.size()) - 1; }
-  bool IsFiller(int row, int column) const { return row >= Rows || column >= Columns; }
 };
 
 // Solves `problem` (orders up to MaxWindowOrder are what it is meant for: it keeps every
