@@ -13,26 +13,39 @@
 
 #include <random>
 
+namespace {
+
+// An n x n matrix as rows of numbers, row by row from 0; a forbidden cell has no number of
+// its own: null.
+template <typename ValueOf, typename IsForbidden>
+nlohmann::ordered_json MatrixJson(int n, ValueOf value, IsForbidden forbidden) {
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  for (int r = 0; r < n; ++r) {
+    nlohmann::ordered_json row = nlohmann::ordered_json::array();
+    for (int c = 0; c < n; ++c) {
+      if (forbidden(r, c)) {
+        row.push_back(nullptr);
+      } else {
+        row.push_back(value(r, c));
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace
+
 nlohmann::ordered_json ClassicStepsJson(const TClassicSolution& s) {
   nlohmann::ordered_json steps = nlohmann::ordered_json::array();
   for (const TClassicIteration& step : s.Iterations) {
     nlohmann::ordered_json item;
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (int r = 0; r < step.Matrix.Order; ++r) {
-      nlohmann::ordered_json row = nlohmann::ordered_json::array();
-      for (int c = 0; c < step.Matrix.Order; ++c) {
-        if (step.Matrix.IsForbidden(r, c)) {
-          row.push_back(nullptr);
-        } else {
-          row.push_back(step.Matrix.At(r, c));
-        }
-      }
-      rows.push_back(std::move(row));
-    }
+    const TSquareMatrix& m = step.Matrix;
     const TClassicLines lines = ClassicLinesOf(step);
     // Past the numbers the solution keeps, an iteration's matrix is null.
-    if (step.Matrix.Order == s.Order) {
-      item["matrix"] = rows;
+    if (m.Order == s.Order) {
+      item["matrix"] = MatrixJson(
+          m.Order, [&m](int r, int c) { return m.At(r, c); }, [&m](int r, int c) { return m.IsForbidden(r, c); });
     } else {
       item["matrix"] = nullptr;
     }
@@ -58,20 +71,12 @@ nlohmann::ordered_json WindowStepsJson(const TCalculationRecord& record) {
   const int n = record.Order;
   for (const TIteration& step : record.Iterations) {
     nlohmann::ordered_json item;
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    // A forbidden cell has no number of its own: null.
-    for (int r = 0; r < n && !step.Start.empty(); ++r) {
-      nlohmann::ordered_json row = nlohmann::ordered_json::array();
-      for (int c = 0; c < n; ++c) {
-        const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(n) + static_cast<std::size_t>(c);
-        if (!record.Forbidden.empty() && record.Forbidden[at]) {
-          row.push_back(nullptr);
-        } else {
-          row.push_back(step.Start[at]);
-        }
-      }
-      rows.push_back(std::move(row));
-    }
+    const auto at = [n](int r, int c) {
+      return static_cast<std::size_t>(r) * static_cast<std::size_t>(n) + static_cast<std::size_t>(c);
+    };
+    const nlohmann::ordered_json rows = MatrixJson(
+        step.Start.empty() ? 0 : n, [&](int r, int c) { return step.Start[at(r, c)]; },
+        [&](int r, int c) { return !record.Forbidden.empty() && record.Forbidden[at(r, c)]; });
     std::vector<int> lineRows, lineColumns;
     if (step.Adjusted)
       for (int i = 1; i <= n; ++i) {

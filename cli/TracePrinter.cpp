@@ -30,9 +30,6 @@ std::vector<int> StarColumns(const TTableauView& t) {
   return columns;
 }
 
-// "(row, column)": a cell as the reader names it, row first.
-std::string Cell(int row, int column) { return Cat("(", IntToStr(row), ", ", IntToStr(column), ")"); }
-
 bool RowMarked(const TTableauView& t, int r) { return t.At(0, r).Mark == LineMark; }
 bool ColumnMarked(const TTableauView& t, int c) { return t.At(c, 0).Mark == LineMark; }
 
@@ -170,7 +167,7 @@ void TTracePrinter::FreeZerosStarred() {
   std::vector<std::string> cells;
   for (int c = 1; c <= Tableau().Order; ++c)
     for (int r = 1; r <= Tableau().Order; ++r)
-      if (now[static_cast<std::size_t>(r)] == c && stars_[static_cast<std::size_t>(r)] != c) cells.push_back(Cell(r, c));
+      if (now[static_cast<std::size_t>(r)] == c && stars_[static_cast<std::size_t>(r)] != c) cells.push_back(CellText(r, c));
   if (cells.empty()) return;
   finish_ << "Нули, в строке и столбце которых ещё не было *, получили * (столбцы слева направо):";
   for (std::size_t i = 0; i < cells.size(); ++i) finish_ << (i == 0 ? " " : ", ") << cells[i];

@@ -203,6 +203,11 @@ TClassicSolution SolveClassic(const TProblem& problem) {
   TSquareMatrix current = s.Reduced;
   std::vector<int> zeros;
   std::size_t kept = 0;  // numbers kept in the iterations' matrices
+  // Passes the step's matrix on as `current`, leaving it in the step only where it is kept.
+  const auto passOn = [&current](TClassicIteration& step, bool keep) {
+    current = keep ? step.Matrix : std::move(step.Matrix);
+    if (!keep) step.Matrix = TSquareMatrix();
+  };
   while (true) {
     TClassicIteration& step = s.Iterations.emplace_back();
     const bool keep = kept + current.Values.size() <= ClassicKeptValues;
@@ -216,8 +221,7 @@ TClassicSolution SolveClassic(const TProblem& problem) {
     step.IndependentZeros = static_cast<int>(std::count_if(zeros.begin(), zeros.end(), [](int c) { return c >= 0; }));
     MarkLines(step);
     if (step.Lines >= n) {
-      current = keep ? step.Matrix : std::move(step.Matrix);
-      if (!keep) step.Matrix = TSquareMatrix();
+      passOn(step, keep);
       break;
     }
     // Some allowed cell is uncovered. The marked rows outnumber the marked columns (the
@@ -235,8 +239,7 @@ TClassicSolution SolveClassic(const TProblem& problem) {
     });
     if (step.LeastRow < 0) throw std::logic_error("the classic method found no uncovered cell of a feasible problem");
     const TValue amount = step.Subtracted;
-    current = keep ? step.Matrix : std::move(step.Matrix);
-    if (!keep) step.Matrix = TSquareMatrix();
+    passOn(step, keep);
     eachAllowed([&](int r, int c) {
       const int cover = step.Cover(r, c);
       if (cover == 0) current.At(r, c) -= amount;
