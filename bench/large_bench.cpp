@@ -54,12 +54,19 @@ std::vector<TMatrix> Matrices() {
     for (const char* kind : SquareKinds)
       for (const auto type : {TProblemType::Minimum, TProblemType::Maximum})
         out.push_back({std::string(kind) + " " + std::to_string(n) + "/" + TypeName(type), kind, n, n, type, 0, {}});
+  // With forbidden cells: every kind at 1 000 and 3 000 (but c = i*j, which scipy takes
+  // minutes over beyond 1 000), the quicker kinds at 5 000.
   for (const int n : {1000, 3000, 5000})
     for (const int percent : {1, 50, 90})
-      for (const char* kind : SquareKinds)
+      for (const char* kind : SquareKinds) {
+        const std::string name = kind;
+        if ((n > 1000 && name == "c = i*j") ||
+            (n == 5000 && name != "random 0..9" && name != "all equal" && name != "c = i*j mod 7"))
+          continue;
         out.push_back({std::string(kind) + " " + std::to_string(n) + " forbidden " + std::to_string(percent) +
                            "%/Minimum",
                        kind, n, n, TProblemType::Minimum, percent, {}});
+      }
   // The block-and-bridges problem as it stands and mirrored, with its variants at 2 000.
   std::vector<bench::TTies> ties;
   for (const int n : {3000, 5000})

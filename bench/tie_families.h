@@ -53,7 +53,8 @@ inline TProblem MakeTies(const TTies& t) {
   const int k = (n - d) / 2;
   const int columns = n + std::max(0, t.Extra);
   // 0 zero, 1 one, 2 forbidden (or one), 3 the cheap row's -1.
-  std::vector<std::vector<int>> cells(static_cast<std::size_t>(n), std::vector<int>(static_cast<std::size_t>(columns), 2));
+  std::vector<std::vector<std::int8_t>> cells(static_cast<std::size_t>(n),
+                                              std::vector<std::int8_t>(static_cast<std::size_t>(columns), 2));
   for (int r = 0; r < n; ++r)
     for (int c = n; c < columns; ++c) cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = 1;
   for (int r = 0; r < d; ++r)
@@ -68,7 +69,7 @@ inline TProblem MakeTies(const TTies& t) {
   }
   for (int r = d + 2 * k; r < n; ++r) std::fill(cells[static_cast<std::size_t>(r)].begin(), cells[static_cast<std::size_t>(r)].end(), 1);
   if (t.Cheap != TCheapRow::None) {
-    const std::vector<int> cheap(static_cast<std::size_t>(columns), 3);
+    const std::vector<std::int8_t> cheap(static_cast<std::size_t>(columns), 3);
     cells.insert(t.Cheap == TCheapRow::First ? cells.begin() : cells.end(), cheap);
   }
   if (t.Mirror) {

@@ -792,11 +792,43 @@ bool TShortestPathSolver::Runs(TScanVersion version) {
   return false;
 }
 
+namespace {
+
+// The marks of `forbidden` from mark `first` on, `width` of them (1 to 64), as the bits of
+// a word from the lowest up. A word at a time where the standard library keeps the marks
+// so (libstdc++: mark k in bit k % 64 of word k / 64 of 64-bit words), else a mark at a
+// time.
+std::uint64_t ForbiddenWord(const std::vector<bool>& forbidden, std::size_t first, int width) {
+#if defined(__GLIBCXX__)
+  static_assert(sizeof(std::_Bit_type) == sizeof(std::uint64_t));
+  const std::_Bit_type* words = forbidden.begin()._M_p;
+  const std::size_t at = first / 64;
+  const int shift = static_cast<int>(first % 64);
+  std::uint64_t word = words[at] >> shift;
+  if (shift != 0 && shift + width > 64) word |= static_cast<std::uint64_t>(words[at + 1]) << (64 - shift);
+  return width == 64 ? word : word & ((std::uint64_t{1} << width) - 1);
+#else
+  std::uint64_t word = 0;
+  for (int k = 0; k < width; ++k) word |= static_cast<std::uint64_t>(forbidden[first + static_cast<std::size_t>(k)]) << k;
+  return word;
+#endif
+}
+
+// Whether any cell is forbidden, a word of marks at a time.
+bool AnyForbidden(const std::vector<bool>& forbidden) {
+  for (std::size_t k = 0; k < forbidden.size(); k += 64)
+    if (ForbiddenWord(forbidden, k, static_cast<int>(std::min<std::size_t>(64, forbidden.size() - k))) != 0)
+      return true;
+  return false;
+}
+
+}  // namespace
+
 TShortestPathSolver::TShortestPathSolver(const TProblem& problem, TScanVersion version)
     : Problem(problem), Version(Runs(version) ? version : TScanVersion::Widest) {
   Transposed = problem.Rows > problem.Columns;
   Maximum = problem.Type == TProblemType::Maximum;
-  Sparse = problem.HasForbidden();
+  Sparse = AnyForbidden(problem.Forbidden);
   Sources = std::min(problem.Rows, problem.Columns);
   Targets = std::max(problem.Rows, problem.Columns);
   if (Sources == 0) return;
@@ -823,7 +855,7 @@ TShortestPathSolver::TShortestPathSolver(const TProblem& problem, TScanVersion v
 // a copy of 20 000 x 20 000 cells takes seconds to fault in). Tall problems are transposed
 // in tiles, so that both the reads and the writes stay within a few pages at a time.
 // Forbidden cells are marked in a bit set of the same layout (an eighth of a byte a cell),
-// read in the problem's order.
+// read from the problem's marks 64 at a time.
 void TShortestPathSolver::BuildCosts() {
   const std::size_t cells = static_cast<std::size_t>(Sources) * static_cast<std::size_t>(Targets);
   const std::int32_t* entries = Problem.Entries.data();
@@ -848,14 +880,19 @@ void TShortestPathSolver::BuildCosts() {
   BitPitch = (static_cast<std::size_t>(Targets) + 63) / 64;
   ForbiddenBits.reset(new std::uint64_t[static_cast<std::size_t>(Sources) * BitPitch]());
   std::uint64_t* bits = ForbiddenBits.get();
-  auto forbidden = Problem.Forbidden.cbegin();
+  const std::size_t columns = static_cast<std::size_t>(Problem.Columns);
   for (int r = 0; r < Problem.Rows; ++r)
-    for (int c = 0; c < Problem.Columns; ++c, ++forbidden) {
-      if (!*forbidden) continue;
-      const int source = Transposed ? c : r;
-      const int target = Transposed ? r : c;
-      bits[static_cast<std::size_t>(source) * BitPitch + static_cast<std::size_t>(target >> 6)] |=
-          std::uint64_t{1} << (target & 63);
+    for (std::size_t c0 = 0; c0 < columns; c0 += 64) {
+      const int width = static_cast<int>(std::min<std::size_t>(64, columns - c0));
+      std::uint64_t word = ForbiddenWord(Problem.Forbidden, static_cast<std::size_t>(r) * columns + c0, width);
+      if (!Transposed) {
+        bits[static_cast<std::size_t>(r) * BitPitch + c0 / 64] = word;
+        continue;
+      }
+      for (; word != 0; word &= word - 1) {  // a set bit at a time: column c0 + k is source, row r target
+        const auto source = c0 + static_cast<std::size_t>(__builtin_ctzll(word));
+        bits[source * BitPitch + static_cast<std::size_t>(r >> 6)] |= std::uint64_t{1} << (r & 63);
+      }
     }
 }
 
