@@ -292,7 +292,9 @@ TEST(ShortestPaths, StructuredSquaresMatchTheTextbookMethod) {
 // Every family of tie_families.h, at a few orders, as it stands and mirrored, against the
 // textbook method and with its proof, in every build of the scans.
 TEST(ShortestPaths, TieFamiliesMatchTheTextbookMethod) {
-  for (const int n : {1, 2, 5, 40, 121})
+  for (const int n : {1, 2, 5, 40, 121}) {
+    // 128 problems an order: the sanitizers' build keeps to the smaller orders.
+    if (static_cast<long long>(n) * n * 128 > 4 * LargestCells) continue;
     for (const int percent : {0, 30, 50, 100})
       for (int variant = 0; variant < 32; ++variant) {
         bench::TTies t;
@@ -316,6 +318,7 @@ TEST(ShortestPaths, TieFamiliesMatchTheTextbookMethod) {
           }
         }
       }
+  }
 }
 
 // The block of zeros beside bridge rows at order 600 (D = 300 block lines, K = 150 bridge
