@@ -469,6 +469,103 @@ TBestAssignments FindBestAssignments(const TProblem& problem, const TSolution& s
   return murty.Run(StateOf(costs, solution), total, std::max(count, 1));
 }
 
+// The distances of every target from one holder, as TSearch gives them, over only the
+// cells whose reduced cost is at most Cap. A path of length L <= Cap uses no cell dearer
+// than L, so every distance found that is at most Cap is exact; a search that leaves a
+// target farther than Cap, or none reached, proves nothing there and the caller searches
+// again over every cell. Cap is twice the farthest distance of the first few full
+// searches: on most problems every search then stays within it, and each costs a heap
+// search over a few cells per line instead of a pass over the whole matrix per target.
+template <typename TCosts>
+class TShortSearch {
+ public:
+  TShortSearch(const TCosts& costs, const TState& state, TValue cap)
+      : state_(state), cap_(cap), n_(costs.Sources()), m_(costs.Targets()), dist_(static_cast<std::size_t>(m_)),
+        scanned_(static_cast<std::size_t>(n_), 0) {
+    start_.push_back(0);
+    for (int i = 0; i < n_; ++i) {
+      for (int j = 0; j < m_; ++j) {
+        const TValue c = costs.Cost(i, j);
+        if (c == Absent) continue;
+        const TValue d = c - state.U[static_cast<std::size_t>(i)] - state.V[static_cast<std::size_t>(j)];
+        if (d <= cap) arcs_.push_back(TArc{j, d});
+      }
+      start_.push_back(arcs_.size());
+    }
+    for (int j = 0; j < m_ && m_ > n_; ++j) {
+      const TValue d = -state.HubU - state.V[static_cast<std::size_t>(j)];
+      if (d <= cap) arcs_.push_back(TArc{j, d});
+    }
+    start_.push_back(arcs_.size());
+  }
+
+  // Searches from `start` (a source or Hub); true when every distance is exact.
+  bool Run(int start) {
+    std::fill(dist_.begin(), dist_.end(), Infinite);
+    std::fill(scanned_.begin(), scanned_.end(), 0);
+    hubReached_ = false;
+    heap_ = {};
+    if (start == Hub)
+      ReachHub(0);
+    else
+      Scan(start, 0);
+    int settled = 0;
+    while (!heap_.empty()) {
+      const auto [d, j] = heap_.top();
+      heap_.pop();
+      if (d != dist_[static_cast<std::size_t>(j)]) continue;  // a later, shorter path took it
+      if (d > cap_) return false;
+      const int holder = state_.SourceOf[static_cast<std::size_t>(j)];
+      if (holder == Hub) {
+        if (!hubReached_) ReachHub(d);
+        continue;
+      }
+      ++settled;
+      dist_[static_cast<std::size_t>(j)] = d;
+      if (!scanned_[static_cast<std::size_t>(holder)]) Scan(holder, d);
+    }
+    return settled == n_;
+  }
+  TValue Distance(int target) const { return dist_[static_cast<std::size_t>(target)]; }
+
+ private:
+  struct TArc {
+    int Target;
+    TValue Reduced;
+  };
+  const TState& state_;
+  TValue cap_;
+  int n_, m_;
+  std::vector<std::size_t> start_;
+  std::vector<TArc> arcs_;
+  std::vector<TValue> dist_;
+  std::vector<char> scanned_;
+  bool hubReached_ = false;
+  std::priority_queue<std::pair<TValue, int>, std::vector<std::pair<TValue, int>>, std::greater<>> heap_;
+
+  void Relax(std::size_t from, TValue base) {
+    for (std::size_t k = start_[from]; k < start_[from + 1]; ++k) {
+      const TArc& arc = arcs_[k];
+      const TValue via = base + arc.Reduced;
+      if (via < dist_[static_cast<std::size_t>(arc.Target)]) {
+        dist_[static_cast<std::size_t>(arc.Target)] = via;
+        heap_.emplace(via, arc.Target);
+      }
+    }
+  }
+  void Scan(int source, TValue base) {
+    scanned_[static_cast<std::size_t>(source)] = 1;
+    Relax(static_cast<std::size_t>(source), base);
+  }
+  // Every target of the hub lies at the distance of the first one settled.
+  void ReachHub(TValue distance) {
+    hubReached_ = true;
+    for (int j = 0; j < m_; ++j)
+      if (state_.SourceOf[static_cast<std::size_t>(j)] == Hub) dist_[static_cast<std::size_t>(j)] = distance;
+    Relax(static_cast<std::size_t>(n_), distance);
+  }
+};
+
 TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution) {
   const TDenseCosts costs(problem);
   const int n = costs.Sources();
@@ -482,25 +579,45 @@ TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution
   TSearch<TDenseCosts> search(costs);
   std::vector<TValue> least(static_cast<std::size_t>(n), Infinite);  // the least threshold by source
   const std::vector<std::pair<int, int>> none;
+  std::vector<TValue> distance(static_cast<std::size_t>(m));  // from the holder searched last
   // The thresholds of the cells of target j, from the distances of a search from j's holder.
   const auto thresholds = [&](int j) {
     for (int i = 0; i < n; ++i) {
       const int t = state.TargetOf[static_cast<std::size_t>(i)];
       if (t == j) continue;
       const TValue c = costs.Cost(i, j);
-      const TValue back = search.Distance(t);
+      const TValue back = distance[static_cast<std::size_t>(t)];
       if (c == Absent || back == Infinite) continue;
       const TValue amount = c - state.U[static_cast<std::size_t>(i)] - state.V[static_cast<std::size_t>(j)] + back;
       ranges.Threshold[problem.Index(costs.Row(i, j), costs.Column(i, j))] = amount;
       least[static_cast<std::size_t>(i)] = std::min(least[static_cast<std::size_t>(i)], amount);
     }
   };
+  // The first few searches over every cell set the cap of the short ones.
+  constexpr int FullFirst = 3;
+  TValue farthest = 0;
+  std::optional<TShortSearch<TDenseCosts>> shortSearch;
+  const auto searchFrom = [&](int holder, int number) {
+    if (number >= FullFirst && !shortSearch) shortSearch.emplace(costs, state, farthest > Infinite / 4 ? Infinite / 4 : 2 * farthest + 1);
+    if (shortSearch && shortSearch->Run(holder)) {
+      for (int j = 0; j < m; ++j) distance[static_cast<std::size_t>(j)] = shortSearch->Distance(j);
+      return;
+    }
+    search.Run(state, holder, -1, none);
+    const TValue before = farthest;
+    for (int j = 0; j < m; ++j) {
+      distance[static_cast<std::size_t>(j)] = search.Distance(j);
+      if (distance[static_cast<std::size_t>(j)] != Infinite) farthest = std::max(farthest, distance[static_cast<std::size_t>(j)]);
+    }
+    // A cap the problem's distances outgrew is raised for the searches to come.
+    if (farthest > before) shortSearch.reset();
+  };
   for (int h = 0; h < n; ++h) {
-    search.Run(state, h, -1, none);
+    searchFrom(h, h);
     thresholds(state.TargetOf[static_cast<std::size_t>(h)]);
   }
   if (m > n) {
-    search.Run(state, Hub, -1, none);
+    searchFrom(Hub, n);
     for (int j = 0; j < m; ++j)
       if (state.SourceOf[static_cast<std::size_t>(j)] == Hub) thresholds(j);
   }
