@@ -88,6 +88,12 @@ class TDenseCosts {
   int Column(int source, int target) const { return transposed_ ? source : target; }
   bool Transposed() const { return transposed_; }
   bool Maximum() const { return maximum_; }
+  // The entries of a source in target order, when they lie so and none is forbidden (the
+  // cost is then the entry times Sign()); null otherwise.
+  const std::int32_t* Plain(int source) const {
+    return transposed_ || forbidden_ ? nullptr : problem_.Entries.data() + problem_.Index(source, 0);
+  }
+  TValue Sign() const { return maximum_ ? -1 : 1; }
 
   TValue Cost(int source, int target) const {
     const std::size_t at = problem_.Index(Row(source, target), Column(source, target));
@@ -139,7 +145,12 @@ TState StateOf(const TCosts& costs, const TSolution& solution) {
   return state;
 }
 
-// The scratch of the searches over one problem, and the search itself.
+// The scratch of the searches over one problem, and the search itself. Each step is two
+// passes over the targets that the compiler takes several at a time: the relaxation from
+// the source just reached, and the least key. A target closed to the search, excluded for
+// the source scanned or already settled has Shut added to every key formed there, which
+// puts it at Unreached or beyond, where it is never taken; settled targets keep their
+// distance in dist_.
 template <typename TCosts>
 class TSearch {
  public:
@@ -147,23 +158,34 @@ class TSearch {
       : costs_(costs),
         m_(costs.Targets()),
         dist_(static_cast<std::size_t>(m_)),
+        key_(static_cast<std::size_t>(m_)),
+        gate_(static_cast<std::size_t>(m_)),
         from_(static_cast<std::size_t>(m_)),
-        done_(static_cast<std::size_t>(m_)),
         closed_(static_cast<std::size_t>(m_), 0),
         scanned_(static_cast<std::size_t>(costs.Sources()), 0) {}
 
   // Targets closed to the search (the targets of forced sources): 1 closed, 0 open.
   std::vector<char>& Closed() { return closed_; }
   TValue Distance(int target) const { return dist_[static_cast<std::size_t>(target)]; }
+  bool Stopped() const { return stopped_; }
+  TValue Reach() const { return reach_; }
 
   // Searches from `start` (a source, or Hub) in `state`, never taking the cells in
   // `excluded` (source, target) nor entering a closed target. With `sink` a target no
   // one holds, stops when it is settled and returns its distance (Infinite when it cannot
   // be reached); with sink -1 settles every target it can reach and returns Infinite.
   // Afterwards Distance(j) is j's distance for every target settled, Infinite for others.
-  TValue Run(const TState& state, int start, int sink, const std::vector<std::pair<int, int>>& excluded) {
-    std::fill(dist_.begin(), dist_.end(), Infinite);
-    std::fill(done_.begin(), done_.end(), 0);
+  // A search to a sink gives up when every target left lies farther than `limit`:
+  // it returns Infinite with Stopped() true and Reach() that least distance, a bound below
+  // the sink's.
+  TValue Run(const TState& state, int start, int sink, const std::vector<std::pair<int, int>>& excluded,
+             TValue limit = Infinite) {
+    stopped_ = false;
+    for (int j = 0; j < m_; ++j) {
+      dist_[static_cast<std::size_t>(j)] = Infinite;
+      key_[static_cast<std::size_t>(j)] = Infinite;
+      gate_[static_cast<std::size_t>(j)] = closed_[static_cast<std::size_t>(j)] ? Shut : 0;
+    }
     settled_.clear();
     for (const int i : scannedList_) scanned_[static_cast<std::size_t>(i)] = 0;
     scannedList_.clear();
@@ -173,20 +195,20 @@ class TSearch {
       ReachHub(state, 0);
     else
       Scan(state, start, 0, excluded);
+    const TValue* key = key_.data();
     for (;;) {
-      int best = -1;
       TValue least = Infinite;
-      for (int j = 0; j < m_; ++j) {
-        if (done_[static_cast<std::size_t>(j)]) continue;
-        const TValue d = dist_[static_cast<std::size_t>(j)];
-        // Of equal distances the sink first, so that the search ends as soon as it can.
-        if (d < least || (d == least && d != Infinite && j == sink)) {
-          least = d;
-          best = j;
-        }
+      for (int j = 0; j < m_; ++j) least = std::min(least, key[j]);
+      if (least >= Unreached) return Infinite;
+      if (least > limit) {
+        stopped_ = true;
+        reach_ = least;
+        return Infinite;
       }
-      if (best < 0) return Infinite;
-      done_[static_cast<std::size_t>(best)] = 1;
+      // Of equal distances the sink first, so that the search ends as soon as it can.
+      int best = sink >= 0 && key[sink] == least ? sink : 0;
+      while (key[best] != least) ++best;
+      Settle(best, least);
       if (best == sink) return least;
       const int holder = state.SourceOf[static_cast<std::size_t>(best)];
       if (holder == Hub) {
@@ -230,54 +252,83 @@ class TSearch {
   }
 
  private:
+  // Keys at Unreached or beyond are never taken; Shut takes a key there. Distances stay
+  // below 2^52 (see the magnitudes above), so a key with Shut stays below 2^62 + 2^52.
+  static constexpr TValue Unreached = TValue{1} << 61;
+  static constexpr TValue Shut = TValue{1} << 62;
+
   const TCosts& costs_;
   int m_;
   std::vector<TValue> dist_;
+  std::vector<TValue> key_;
+  std::vector<TValue> gate_;
   std::vector<int> from_;
-  std::vector<char> done_;
   std::vector<char> closed_;
   std::vector<char> scanned_;
   std::vector<int> scannedList_;
   std::vector<int> settled_;  // targets held by sources, in the order settled
+  std::vector<int> shutForScan_;
   bool hubReached_ = false;
   TValue hubDistance_ = 0;
   int hubEntry_ = -1;
+  bool stopped_ = false;
+  TValue reach_ = 0;
 
-  void Relax(int j, TValue via, int origin) {
-    if (via < dist_[static_cast<std::size_t>(j)]) {
-      dist_[static_cast<std::size_t>(j)] = via;
-      from_[static_cast<std::size_t>(j)] = origin;
-    }
+  void Settle(int j, TValue distance) {
+    dist_[static_cast<std::size_t>(j)] = distance;
+    key_[static_cast<std::size_t>(j)] = Unreached;  // below every key with Shut: its origin stays
+    gate_[static_cast<std::size_t>(j)] = Shut;
   }
 
   void Scan(const TState& state, int source, TValue base, const std::vector<std::pair<int, int>>& excluded) {
     scanned_[static_cast<std::size_t>(source)] = 1;
     scannedList_.push_back(source);
-    // The part's excluded cells of this source are closed for the scan only.
+    // The part's excluded cells of this source are shut for the scan only.
+    shutForScan_.clear();
     for (const auto& [i, j] : excluded)
-      if (i == source && !done_[static_cast<std::size_t>(j)]) done_[static_cast<std::size_t>(j)] = 2;
-    const TValue u = state.U[static_cast<std::size_t>(source)];
-    for (int j = 0; j < m_; ++j) {
-      if (done_[static_cast<std::size_t>(j)] || closed_[static_cast<std::size_t>(j)]) continue;
-      const TValue c = costs_.Cost(source, j);
-      if (c == Absent) continue;
-      Relax(j, base + (c - u - state.V[static_cast<std::size_t>(j)]), source);
+      if (i == source && gate_[static_cast<std::size_t>(j)] == 0) {
+        gate_[static_cast<std::size_t>(j)] = Shut;
+        shutForScan_.push_back(j);
+      }
+    const TValue at = base - state.U[static_cast<std::size_t>(source)];
+    const TValue* v = state.V.data();
+    const TValue* gate = gate_.data();
+    TValue* key = key_.data();
+    int* from = from_.data();
+    if (const std::int32_t* row = costs_.Plain(source)) {
+      const TValue sign = costs_.Sign();
+      for (int j = 0; j < m_; ++j) {
+        const TValue via = at + sign * row[j] - v[j] + gate[j];
+        const bool lower = via < key[j];
+        key[j] = lower ? via : key[j];
+        from[j] = lower ? source : from[j];
+      }
+    } else {
+      for (int j = 0; j < m_; ++j) {
+        const TValue c = costs_.Cost(source, j);
+        if (c == Absent) continue;
+        const TValue via = at + c - v[j] + gate[j];
+        if (via < key[j]) {
+          key[j] = via;
+          from[j] = source;
+        }
+      }
     }
-    for (const auto& [i, j] : excluded)
-      if (i == source && done_[static_cast<std::size_t>(j)] == 2) done_[static_cast<std::size_t>(j)] = 0;
+    for (const int j : shutForScan_) gate_[static_cast<std::size_t>(j)] = 0;
   }
 
+  // Every target of the hub lies at the distance of the first one settled.
   void ReachHub(const TState& state, TValue distance) {
     hubReached_ = true;
     hubDistance_ = distance;
     for (int j = 0; j < m_; ++j)
-      if (state.SourceOf[static_cast<std::size_t>(j)] == Hub) {
-        done_[static_cast<std::size_t>(j)] = 1;
-        dist_[static_cast<std::size_t>(j)] = distance;
-      }
+      if (state.SourceOf[static_cast<std::size_t>(j)] == Hub) Settle(j, distance);
     for (int j = 0; j < m_; ++j) {
-      if (done_[static_cast<std::size_t>(j)] || closed_[static_cast<std::size_t>(j)]) continue;
-      Relax(j, distance + (-state.HubU - state.V[static_cast<std::size_t>(j)]), Hub);
+      const TValue via = distance + (-state.HubU - state.V[static_cast<std::size_t>(j)]) + gate_[static_cast<std::size_t>(j)];
+      if (via < key_[static_cast<std::size_t>(j)]) {
+        key_[static_cast<std::size_t>(j)] = via;
+        from_[static_cast<std::size_t>(j)] = Hub;
+      }
     }
   }
 };
@@ -292,6 +343,7 @@ struct TPart {
   std::vector<std::pair<int, int>> Excluded;
   std::vector<std::pair<TValue, int>> Children;  // (bound above Total, index into Free)
   std::size_t NextChild = 0;
+  int Pending = 0;  // children in the queue or being solved
 
   std::size_t Bytes() const {
     return sizeof(TPart) + State.Bytes() + Free.capacity() * sizeof(int) +
@@ -310,6 +362,7 @@ struct TEntry {
   std::uint64_t Order;
   int Part;
   int Child;  // -1: the part itself, solved; else the index into its Children to solve
+  bool Again = false;  // a child whose search gave up before, with Key its better bound
   bool operator>(const TEntry& other) const {
     return Key != other.Key ? Key > other.Key : Order > other.Order;
   }
@@ -341,7 +394,7 @@ class TMurty {
         if (static_cast<int>(result.Assignments.size()) < count) Divide(entry.Part);
         continue;
       }
-      SolveChild(entry.Part, entry.Child);
+      SolveChild(entry);
     }
     return result;
   }
@@ -373,7 +426,11 @@ class TMurty {
     return listed;
   }
 
-  // The bounds of a listed part's children, sorted, and the first of them queued.
+  // The bounds of a listed part's children, sorted, and the first of them queued. Child k's
+  // path leaves s_k by a cell (s_k, j), j not its old target t, and j's holder h (j is held:
+  // only t is not) must move on by a cell of its own other than (h, j), or the hub does,
+  // at 0 or more. So D >= d(s_k, j) + least_h over the open j, least_h the least d of h's
+  // row off its own target; infinite when no such path exists, and the child is empty.
   void Divide(int index) {
     TPart& part = parts_[static_cast<std::size_t>(index)];
     const TState& state = part.State;
@@ -381,78 +438,120 @@ class TMurty {
     const int m = costs_.Targets();
     std::vector<char> freeSource(static_cast<std::size_t>(n), 0);
     for (const int i : part.Free) freeSource[static_cast<std::size_t>(i)] = 1;
-    const auto excluded = [&part](int i, int j) {
-      return std::find(part.Excluded.begin(), part.Excluded.end(), std::make_pair(i, j)) != part.Excluded.end();
-    };
-    const auto reduced = [&](int i, int j) -> TValue {
-      const TValue c = costs_.Cost(i, j);
-      if (c == Absent || excluded(i, j)) return Infinite;
-      return c - state.U[static_cast<std::size_t>(i)] - state.V[static_cast<std::size_t>(j)];
-    };
-    std::vector<char> closed(static_cast<std::size_t>(m), 0);
+    std::vector<char> shut(static_cast<std::size_t>(m), 0);  // 1: closed to the part; 2: excluded for a row
     for (int i = 0; i < n; ++i)
-      if (!freeSource[static_cast<std::size_t>(i)]) closed[static_cast<std::size_t>(state.TargetOf[static_cast<std::size_t>(i)])] = 1;
-    const TValue hubAt = n < m ? 0 : Infinite;  // whether the hub may take a target
+      if (!freeSource[static_cast<std::size_t>(i)]) shut[static_cast<std::size_t>(state.TargetOf[static_cast<std::size_t>(i)])] = 1;
+    // f(j, d) for every target j the part lets source i take, but its own.
+    const auto forEach = [&](int i, auto&& f) {
+      const int own = state.TargetOf[static_cast<std::size_t>(i)];
+      for (const auto& [source, j] : part.Excluded)
+        if (source == i && shut[static_cast<std::size_t>(j)] == 0) shut[static_cast<std::size_t>(j)] = 2;
+      const int ownShut = shut[static_cast<std::size_t>(own)];
+      shut[static_cast<std::size_t>(own)] = 2;
+      const TValue u = state.U[static_cast<std::size_t>(i)];
+      if (const std::int32_t* row = costs_.Plain(i)) {
+        const TValue sign = costs_.Sign();
+        for (int j = 0; j < m; ++j)
+          if (shut[static_cast<std::size_t>(j)] == 0) f(j, sign * row[j] - u - state.V[static_cast<std::size_t>(j)]);
+      } else {
+        for (int j = 0; j < m; ++j) {
+          if (shut[static_cast<std::size_t>(j)] != 0) continue;
+          const TValue c = costs_.Cost(i, j);
+          if (c != Absent) f(j, c - u - state.V[static_cast<std::size_t>(j)]);
+        }
+      }
+      shut[static_cast<std::size_t>(own)] = static_cast<char>(ownShut);
+      for (const auto& [source, j] : part.Excluded)
+        if (source == i && shut[static_cast<std::size_t>(j)] == 2) shut[static_cast<std::size_t>(j)] = 0;
+    };
+    std::vector<TValue> least(static_cast<std::size_t>(n), Infinite);
+    for (const int i : part.Free)
+      forEach(i, [&](int, TValue d) { least[static_cast<std::size_t>(i)] = std::min(least[static_cast<std::size_t>(i)], d); });
     for (std::size_t k = 0; k < part.Free.size(); ++k) {
-      const int s = part.Free[k];
-      const int t = state.TargetOf[static_cast<std::size_t>(s)];
-      TValue rowLeast = Infinite;
-      for (int j = 0; j < m; ++j)
-        if (j != t && !closed[static_cast<std::size_t>(j)]) rowLeast = std::min(rowLeast, reduced(s, j));
-      TValue columnLeast = hubAt == Infinite ? Infinite : -state.HubU - state.V[static_cast<std::size_t>(t)];
-      for (const int i : part.Free)
-        if (i != s) columnLeast = std::min(columnLeast, reduced(i, t));
-      if (rowLeast == Infinite || columnLeast == Infinite) continue;  // the child holds no assignment
-      part.Children.emplace_back(std::max(rowLeast, columnLeast), static_cast<int>(k));
+      TValue bound = Infinite;
+      forEach(part.Free[k], [&](int j, TValue d) {
+        const int holder = state.SourceOf[static_cast<std::size_t>(j)];
+        const TValue next = holder == Hub ? 0 : least[static_cast<std::size_t>(holder)];
+        if (next != Infinite) bound = std::min(bound, d + next);
+      });
+      if (bound != Infinite) part.Children.emplace_back(bound, static_cast<int>(k));
     }
     std::sort(part.Children.begin(), part.Children.end());
     used_ += part.Children.capacity() * sizeof(std::pair<TValue, int>);
     QueueNextChild(index);
+    ReleaseWhenDone(index);
   }
 
   void QueueNextChild(int index) {
     TPart& part = parts_[static_cast<std::size_t>(index)];
-    if (part.NextChild == part.Children.size()) {
-      used_ -= std::min(used_, part.Bytes());
-      part.Release();
-      return;
-    }
+    if (part.NextChild == part.Children.size()) return;
     const auto& [bound, k] = part.Children[part.NextChild];
     queue_.push(TEntry{part.Total + bound, order_++, index, static_cast<int>(part.NextChild)});
     ++part.NextChild;
+    ++part.Pending;
   }
 
-  // Child `child` of part `index`: forced the sources before it in Free, its own cell
-  // excluded, solved by one search from its source to its former target.
-  void SolveChild(int index, int child) {
-    TPart next;
-    {
-      const TPart& part = parts_[static_cast<std::size_t>(index)];
-      const std::size_t k = static_cast<std::size_t>(part.Children[static_cast<std::size_t>(child)].second);
-      const int s = part.Free[k];
-      next.State = part.State;
-      next.Free.assign(part.Free.begin() + static_cast<std::ptrdiff_t>(k), part.Free.end());
-      next.Excluded = part.Excluded;
-      const int t = next.State.TargetOf[static_cast<std::size_t>(s)];
-      next.Excluded.emplace_back(s, t);
-      // Excluded cells of sources now forced no longer matter.
-      std::vector<char> freeSource(static_cast<std::size_t>(costs_.Sources()), 0);
-      for (const int i : next.Free) freeSource[static_cast<std::size_t>(i)] = 1;
-      std::erase_if(next.Excluded, [&](const std::pair<int, int>& cell) { return !freeSource[static_cast<std::size_t>(cell.first)]; });
-      std::vector<char>& closed = search_.Closed();
-      std::fill(closed.begin(), closed.end(), 0);
-      for (int i = 0; i < costs_.Sources(); ++i)
-        if (!freeSource[static_cast<std::size_t>(i)]) closed[static_cast<std::size_t>(next.State.TargetOf[static_cast<std::size_t>(i)])] = 1;
-      next.State.TargetOf[static_cast<std::size_t>(s)] = Unassigned;
-      next.State.SourceOf[static_cast<std::size_t>(t)] = Unassigned;
-      const TValue distance = search_.Run(next.State, s, t, next.Excluded);
-      if (distance != Infinite) {
-        search_.Augment(next.State, s, t, distance);
-        next.Total = part.Total + distance;
+  // A part whose children are all solved or queued no longer needs its state.
+  void ReleaseWhenDone(int index) {
+    TPart& part = parts_[static_cast<std::size_t>(index)];
+    if (part.NextChild < part.Children.size() || part.Pending > 0) return;
+    used_ -= std::min(used_, part.Bytes());
+    part.Release();
+  }
+
+  // A child of a part: forced the sources before it in Free, its own cell excluded, solved
+  // by one search from its source to its former target over the parent's state. The
+  // search goes no farther than the next entry of the queue (or twice the child's bound, if
+  // more): a child that would come later gets its better bound back into the queue, and is
+  // searched again, farther, only if that bound comes first. So a child whose total lies
+  // beyond the assignments listed costs a short search, not a whole one.
+  void SolveChild(const TEntry& entry) {
+    const int index = entry.Part;
+    --parts_[static_cast<std::size_t>(index)].Pending;
+    if (!entry.Again) QueueNextChild(index);
+    TPart& part = parts_[static_cast<std::size_t>(index)];
+    const std::size_t k = static_cast<std::size_t>(part.Children[static_cast<std::size_t>(entry.Child)].second);
+    const int s = part.Free[k];
+    TState& state = part.State;
+    const int t = state.TargetOf[static_cast<std::size_t>(s)];
+    std::vector<int> free(part.Free.begin() + static_cast<std::ptrdiff_t>(k), part.Free.end());
+    std::vector<char> freeSource(static_cast<std::size_t>(costs_.Sources()), 0);
+    for (const int i : free) freeSource[static_cast<std::size_t>(i)] = 1;
+    // Excluded cells of sources now forced no longer matter.
+    std::vector<std::pair<int, int>> excluded;
+    for (const auto& cell : part.Excluded)
+      if (freeSource[static_cast<std::size_t>(cell.first)]) excluded.push_back(cell);
+    excluded.emplace_back(s, t);
+    std::vector<char>& closed = search_.Closed();
+    std::fill(closed.begin(), closed.end(), 0);
+    for (int i = 0; i < costs_.Sources(); ++i)
+      if (!freeSource[static_cast<std::size_t>(i)]) closed[static_cast<std::size_t>(state.TargetOf[static_cast<std::size_t>(i)])] = 1;
+    const TValue bound = entry.Key - part.Total;
+    TValue limit = queue_.empty() ? Infinite : queue_.top().Key - part.Total;
+    if (limit != Infinite && bound < Infinite / 4) limit = std::max(limit, 2 * bound);
+    // The search reads the parent's state with s and t set free, and leaves it as it was.
+    state.TargetOf[static_cast<std::size_t>(s)] = Unassigned;
+    state.SourceOf[static_cast<std::size_t>(t)] = Unassigned;
+    const TValue distance = search_.Run(state, s, t, excluded, limit);
+    state.TargetOf[static_cast<std::size_t>(s)] = t;
+    state.SourceOf[static_cast<std::size_t>(t)] = s;
+    if (distance == Infinite) {
+      if (search_.Stopped()) {
+        queue_.push(TEntry{part.Total + search_.Reach(), order_++, index, entry.Child, true});
+        ++part.Pending;
       }
-      QueueNextChild(index);  // may release `part`
-      if (distance == Infinite) return;
+      ReleaseWhenDone(index);
+      return;
     }
+    TPart next;
+    next.State = state;
+    next.State.TargetOf[static_cast<std::size_t>(s)] = Unassigned;
+    next.State.SourceOf[static_cast<std::size_t>(t)] = Unassigned;
+    search_.Augment(next.State, s, t, distance);
+    next.Total = part.Total + distance;
+    next.Free = std::move(free);
+    next.Excluded = std::move(excluded);
+    ReleaseWhenDone(index);
     const TValue total = next.Total;
     const int added = Add(std::move(next));
     queue_.push(TEntry{total, order_++, added, -1});
