@@ -37,13 +37,15 @@
 // potentials valid, so freeing s_k and its target t leaves a state with one free source
 // and one target no one holds, and one search from s_k to t completes it, its total the
 // parent's plus D (the path's reduced length; s_k's old cell had d = 0).
-// Lazy order. A child's total is at least the parent's plus the least d it can start with
-// (s_k's row without its excluded cells) and at least the parent's plus the least d by
-// which t can be taken (t's column, the hub included, without s_k). A popped part computes
-// these bounds for all its children and sorts them; the queue holds, per part, only its
-// next child, keyed by its bound, and a solved child keyed by its total. A child is solved
-// only when its bound comes first, and a solved part is listed only when its total comes
-// first: every part left holds nothing better. Ties go by the order of entry to the queue.
+// Lazy order. A child's total is at least the parent's plus d(s_k, j) + least_h for the
+// cell (s_k, j) its path leaves by and the least d by which j's holder h moves on (see
+// Divide). A listed part computes these bounds for all its children and sorts them; the
+// queue holds, per part, only its next child, keyed by its bound, and solved parts keyed by
+// their totals. A child is searched only when its key comes first, and its search goes no
+// farther than the next key of the queue (or twice its bound): if it must go farther, the
+// least distance left is a better bound and the child goes back into the queue with it.
+// A part is listed only when its total comes first, so every part left holds nothing
+// better; ties go by the order of entry to the queue, the same for the same problem.
 //
 // Ranges. For a cell (i, j) not chosen, with h the holder of j (a source or the hub) and
 // t_i the target of i, the best assignment taking (i, j) differs from the optimum by one
