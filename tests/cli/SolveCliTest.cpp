@@ -1007,14 +1007,14 @@ struct BadCase {
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 const BadCase kBadCases[] = {
-    {"CellNotANumber", "", "1 2\n3 abc\n", "hungarian-solve: <stdin>:2: 'abc' is not a valid integer value\n"},
-    {"CellInNamedFile", "@/m.txt", "", "hungarian-solve: @/m.txt:1: '2x' is not a valid integer value\n"},
+    {"CellNotANumber", "", "1 2\n3 abc\n", "hungarian-solve: <stdin>:2: столбец 2: 'abc' — не целое число\n"},
+    {"CellInNamedFile", "@/m.txt", "", "hungarian-solve: @/m.txt:1: столбец 2: '2x' — не целое число\n"},
     {"Ragged", "", "1;2;3\n4;5\n", "hungarian-solve: <stdin>:2: \"4;5\": в этой строке 2 ячейки, а в первой — 3\n"},
     {"NamesWithoutTheOption", "", "Работа\tОтдых\n1\t2\n3\t4\n",
-     "hungarian-solve: <stdin>:1: 'Работа' is not a valid integer value\nЕсли в первой строке названия столбцов, а "
+     "hungarian-solve: <stdin>:1: столбец 1: 'Работа' — не целое число\nЕсли в первой строке названия столбцов, а "
      "в первой ячейке каждой строки — название строки, запустите с --names.\n"},
     {"NulInCellNamedWhole", "", std::string("1 2\n3 4\0x\n", 11),
-     "hungarian-solve: <stdin>:2: '4\\0x' is not a valid integer value\n"},
+     "hungarian-solve: <stdin>:2: столбец 2: '4\\0x' — не целое число\n"},
     {"Utf16", "", std::string("\xFF\xFE" "1\0 \0" "2\0", 8),
      "hungarian-solve: <stdin>: текст в кодировке UTF-16 (видно по метке порядка байтов в начале), а читается "
      "только UTF-8: сохраните файл в кодировке UTF-8 (в Блокноте: \"Сохранить как\", \"Кодировка: UTF-8\"; в "
