@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "CalculationRecord.h"
+#include "StepRecord.h"
 #include "ClassicCommand.h"
 #include "CliText.h"
 #include "HtmlReport.h"
@@ -306,12 +306,19 @@ enum class TMethodKind { Window, Classic, Paths };
 // One calculation of the problem.
 class TCalculation {
  public:
-  TCalculation(const TProblem& problem, TMethodKind kind) : problem_(problem), kind_(kind) {
-    if (kind == TMethodKind::Window) window_ = std::make_unique<TWindowCalculation>(problem);
+  // With `watched`, the calculation keeps its record of the steps (the window's method or
+  // the classic one): it is solved once, and every output reads that one record.
+  TCalculation(const TProblem& problem, TMethodKind kind, const TStepInput* watched = nullptr)
+      : problem_(problem), kind_(kind), watched_(watched) {
+    if (kind == TMethodKind::Window && watched == nullptr) window_ = std::make_unique<TWindowCalculation>(problem);
   }
 
-  const TSolution& Run(TCalculationObserver* observer = nullptr) {
-    if (window_) return window_->Run(observer);
+  const TSolution& Run() {
+    if (watched_ != nullptr) {
+      record_ = kind_ == TMethodKind::Classic ? RecordClassic(*watched_, &solution_) : RecordWindow(*watched_, &solution_);
+      return solution_;
+    }
+    if (window_) return window_->Run();
     if (kind_ == TMethodKind::Classic) {
       classic_ = SolveClassic(problem_);
       solution_ = ClassicAnswer(*classic_);
@@ -322,12 +329,19 @@ class TCalculation {
     return solution_;
   }
 
-  // The classic method's whole solution, after Run; null for the other methods.
-  const TClassicSolution* Classic() const { return classic_ ? &*classic_ : nullptr; }
+  // The record of the steps, after a watched Run; null otherwise.
+  const TStepRecord* Record() const { return record_ ? &*record_ : nullptr; }
+  bool Classic() const { return kind_ == TMethodKind::Classic; }
 
   // What "Заценить" writes into the cell at row r, column c of the padded square (from 1):
   // "*" on a chosen cell, "-" on a forbidden one, else the final reduced number.
   std::string GridText(int r, int c) const {
+    if (record_) {
+      const TTableau& final = record_->Final;
+      if (final.Star(r, c)) return std::string(1, StarMark);
+      if (final.IsForbidden(r, c)) return "-";
+      return IntToStr(final.Value(r, c));
+    }
     if (window_) {
       const TCell& cell = window_->Tableau().At(c, r);
       if (cell.Mark == StarMark) return std::string(1, StarMark);
@@ -358,6 +372,8 @@ class TCalculation {
  private:
   const TProblem& problem_;
   TMethodKind kind_;
+  const TStepInput* watched_;
+  std::optional<TStepRecord> record_;
   std::unique_ptr<TWindowCalculation> window_;
   std::optional<TClassicSolution> classic_;
   TSolution solution_;
@@ -458,26 +474,6 @@ void AddCertificate(nlohmann::ordered_json& result, const TProblem& problem, con
   }
 }
 
-// What the window's method is watched on for the report and the steps: the square it works
-// on, a rectangular matrix padded with filler lines of zeros.
-TCalculationInput WindowInput(const TProblem& problem, TProblemType type) {
-  TCalculationInput input;
-  input.Type = type;
-  input.Order = std::max(problem.Rows, problem.Columns);
-  input.Rows = problem.Rows;
-  input.Columns = problem.Columns;
-  const std::size_t cells = static_cast<std::size_t>(input.Order) * static_cast<std::size_t>(input.Order);
-  input.Entries.assign(cells, 0);
-  if (problem.HasForbidden()) input.Forbidden.assign(cells, false);
-  for (int r = 0; r < problem.Rows; ++r)
-    for (int c = 0; c < problem.Columns; ++c) {
-      const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(input.Order) + static_cast<std::size_t>(c);
-      input.Entries[at] = problem.At(r, c);
-      if (problem.IsForbidden(r, c)) input.Forbidden[at] = true;
-    }
-  return input;
-}
-
 void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, const TProblem& problem,
                const TCalculation& calculation, const TSolution& solution) {
   // Fields in the order they are documented, on one line.
@@ -490,7 +486,7 @@ void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& ma
     result["columnCount"] = problem.Columns;
   }
   result["problem"] = options.type == TProblemType::Maximum ? "max" : "min";
-  if (calculation.Classic() != nullptr) result["method"] = "classic";
+  if (calculation.Classic()) result["method"] = "classic";
   result["total"] = solution.Total;
   nlohmann::ordered_json columns = nlohmann::ordered_json::array();
   for (const int c : solution.ColumnOfRow) {
@@ -521,15 +517,10 @@ void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& ma
     }
     result["grid"] = std::move(grid);
   }
-  if (options.steps && calculation.Classic() != nullptr) {
-    result["steps"] = ClassicStepsJson(*calculation.Classic());
-  } else if (options.steps) {
-    // The steps from a watched rerun of the same numbers, which leaves the solver as it is.
-    TCalculationInput input = WindowInput(problem, options.type);
-    input.EveryMatrix = true;
-    const TCalculationRecord record = RecordCalculation(input);
-    result["steps"] = WindowStepsJson(record);
-    if (record.Finish) result["finish"] = WindowFinishJson(record);
+  if (options.steps) {
+    result["steps"] = StepsJson(*calculation.Record());
+    if (const nlohmann::ordered_json finish = FinishJson(*calculation.Record()); !finish.is_null())
+      result["finish"] = finish;
   }
   // Text that is not valid UTF-8 is written with U+FFFD rather than failing the output.
   out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -549,24 +540,6 @@ std::string PaddingNote(const TReadMatrix& matrix) {
                      "остаётся без назначения.");
   }
   return {};
-}
-
-// Writes the report of the calculation to options.report: the window's method watched on
-// a rerun of the same numbers, or the classic method's solution as it stands; false, with
-// the reason on standard error, when the file cannot be written.
-bool WriteReport(const TReadMatrix& matrix, const TProblem& problem, const TOptions& options,
-                 const std::string& name, const TClassicSolution* classic) {
-  if (classic != nullptr) {
-    const TReportLabels labels{.Source = name, .Note = PaddingNote(matrix), .RowNames = matrix.RowNames,
-                               .ColumnNames = matrix.ColumnNames};
-    return WriteReportFile(options.report, RenderClassicReport(*classic, labels), std::cerr);
-  }
-  TCalculationInput input = WindowInput(problem, options.type);
-  input.Source = name;
-  input.Note = PaddingNote(matrix);
-  input.RowNames = matrix.RowNames;
-  input.ColumnNames = matrix.ColumnNames;
-  return WriteReportFile(options.report, RenderHtmlReport(RecordCalculation(input)), std::cerr);
 }
 
 // No assignment avoids the forbidden cells: the lines that prove it, on standard error
@@ -695,34 +668,24 @@ int main(int argc, char** argv) {
               << ": " << micros << " мкс на один расчёт\n";
   }
 
-  // The window's report is made on a rerun of its own, before the calculation; the
-  // classic one is the calculation's own solution.
-  if (!options.report.empty() && kind != TMethodKind::Classic && !WriteReport(matrix, problem, options, name, nullptr))
+  // Every output of the steps reads one record, made by the one solve.
+  TStepInput watched;
+  if (steps) {
+    watched.Problem = problem;
+    watched.Source = name;
+    watched.Note = PaddingNote(matrix);
+    watched.RowNames = matrix.RowNames;
+    watched.ColumnNames = matrix.ColumnNames;
+  }
+  TCalculation calculation(problem, kind, steps ? &watched : nullptr);
+  const TSolution* solution = &calculation.Run();
+  if (!options.report.empty() &&
+      !WriteReportFile(options.report, RenderHtmlReport(*calculation.Record()), std::cerr))
     return 1;
-
-  TCalculation calculation(problem, kind);
-  const TSolution* solution = nullptr;
-  if (options.trace && kind != TMethodKind::Classic) {
-    // With forbidden cells there may turn out to be no assignment, and then nothing goes
-    // to standard output: the steps wait, and go to standard error in that case.
-    const bool forbidden = problem.HasForbidden();
-    std::ostringstream held;
-    std::ostream& shown = options.json ? std::cerr : forbidden ? held : std::cout;
-    const int rows = problem.Rows;
-    const int columns = problem.Columns;
-    TTracePrinter printer(shown, options.type, [&problem, rows, columns](int c, int r) {
-      return r <= rows && c <= columns && problem.IsForbidden(r - 1, c - 1);
-    });
-    solution = &calculation.Run(&printer);
-    if (forbidden) (solution->Feasible ? std::cout : std::cerr) << held.str();
-  } else {
-    solution = &calculation.Run();
-  }
-  if (const TClassicSolution* classic = calculation.Classic()) {
-    if (!options.report.empty() && !WriteReport(matrix, problem, options, name, classic)) return 1;
-    // The classic method stops before its first step when there is no assignment.
-    if (options.trace && classic->Feasible) PrintClassicTrace(options.json ? std::cerr : std::cout, *classic);
-  }
+  // The classic method stops before its first step when there is no assignment; the
+  // window's steps of a problem without one go to standard error with the lines that show it.
+  if (options.trace && (solution->Feasible || !calculation.Classic()))
+    PrintTrace(options.json || !solution->Feasible ? std::cerr : std::cout, *calculation.Record());
   if (!solution->Feasible) return ReportInfeasible(options, matrix, solution->Hall, name);
 
   if (options.json) {

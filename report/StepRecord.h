@@ -87,8 +87,8 @@ struct TPathAdjustment {
   std::vector<int> LineRows;
   std::vector<int> LineColumns;
   TValue Subtracted = 0;
-  TGridCell Least;
-  std::vector<TGridCell> NewZeros;
+  TGridCell Least;                  // a cell holding it
+  std::vector<TGridCell> NewZeros;  // the cells it turned to 0 that the search then took
 };
 
 // ---- Steps ----
@@ -135,7 +135,7 @@ struct TStep {
   // Adjustment.
   TValue Amount = 0;       // subtracted from uncovered cells, added where lines cross
   TValue LeastUncovered = 0;  // the least uncovered number itself (above Amount when capped)
-  TGridCell Least;          // its first cell row by row (Row 0 when there is no uncovered cell)
+  TGridCell Least;  // a cell holding it (the classic method: the first row by row)
 
   // Cycle: how many iterations (Period) were repeated how many more times (Repeats), up
   // to iteration LastRepeated.
@@ -152,11 +152,15 @@ struct TStep {
   TValue Shift = 0;                  // the sum of the Subtracted of its adjustments
   std::vector<TReachedRow> Reached;  // the rows the search reached, in order
 
-  // Adjustment and Path: every row and column whose numbers changed, and by how much (a
-  // cell changes by its row's change plus its column's).
+  // Path: every row and column whose numbers changed, and by how much (a cell changes by
+  // its row's change plus its column's); for an Adjustment see LineChangesOf.
   std::vector<TLineChange> RowChanges;
   std::vector<TLineChange> ColumnChanges;
 };
+
+// Every row and column an Adjustment or a Path changed, and by how much: for an
+// adjustment the marked rows by -Amount and the marked columns by +Amount.
+void LineChangesOf(const TStep& step, std::vector<TLineChange>& rows, std::vector<TLineChange>& columns);
 
 // The classic adjustments a path step is made of, in order (see TPathAdjustment); applied
 // to the step's matrix they give the matrix on which its stars swap.
@@ -221,8 +225,8 @@ struct TStepRecord {
   // OptimaCountLimit + 1), and another one when there are several (the column of each row,
   // 1..N, 0 for none).
   std::int64_t Optima = 1;
-  std::vector<int> Alternative;
-  bool Unique() const { return Optima <= 1; }
+  std::vector<int> Alternative;  // empty when the optimum is unique
+  bool Unique() const { return Alternative.empty(); }
 };
 
 // What a solve starts from: the problem, and what a report says of it besides.
@@ -232,6 +236,9 @@ struct TStepInput {
   std::string Note;
   std::vector<std::string> RowNames;
   std::vector<std::string> ColumnNames;
+
+  // The problem that CostMatrix and MatrixBound hold now, as "Расчёт" took it.
+  static TStepInput FromCostMatrix(TProblemType type);
 };
 
 // Solves `input` once by the window's method, watched (orders up to MaxWindowOrder), and
