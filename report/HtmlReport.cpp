@@ -12,13 +12,6 @@ namespace {
 
 constexpr TValue Cap = 1'000'000;  // the solver's adjustment cap
 
-// Orders up to this one get every tableau; above it the report gives each iteration as a
-// line and draws only the first and the final tableaux. Fifteen columns of numbers still
-// fit the width of an A4 page.
-constexpr int DrawnOrderLimit = 15;
-// At most this many tableaux of the window's method are drawn; the steps after that are
-// given as lines, so that a slow calculation of a small matrix stays a small document.
-constexpr int DrawnTableauLimit = 240;
 
 // Styles of the whole document. Covered lines are shaded, doubly covered cells darker;
 // the cells that lose the amount are red, those that gain it green; outlines ring the

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "CalculationRecord.h"
+#include "RecordInput.h"
 #include "HtmlReport.h"
 #include "classic_method.h"
 
