@@ -198,11 +198,21 @@ void PrintPlain(std::ostream& out, const TOptions& options, const TReadMatrix& m
 // The proof that the total is optimal and whether it is the only way to reach it: the
 // potentials of the rows and of the columns, in order, and, when another assignment
 // reaches the same total, one such (the column of each row, from 1, like "columns").
-void AddCertificate(nlohmann::ordered_json& result, const TProblem& problem, const TSolution& solution) {
+// With a record of the steps, the other assignment is the record's (the same search, made
+// once with the solve).
+void AddCertificate(nlohmann::ordered_json& result, const TProblem& problem, const TSolution& solution,
+                    const TStepRecord* record) {
   result["rowPotentials"] = solution.RowPotential;
   result["columnPotentials"] = solution.ColumnPotential;
   std::vector<int> alternative;
-  const bool unique = !FindAlternativeAssignment(problem, solution, alternative);
+  bool unique = true;
+  if (record != nullptr) {
+    unique = record->Unique();
+    for (int r = 1; r <= problem.Rows && !unique; ++r)
+      alternative.push_back(record->Alternative[static_cast<std::size_t>(r)] - 1);
+  } else {
+    unique = !FindAlternativeAssignment(problem, solution, alternative);
+  }
   result["unique"] = unique;
   if (!unique) {
     nlohmann::ordered_json columns = nlohmann::ordered_json::array();
@@ -248,7 +258,7 @@ void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& ma
     result["rowNames"] = matrix.RowNames;
     result["columnNames"] = matrix.ColumnNames;
   }
-  AddCertificate(result, problem, solution);
+  AddCertificate(result, problem, solution, calculation.Record());
   if (options.grid) {
     nlohmann::ordered_json grid = nlohmann::ordered_json::array();
     for (int r = 1; r <= order; ++r) {
