@@ -11,6 +11,7 @@
 #include "BudgetCase.h"
 #include "RecordInput.h"
 #include "StepText.h"
+#include "classic_method.h"
 #include "HtmlReport.h"
 #include "matrices.h"
 #include "method.h"
@@ -378,20 +379,10 @@ TEST(Record, PathStepsAreClassicAdjustments) {
           ASSERT_EQ(t.Values, record.Steps[i + 1].Matrix->Values) << "path " << path.Number;
           // Every changed line is named, with its amount.
           const std::string text = PathShiftText(path, order);
-          std::vector<bool> rowChanged(static_cast<std::size_t>(order) + 1, false);
-          std::vector<bool> columnChanged(static_cast<std::size_t>(order) + 1, false);
+          const std::vector<TValue> changes = CellChanges(path, order);
           for (int r = 1; r <= order; ++r)
-            for (int c = 1; c <= order; ++c) {
-              TValue change = t.Value(r, c) - path.Matrix->Value(r, c);
-              if (change == 0) continue;
-              bool told = false;
-              for (const TLineChange& line : path.RowChanges)
-                if (line.Line == r) change -= line.Change, told = true;
-              for (const TLineChange& line : path.ColumnChanges)
-                if (line.Line == c) change -= line.Change, told = true;
-              ASSERT_TRUE(told);
-              ASSERT_EQ(change, 0) << "(" << r << ", " << c << ")";
-            }
+            for (int c = 1; c <= order; ++c)
+              ASSERT_EQ(t.Value(r, c) - path.Matrix->Value(r, c), changes[t.Index(r, c)]) << "(" << r << ", " << c << ")";
           for (const TLineChange& line : path.RowChanges)
             EXPECT_NE(text.find("строка " + std::to_string(line.Line) + " на " + NumberText(line.Change)), std::string::npos)
                 << text;
@@ -403,4 +394,92 @@ TEST(Record, PathStepsAreClassicAdjustments) {
       }
   EXPECT_GT(paths, 100);
   EXPECT_GT(adjustments, 50);
+}
+
+// The classic method's record holds its solution step by step: each iteration's matrix,
+// independent zeros, marks and least cell, the final matrix, the answer, the traced
+// potentials and the count of optima; for square, non-square, forbidden and max problems.
+TEST(Record, ClassicSolutionStepByStep) {
+  std::mt19937_64 random(3);
+  for (int rows = 1; rows <= 6; ++rows)
+    for (int columns = 1; columns <= 6; ++columns)
+      for (int sample = 0; sample < 6; ++sample) {
+        TStepInput input;
+        TProblem& p = input.Problem;
+        p.Type = sample % 2 == 0 ? TProblemType::Minimum : TProblemType::Maximum;
+        p.Rows = rows;
+        p.Columns = columns;
+        for (int i = 0; i < rows * columns; ++i) p.Entries.push_back(static_cast<std::int32_t>(random() % 9));
+        if (sample >= 4) {
+          p.Forbidden.assign(p.Entries.size(), false);
+          p.Forbidden[random() % p.Entries.size()] = true;
+        }
+        SCOPED_TRACE(testing::PrintToString(p.Entries) + " " + std::to_string(rows) + "x" + std::to_string(columns));
+        const TClassicSolution s = SolveClassic(p);
+        const std::int64_t solves = ClassicSolveRuns();
+        TSolution answer;
+        const TStepRecord record = RecordClassic(input, &answer);
+        EXPECT_EQ(ClassicSolveRuns() - solves, 1);
+        ASSERT_EQ(record.Feasible, s.Feasible);
+        if (!s.Feasible) continue;
+        const int n = s.Order;
+        ASSERT_EQ(record.Order, n);
+        ASSERT_EQ(record.Steps.size(), s.Iterations.size() + 1);
+        for (std::size_t i = 0; i < s.Iterations.size(); ++i) {
+          const TClassicIteration& it = s.Iterations[i];
+          const TStep& step = record.Steps[i];
+          ASSERT_EQ(step.Kind, it.Adjusted ? TStepKind::Adjustment : TStepKind::Lines);
+          ASSERT_TRUE(step.Matrix);
+          for (int r = 0; r < n; ++r) {
+            ASSERT_EQ(step.StarColumn[static_cast<std::size_t>(r + 1)], it.ZeroOfRow[static_cast<std::size_t>(r)] + 1);
+            ASSERT_EQ(step.Marks.Rows[static_cast<std::size_t>(r + 1)], it.MarkedRows[static_cast<std::size_t>(r)]);
+            ASSERT_EQ(step.Marks.Columns[static_cast<std::size_t>(r + 1)], it.MarkedColumns[static_cast<std::size_t>(r)]);
+            for (int c = 0; c < n; ++c) {
+              if (!it.Matrix.IsForbidden(r, c)) {
+                ASSERT_EQ(step.Matrix->Value(r + 1, c + 1), it.Matrix.At(r, c));
+              }
+            }
+          }
+          EXPECT_EQ(step.Marks.Lines(), it.Lines);
+          if (it.Adjusted) {
+            EXPECT_EQ(step.Amount, it.Subtracted);
+            EXPECT_EQ(step.Least, (TGridCell{it.LeastRow + 1, it.LeastColumn + 1}));
+          }
+        }
+        EXPECT_EQ(record.Steps.back().Kind, TStepKind::Finish);
+        EXPECT_EQ(record.Total, s.Total);
+        EXPECT_EQ(answer.Total, s.Total);
+        EXPECT_EQ(record.Optima, CountOptimalAssignments(s, OptimaCountLimit));
+        for (int i = 0; i < n; ++i) {
+          EXPECT_EQ(record.RowPotentials[static_cast<std::size_t>(i + 1)], s.RowPotentials[static_cast<std::size_t>(i)]);
+          EXPECT_EQ(record.ColumnShifts[static_cast<std::size_t>(i + 1)], s.ColumnShifts[static_cast<std::size_t>(i)]);
+          EXPECT_TRUE(record.Final.Star(i + 1, s.ColumnOfRow[static_cast<std::size_t>(i)] + 1));
+        }
+        // Every step has a title and a sentence.
+        for (const TStep& step : record.Steps) {
+          EXPECT_FALSE(StepTitle(record, step).empty());
+          EXPECT_FALSE(StepSentence(record, step).empty());
+        }
+      }
+}
+
+// The titles of a list of steps, as the step view shows them.
+TEST(Record, StepTitles) {
+  TStepInput input;
+  input.Problem.Rows = input.Problem.Columns = 4;
+  input.Problem.Entries = {82, 83, 69, 92, 77, 37, 49, 92, 11, 69, 5, 86, 8, 9, 98, 23};
+  const TStepRecord classic = RecordClassic(input);
+  std::vector<std::string> titles;
+  for (const TStep& step : classic.Steps) titles.push_back(StepTitle(classic, step));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Итерация 1: 3 линии < 4, вычитаем 6", "Итерация 2: 4 линии = 4",
+                                              "Оптимальное назначение"}));
+  const TStepRecord window = RecordCalculation(Input({{9, 1, 4, 1}, {7, 7, 7, 6}, {3, 1, 7, 0}, {6, 6, 9, 0}},
+                                                     TProblemType::Minimum));
+  bool path = false;
+  for (const TStep& step : window.Steps)
+    if (step.Kind == TStepKind::Path) {
+      EXPECT_EQ(StepTitle(window, step), "Путь 1: столбец 3, δ = 1");
+      path = true;
+    }
+  EXPECT_TRUE(path);
 }
