@@ -13,6 +13,8 @@
 #include "ClassicCommand.h"
 #include "CliText.h"
 #include "HtmlReport.h"
+#include "StabilitySection.h"
+#include "best_assignments.h"
 #include "StepRecord.h"
 #include "SysUtils.h"
 #include "TracePrinter.h"
@@ -157,13 +159,16 @@ std::string LineName(const char* noun, int number, const std::vector<std::string
   return text;
 }
 
-void PrintPlain(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, const TProblem& problem,
-                const TCalculation& calculation, const TSolution& solution) {
-  out << "Результат: " << IntToStr(solution.Total) << '\n';
+// The lines of one assignment: a line per assigned row (its column and number, and their
+// names when the input gave them), then the rows and the columns left over.
+void PrintAssignment(std::ostream& out, const TReadMatrix& matrix, const TProblem& problem,
+                     const std::vector<int>& columnOfRow) {
   const bool names = !matrix.RowNames.empty();
+  std::vector<char> assigned(static_cast<std::size_t>(problem.Columns), 0);
   for (int r = 0; r < problem.Rows; ++r) {
-    const int c = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+    const int c = columnOfRow[static_cast<std::size_t>(r)];
     if (c == Unassigned) continue;
+    assigned[static_cast<std::size_t>(c)] = 1;
     out << r + 1 << '\t' << c + 1 << '\t' << IntToStr(problem.At(r, c));
     if (names) {
       out << '\t' << matrix.RowNames[static_cast<std::size_t>(r)] << '\t'
@@ -173,13 +178,18 @@ void PrintPlain(std::ostream& out, const TOptions& options, const TReadMatrix& m
   }
   // The rows or the columns left over are named, one per line.
   for (int r = 0; r < problem.Rows; ++r) {
-    if (solution.ColumnOfRow[static_cast<std::size_t>(r)] == Unassigned)
+    if (columnOfRow[static_cast<std::size_t>(r)] == Unassigned)
       out << LineName("строка", r + 1, matrix.RowNames) << ": не назначена\n";
   }
   for (int c = 0; c < problem.Columns; ++c) {
-    if (solution.RowOfColumn[static_cast<std::size_t>(c)] == Unassigned)
-      out << LineName("столбец", c + 1, matrix.ColumnNames) << ": не назначен\n";
+    if (!assigned[static_cast<std::size_t>(c)]) out << LineName("столбец", c + 1, matrix.ColumnNames) << ": не назначен\n";
   }
+}
+
+void PrintPlain(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, const TProblem& problem,
+                const TCalculation& calculation, const TSolution& solution) {
+  out << "Результат: " << IntToStr(solution.Total) << '\n';
+  PrintAssignment(out, matrix, problem, solution.ColumnOfRow);
   if (options.grid) {
     const int order = std::max(problem.Rows, problem.Columns);
     std::string line;
@@ -192,6 +202,117 @@ void PrintPlain(std::ostream& out, const TOptions& options, const TReadMatrix& m
       line += '\n';
       out << line;
     }
+  }
+}
+
+// What the planner asked besides the optimum: the best assignments and the cost ranges,
+// each present when asked for.
+struct TAfterOptimum {
+  std::optional<TBestAssignments> Best;
+  std::optional<TCostRanges> Ranges;
+};
+
+// A signed change of an entry, as a reader writes it: "+5", "-3", "0".
+std::string SignedAmount(std::int64_t amount) { return amount > 0 ? Cat("+", IntToStr(amount)) : IntToStr(amount); }
+
+// One block per listed assignment: its place, its total and its difference to the best,
+// then its lines.
+void PrintBest(std::ostream& out, const TReadMatrix& matrix, const TProblem& problem, const TBestAssignments& best) {
+  const std::size_t count = best.Assignments.size();
+  const std::int64_t first = best.Assignments.front().Total;
+  for (std::size_t k = 0; k < count; ++k) {
+    const TRankedAssignment& a = best.Assignments[k];
+    out << "Назначение " << k + 1 << " из " << count << ": сумма " << IntToStr(a.Total) << ", разница "
+        << SignedAmount(a.Total - first) << '\n';
+    PrintAssignment(out, matrix, problem, a.ColumnOfRow);
+  }
+}
+
+// The ranges as a reader of the problem's own direction reads them: the chosen cells with
+// how far each may change (up when minimising, down when maximising), then the matrix of
+// how far each other cell must change (the other way) before an optimum takes it.
+void PrintRanges(std::ostream& out, const TReadMatrix& matrix, const TProblem& problem, const TSolution& solution,
+                 const TCostRanges& ranges) {
+  const std::int64_t worse = problem.Type == TProblemType::Minimum ? 1 : -1;
+  const bool names = !matrix.RowNames.empty();
+  out << (problem.Type == TProblemType::Minimum
+              ? "Устойчивость: на сколько может вырасти число выбранной ячейки, а назначение останется оптимальным\n"
+              : "Устойчивость: на сколько может уменьшиться число выбранной ячейки, а назначение останется "
+                "оптимальным\n");
+  for (int r = 0; r < problem.Rows; ++r) {
+    const int c = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+    if (c == Unassigned) continue;
+    const std::int64_t amount = ranges.Tolerance[static_cast<std::size_t>(r)];
+    out << r + 1 << '\t' << c + 1 << '\t' << IntToStr(problem.At(r, c)) << '\t'
+        << (amount == TCostRanges::None ? std::string("без предела") : SignedAmount(worse * amount));
+    if (names) {
+      out << '\t' << matrix.RowNames[static_cast<std::size_t>(r)] << '\t'
+          << matrix.ColumnNames[static_cast<std::size_t>(c)];
+    }
+    out << '\n';
+  }
+  out << (problem.Type == TProblemType::Minimum
+              ? "Порог: на сколько должно уменьшиться число невыбранной ячейки, чтобы её взяло оптимальное назначение"
+              : "Порог: на сколько должно вырасти число невыбранной ячейки, чтобы её взяло оптимальное назначение")
+      << " (* — выбранная, - — запрещённая, нет — её не берёт ни одно назначение)\n";
+  std::string line;
+  for (int r = 0; r < problem.Rows; ++r) {
+    line.clear();
+    for (int c = 0; c < problem.Columns; ++c) {
+      if (c > 0) line += '\t';
+      const std::int64_t amount = ranges.Threshold[problem.Index(r, c)];
+      if (solution.ColumnOfRow[static_cast<std::size_t>(r)] == c) {
+        line += '*';
+      } else if (problem.IsForbidden(r, c)) {
+        line += '-';
+      } else if (amount == TCostRanges::None) {
+        line += "нет";
+      } else {
+        line += SignedAmount(-worse * amount);
+      }
+    }
+    line += '\n';
+    out << line;
+  }
+}
+
+// "best": the listed assignments; "tolerance" and "threshold": the ranges, as amounts of 0
+// or more, null where there is none.
+void AddAfterOptimum(nlohmann::ordered_json& result, const TProblem& problem, const TAfterOptimum& after) {
+  const auto columnsOf = [](const std::vector<int>& columnOfRow) {
+    nlohmann::ordered_json columns = nlohmann::ordered_json::array();
+    for (const int c : columnOfRow) {
+      if (c == Unassigned)
+        columns.push_back(nullptr);
+      else
+        columns.push_back(c + 1);
+    }
+    return columns;
+  };
+  const auto amountOf = [](std::int64_t amount) {
+    return amount == TCostRanges::None ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(amount);
+  };
+  if (after.Best) {
+    nlohmann::ordered_json best = nlohmann::ordered_json::array();
+    for (const TRankedAssignment& a : after.Best->Assignments) {
+      nlohmann::ordered_json item;
+      item["total"] = a.Total;
+      item["columns"] = columnsOf(a.ColumnOfRow);
+      best.push_back(std::move(item));
+    }
+    result["best"] = std::move(best);
+  }
+  if (after.Ranges) {
+    nlohmann::ordered_json tolerance = nlohmann::ordered_json::array();
+    for (const std::int64_t amount : after.Ranges->Tolerance) tolerance.push_back(amountOf(amount));
+    result["tolerance"] = std::move(tolerance);
+    nlohmann::ordered_json threshold = nlohmann::ordered_json::array();
+    for (int r = 0; r < problem.Rows; ++r) {
+      nlohmann::ordered_json row = nlohmann::ordered_json::array();
+      for (int c = 0; c < problem.Columns; ++c) row.push_back(amountOf(after.Ranges->Threshold[problem.Index(r, c)]));
+      threshold.push_back(std::move(row));
+    }
+    result["threshold"] = std::move(threshold);
   }
 }
 
@@ -227,7 +348,7 @@ void AddCertificate(nlohmann::ordered_json& result, const TProblem& problem, con
 }
 
 void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, const TProblem& problem,
-               const TCalculation& calculation, const TSolution& solution) {
+               const TCalculation& calculation, const TSolution& solution, const TAfterOptimum& after) {
   // Fields in the order they are documented, on one line.
   const bool square = problem.Rows == problem.Columns;
   const int order = std::max(problem.Rows, problem.Columns);
@@ -274,6 +395,7 @@ void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& ma
     if (const nlohmann::ordered_json finish = FinishJson(*calculation.Record()); !finish.is_null())
       result["finish"] = finish;
   }
+  AddAfterOptimum(result, problem, after);
   // Text that is not valid UTF-8 is written with U+FFFD rather than failing the output.
   out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
@@ -292,6 +414,15 @@ std::string PaddingNote(const TReadMatrix& matrix) {
                      "остаётся без назначения.");
   }
   return {};
+}
+
+// Writes the report, read off the record of the solve, to options.report, with
+// `stability` (the section on the solution's stability, or empty) at its end; false, with
+// the reason on `err`, when the file cannot be written.
+bool WriteReport(const TOptions& options, const TStepRecord& record, const std::string& stability, std::ostream& err) {
+  std::string document = RenderHtmlReport(record);
+  if (!stability.empty()) AddReportSection(document, stability);
+  return WriteReportFile(options.report, document, err);
 }
 
 // No assignment avoids the forbidden cells: the lines that prove it, on standard error
@@ -368,6 +499,11 @@ int SolveCommand(const TOptions& options, TReadMatrix& matrix, const std::string
               << ": такой документ никому не помог бы; без этого параметра матрица решается\n";
     return 2;
   }
+  if (options.ranges && static_cast<std::int64_t>(matrix.RowCount) * matrix.ColumnCount > MaxRangeCells) {
+    err << "hungarian-solve: --ranges считает пороги для матриц не больше чем из " << MaxRangeCells
+              << " ячеек" << shape() << "; без этого параметра матрица решается\n";
+    return 2;
+  }
   const TProblem problem = MakeProblem(matrix, options.type);
   // The window's method where the result must match "Расчёт" step by step and cell by
   // cell: square matrices it takes, and whatever the steps are shown of. The classic
@@ -396,19 +532,42 @@ int SolveCommand(const TOptions& options, TReadMatrix& matrix, const std::string
   }
   TCalculation calculation(problem, kind, steps ? &watched : nullptr);
   const TSolution* solution = &calculation.Run();
-  if (!options.report.empty() &&
-      !WriteReportFile(options.report, RenderHtmlReport(*calculation.Record()), err))
-    return 1;
+  // What the planner asked besides the optimum, from the solution just found.
+  TAfterOptimum after;
+  if (solution->Feasible) {
+    if (options.best > 0) after.Best = FindBestAssignments(problem, *solution, options.best);
+    if (options.ranges || !options.report.empty()) after.Ranges = ComputeCostRanges(problem, *solution);
+  }
+  if (!options.report.empty()) {
+    std::string stability;
+    if (after.Ranges) {
+      stability = RenderStabilitySection(TStabilityData{.Problem = &problem, .Solution = solution,
+                                                        .Ranges = &*after.Ranges,
+                                                        .Best = after.Best ? &*after.Best : nullptr,
+                                                        .RowNames = matrix.RowNames,
+                                                        .ColumnNames = matrix.ColumnNames});
+    }
+    if (!WriteReport(options, *calculation.Record(), stability, err)) return 1;
+  }
   // The classic method stops before its first step when there is no assignment; the
   // window's steps of a problem without one go to standard error with the lines that show it.
   if (options.trace && (solution->Feasible || !calculation.Classic()))
     PrintTrace(options.json || !solution->Feasible ? err : out, *calculation.Record());
   if (!solution->Feasible) return ReportInfeasible(options, matrix, solution->Hall, name, out, err);
+  if (after.Best && after.Best->Truncated) {
+    err << "hungarian-solve: " << name << ": найдено только "
+              << CountOf(after.Best->Assignments.size(), "назначение", "назначения", "назначений")
+              << " из " << options.best << ": для остальных не хватило бы памяти (предел "
+              << DefaultBestMemory / (1024 * 1024) << " МиБ)\n";
+  }
+  if (!options.ranges) after.Ranges.reset();
 
   if (options.json) {
-    PrintJson(out, options, matrix, problem, calculation, *solution);
+    PrintJson(out, options, matrix, problem, calculation, *solution, after);
   } else {
     PrintPlain(out, options, matrix, problem, calculation, *solution);
+    if (after.Best) PrintBest(out, matrix, problem, *after.Best);
+    if (after.Ranges) PrintRanges(out, matrix, problem, *solution, *after.Ranges);
   }
   out.flush();
   return out ? 0 : 1;

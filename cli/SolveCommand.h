@@ -25,6 +25,8 @@ struct TOptions {
   bool seeded = false;       // --seed S
   std::uint64_t seed = 0;
   int timeRuns = 0;
+  int best = 0;         // --best K: how many of the best assignments to list, or 0
+  bool ranges = false;  // --ranges
   std::string file = "-";
 };
 

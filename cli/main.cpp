@@ -16,14 +16,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "StepRecord.h"
 #include "ClassicCommand.h"
 #include "SolveCommand.h"
 #include "CliText.h"
 #include "HtmlReport.h"
 #include "MatrixReader.h"
 #include "SysUtils.h"
+#include "StabilitySection.h"
 #include "TracePrinter.h"
+#include "best_assignments.h"
 #include "certificate.h"
 #include "classic_method.h"
 #include "matrices.h"
@@ -38,6 +39,7 @@ constexpr const char* kUsage =
     R"(Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--json] [--time K]
                        [--report ОТЧЁТ] [--names] [ФАЙЛ]
                        [--method classic | --method window] [--steps]
+                       [--best K] [--ranges]
        hungarian-solve --generate N --adjustments K [--seed S] [--max] [--report ОТЧЁТ]
 
 Решает задачу о назначениях для матрицы целых чисел: выбирает по одной ячейке в
@@ -152,6 +154,26 @@ constexpr const char* kUsage =
                с --report ещё записать её ход решения. Одно и то же зерно S даёт
                одну и ту же матрицу; без --seed зерно берётся случайное и выводится
                в стандартный поток ошибок
+  --best K     ещё K лучших назначений (K от 1 до 10000) по порядку суммы, каждое
+               блоком "Назначение k из K: сумма S, разница D" и строками, как выше (D —
+               сумма минус сумма лучшего); первое — то, что выше. Назначения различаются
+               выбранной ячейкой хотя бы в одной строке; у неквадратной матрицы
+               перестановка строк или столбцов без пары другим назначением не считается.
+               Назначения с равной суммой идут в том порядке, в каком их находит
+               разбиение Мурти (один и тот же для одной и той же задачи). Если
+               назначений меньше K, выводятся все. С --json — "best": массив объектов
+               {total, columns}
+  --ranges     устойчивость решения: для каждой выбранной ячейки — на сколько может
+               вырасти её число (при --max — уменьшиться), а назначение останется
+               оптимальным ("без предела", если другого назначения без неё нет); для
+               каждой невыбранной — на сколько должно уменьшиться её число (при --max —
+               вырасти), чтобы её взяло оптимальное назначение. Изменения выводятся со
+               знаком. С --json — "tolerance" (по строкам: на сколько может ухудшиться
+               выбранное число; null, если другого назначения нет или у строки нет
+               пары) и "threshold" (матрица той же формы: на сколько должно улучшиться
+               число; null у выбранных и запрещённых ячеек и у тех, которых не берёт ни
+               одно назначение); числа там не меньше 0. Матрица — не больше
+               25 000 000 ячеек
   --time K     выполнить расчёт K раз и вывести в стандартный поток ошибок
                медиану времени одного расчёта в микросекундах (без чтения
                входных данных)
@@ -245,6 +267,22 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
           options.seed = static_cast<std::uint64_t>(number(0, LLONG_MAX, "целое число от 0"));
           options.seeded = true;
         }
+      } else if (arg == "--best" || arg.starts_with("--best=")) {
+        std::string value;
+        if (arg == "--best") {
+          if (i + 1 == argc) throw EUsage("после --best нужно число назначений");
+          value = argv[++i];
+        } else {
+          value = arg.substr(7);
+        }
+        char* end = nullptr;
+        errno = 0;
+        const long long parsed = std::strtoll(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || errno != 0 || parsed < 1 || parsed > MaxBestCount)
+          throw EUsage(Cat("после --best нужно число назначений от 1 до ", std::to_string(MaxBestCount), ", а не '", value, "'"));
+        options.best = static_cast<int>(parsed);
+      } else if (arg == "--ranges") {
+        options.ranges = true;
       } else if (arg == "--time") {
         if (i + 1 == argc) throw EUsage("после --time нужно число запусков");
         options.timeRuns = ParseRunCount(argv[++i]);
@@ -264,6 +302,8 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
     throw EUsage("--adjustments и --seed задают упражнение: нужен и --generate N");
   if (options.generate > 0 && options.adjustments < 0) throw EUsage("после --generate N нужно и --adjustments K");
   if (options.generate > 0 && fileSeen) throw EUsage("--generate составляет матрицу сам: ФАЙЛ не нужен");
+  if (options.generate > 0 && (options.best > 0 || options.ranges))
+    throw EUsage("--best и --ranges говорят о решении матрицы, а --generate составляет упражнение");
   return options;
 }
 
