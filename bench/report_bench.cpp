@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "CalculationRecord.h"
+#include "StepRecord.h"
 #include "HtmlReport.h"
 #include "classic_method.h"
 #include "bench_matrices.h"
@@ -17,14 +17,14 @@ std::int32_t Entered[MatrixSize][MatrixSize];
 
 void Report(benchmark::State& state, bench::TKind kind, TProblemType type) {
   bench::MakeMatrix(kind, bench::Order, Entered);
-  TCalculationInput input;
-  input.Type = type;
-  input.Order = bench::Order;
+  TStepInput input;
+  input.Problem.Type = type;
+  input.Problem.Rows = input.Problem.Columns = bench::Order;
   for (int r = 1; r <= bench::Order; ++r)
-    for (int c = 1; c <= bench::Order; ++c) input.Entries.push_back(Entered[c][r]);
+    for (int c = 1; c <= bench::Order; ++c) input.Problem.Entries.push_back(Entered[c][r]);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string html = RenderHtmlReport(RecordCalculation(input));
+    const std::string html = RenderHtmlReport(RecordWindow(input));
     bytes = html.size();
     benchmark::DoNotOptimize(html.data());
   }
@@ -33,16 +33,18 @@ void Report(benchmark::State& state, bench::TKind kind, TProblemType type) {
 
 void ClassicReport(benchmark::State& state, bench::TKind kind, TProblemType type) {
   bench::MakeMatrix(kind, bench::Order, Entered);
-  TSquareMatrix entered(bench::Order);
+  TStepInput input;
+  input.Problem.Type = type;
+  input.Problem.Rows = input.Problem.Columns = bench::Order;
   for (int r = 1; r <= bench::Order; ++r)
-    for (int c = 1; c <= bench::Order; ++c) entered.At(r - 1, c - 1) = Entered[c][r];
+    for (int c = 1; c <= bench::Order; ++c) input.Problem.Entries.push_back(Entered[c][r]);
   std::size_t bytes = 0;
   std::size_t iterations = 0;
   for (auto _ : state) {
-    const TClassicSolution solution = SolveClassic(type, entered);
-    const std::string html = RenderClassicReport(solution);
+    const TStepRecord record = RecordClassic(input);
+    const std::string html = RenderHtmlReport(record);
     bytes = html.size();
-    iterations = solution.Iterations.size();
+    iterations = static_cast<std::size_t>(record.Iterations);
     benchmark::DoNotOptimize(html.data());
   }
   state.counters["bytes"] = static_cast<double>(bytes);

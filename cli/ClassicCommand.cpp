@@ -36,101 +36,90 @@ nlohmann::ordered_json MatrixJson(int n, ValueOf value, IsForbidden forbidden) {
 
 }  // namespace
 
-nlohmann::ordered_json ClassicStepsJson(const TClassicSolution& s) {
-  nlohmann::ordered_json steps = nlohmann::ordered_json::array();
-  for (const TClassicIteration& step : s.Iterations) {
-    nlohmann::ordered_json item;
-    const TSquareMatrix& m = step.Matrix;
-    const TClassicLines lines = ClassicLinesOf(step);
-    // Past the numbers the solution keeps, an iteration's matrix is null.
-    if (m.Order == s.Order) {
-      item["matrix"] = MatrixJson(
-          m.Order, [&m](int r, int c) { return m.At(r, c); }, [&m](int r, int c) { return m.IsForbidden(r, c); });
-    } else {
-      item["matrix"] = nullptr;
-    }
-    item["lineRows"] = lines.LineRows;
-    item["lineColumns"] = lines.LineColumns;
-    item["independentZeros"] = step.IndependentZeros;
-    if (step.Adjusted) {
-      item["subtracted"] = step.Subtracted;
-      item["leastCell"] = {step.LeastRow + 1, step.LeastColumn + 1};
-    } else {
-      item["subtracted"] = nullptr;
-      item["leastCell"] = nullptr;
-    }
-    item["text"] = Cat(IndependentZerosText(step), " ", MarkingText(step), " ", LinesText(step, s.Order), " ",
-                       step.Adjusted ? AdjustmentText(step) : FinishedText());
-    steps.push_back(item);
-  }
-  return steps;
+namespace {
+
+nlohmann::ordered_json TableauJson(const std::optional<TTableau>& t) {
+  if (!t) return nullptr;
+  return MatrixJson(
+      t->Order, [&t](int r, int c) { return t->Value(r + 1, c + 1); },
+      [&t](int r, int c) { return t->IsForbidden(r + 1, c + 1); });
 }
 
-nlohmann::ordered_json WindowStepsJson(const TCalculationRecord& record) {
+}  // namespace
+
+nlohmann::ordered_json StepsJson(const TStepRecord& record) {
   nlohmann::ordered_json steps = nlohmann::ordered_json::array();
   const int n = record.Order;
-  for (const TIteration& step : record.Iterations) {
+  const bool classic = record.Method == TStepMethod::Classic;
+  for (std::size_t i = 0; i < record.Steps.size(); ++i) {
+    const TStep& step = record.Steps[i];
+    if (step.Kind != TStepKind::Lines && step.Kind != TStepKind::Adjustment) continue;
+    const bool adjusted = step.Kind == TStepKind::Adjustment;
     nlohmann::ordered_json item;
-    const auto at = [n](int r, int c) {
-      return static_cast<std::size_t>(r) * static_cast<std::size_t>(n) + static_cast<std::size_t>(c);
-    };
-    const nlohmann::ordered_json rows = MatrixJson(
-        step.Start.empty() ? 0 : n, [&](int r, int c) { return step.Start[at(r, c)]; },
-        [&](int r, int c) { return !record.Forbidden.empty() && record.Forbidden[at(r, c)]; });
     std::vector<int> lineRows, lineColumns;
-    if (step.Adjusted)
-      for (int i = 1; i <= n; ++i) {
-        if (!step.Lines.Rows[static_cast<std::size_t>(i)]) lineRows.push_back(i);
-        if (step.Lines.Columns[static_cast<std::size_t>(i)]) lineColumns.push_back(i);
+    if (classic || adjusted)
+      for (int k = 1; k <= n; ++k) {
+        if (step.Marks.RowLine(k)) lineRows.push_back(k);
+        if (step.Marks.ColumnLine(k)) lineColumns.push_back(k);
       }
-    item["iteration"] = step.Number;
-    item["matrix"] = rows;
+    if (!classic) item["iteration"] = step.Number;
+    item["matrix"] = TableauJson(step.Matrix);
     item["lineRows"] = lineRows;
     item["lineColumns"] = lineColumns;
     item["independentZeros"] = step.Stars;
-    if (step.Adjusted) {
+    if (adjusted) {
       item["subtracted"] = step.Amount;
     } else {
       item["subtracted"] = nullptr;
     }
-    if (step.Repeats > 0) {
-      item["repeated"] = {{"period", step.Period}, {"count", step.Repeats}, {"lastIteration", step.LastRepeated}};
+    if (classic) {
+      if (adjusted) {
+        item["leastCell"] = {step.Least.Row, step.Least.Column};
+      } else {
+        item["leastCell"] = nullptr;
+      }
+      item["text"] = Cat(IndependentZerosText(step), " ", MarkingText(step), " ", LinesText(step, n), " ",
+                         adjusted ? AdjustmentText(step) : FinishedText());
+    }
+    if (i + 1 < record.Steps.size() && record.Steps[i + 1].Kind == TStepKind::Cycle) {
+      const TStep& cycle = record.Steps[i + 1];
+      item["repeated"] = {{"period", cycle.Period}, {"count", cycle.Repeats}, {"lastIteration", cycle.LastRepeated}};
     }
     steps.push_back(item);
   }
   return steps;
 }
 
-nlohmann::ordered_json WindowFinishJson(const TCalculationRecord& record) {
-  if (!record.Finish) return nullptr;
-  const TFinish& finish = *record.Finish;
+nlohmann::ordered_json FinishJson(const TStepRecord& record) {
+  if (!record.Stalled) return nullptr;
   const auto cells = [](const std::vector<TGridCell>& list) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const TGridCell& cell : list) array.push_back({cell.Row, cell.Column});
     return array;
   };
   nlohmann::ordered_json result;
-  result["stall"] = finish.Kind == TStall::CompetingZeros ? "competingZeros"
-                    : finish.Kind == TStall::ZeroAmount   ? "zeroAmount"
-                                                          : "workBudget";
-  result["iteration"] = finish.Iteration;
-  result["freeStars"] = cells(finish.FreeStars);
+  result["stall"] = record.StallKind == TStall::CompetingZeros ? "competingZeros"
+                    : record.StallKind == TStall::ZeroAmount   ? "zeroAmount"
+                                                               : "workBudget";
+  result["iteration"] = record.StallIteration;
   nlohmann::ordered_json paths = nlohmann::ordered_json::array();
-  for (const TPathStep& path : finish.Paths)
-    paths.push_back({{"starred", cells(path.NewStars)}, {"unstarred", cells(path.OldStars)}, {"shift", path.Shift}});
+  for (const TStep& step : record.Steps) {
+    if (step.Kind == TStepKind::FreeStars) result["freeStars"] = cells(step.NewStars);
+    if (step.Kind != TStepKind::Path) continue;
+    nlohmann::ordered_json adjustments = nlohmann::ordered_json::array();
+    for (const TPathAdjustment& adjustment : PathAdjustments(step, record.Order))
+      adjustments.push_back({{"lineRows", adjustment.LineRows},
+                             {"lineColumns", adjustment.LineColumns},
+                             {"subtracted", adjustment.Subtracted}});
+    paths.push_back({{"starred", cells(step.NewStars)},
+                     {"unstarred", cells(step.OldStars)},
+                     {"shift", step.Shift},
+                     {"matrix", TableauJson(step.Matrix)},
+                     {"adjustments", std::move(adjustments)}});
+  }
   result["paths"] = paths;
   return result;
 }
-
-namespace {
-
-TReportLabels ExerciseLabels(const std::string& note) {
-  TReportLabels labels;
-  labels.Note = note;
-  return labels;
-}
-
-}  // namespace
 
 int RunGenerate(const TGenerateRequest& request, std::ostream& out, std::ostream& err) {
   const int n = request.Order;
@@ -156,7 +145,12 @@ int RunGenerate(const TGenerateRequest& request, std::ostream& out, std::ostream
                                  CountOf(static_cast<std::uint64_t>(request.Adjustments), "исправление", "исправления",
                                          "исправлений"),
                                  " матрицы, оптимальное назначение единственное (зерно ", std::to_string(seed), ").");
-    if (!WriteReportFile(request.Report, RenderClassicReport(SolveClassic(request.Type, *exercise), ExerciseLabels(note)), err)) return 1;
+    TStepInput input;
+    input.Problem.Type = request.Type;
+    input.Problem.Rows = input.Problem.Columns = n;
+    for (const TValue value : exercise->Values) input.Problem.Entries.push_back(static_cast<std::int32_t>(value));
+    input.Note = note;
+    if (!WriteReportFile(request.Report, RenderHtmlReport(RecordClassic(input)), err)) return 1;
   }
   for (int r = 0; r < n; ++r) {
     for (int c = 0; c < n; ++c) out << (c > 0 ? " " : "") << exercise->At(r, c);

@@ -6,27 +6,27 @@
 #include <ostream>
 #include <string>
 
-#include "CalculationRecord.h"
+#include "StepRecord.h"
 #include "MatrixReader.h"
 #include "classic_method.h"
 #include "method.h"
 #include "problem.h"
 
-// One JSON object per iteration: "matrix" (rows of the iteration's matrix at its start),
-// "lineRows", "lineColumns" (from 1), "independentZeros", "subtracted" (null on the last),
-// "leastCell" ([row, column] from 1, null on the last) and "text" (the step in words); null
-// in "matrix" for a forbidden cell.
-nlohmann::ordered_json ClassicStepsJson(const TClassicSolution& solution);
-
-// The same for the window's method, from a record taken with every matrix kept: its
-// lines where it adjusted (empty where it did not), the zeros it starred as
-// "independentZeros", "repeated" where it took repetitions of a cycle at once, and null in
-// "matrix" for a forbidden cell.
-nlohmann::ordered_json WindowStepsJson(const TCalculationRecord& record);
+// The steps as data (--json --steps), read off the record: one JSON object per iteration,
+// "matrix" (rows of the iteration's matrix at its start, null for a forbidden cell; null
+// past the record's memory bound), "lineRows", "lineColumns" (from 1; empty where the
+// window's method did not adjust), "independentZeros" (the zeros starred) and "subtracted"
+// (null where nothing was); the classic method adds "leastCell" ([row, column] from 1, or
+// null) and "text" (the step in words), the window's method "iteration" and "repeated"
+// where it took repetitions of a cycle at once.
+nlohmann::ordered_json StepsJson(const TStepRecord& record);
 // How the window's method finished after a stall, or null: "stall" ("competingZeros",
 // "zeroAmount" or "workBudget"), "iteration", "freeStars" ([row, column] from 1) and
-// "paths", each with "starred", "unstarred" (cells) and "shift".
-nlohmann::ordered_json WindowFinishJson(const TCalculationRecord& record);
+// "paths", each with "starred", "unstarred" (cells), "shift", "matrix" (where it starts,
+// as the steps' matrices are written) and "adjustments" ({"lineRows", "lineColumns",
+// "subtracted"}: classic adjustments that, applied in order to "matrix", give the matrix
+// on which the path's stars swap).
+nlohmann::ordered_json FinishJson(const TStepRecord& record);
 
 // hungarian-solve --generate N --adjustments K [--seed S] [--max] [--report ОТЧЁТ]: an
 // exercise of order N whose classic solution takes exactly K adjustments and has one

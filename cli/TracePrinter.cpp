@@ -1,15 +1,15 @@
 #include "TracePrinter.h"
 
 #include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "CliText.h"
 #include "StepText.h"
 #include "SysUtils.h"
 
 namespace {
-
-char Shown(char mark) { return mark == 0 || mark == BlankMark ? ' ' : mark; }
 
 void PadLeft(std::string& line, const std::string& text, std::size_t width) {
   if (text.size() < width) line.append(width - text.size(), ' ');
@@ -22,286 +22,212 @@ void EndLine(std::ostream& out, std::string& line) {
   line.clear();
 }
 
-std::vector<int> StarColumns(const TTableauView& t) {
-  std::vector<int> columns(static_cast<std::size_t>(t.Order) + 1, 0);
-  for (int c = 1; c <= t.Order; ++c)
-    for (int r = 1; r <= t.Order; ++r)
-      if (t.At(c, r).Mark == StarMark) columns[static_cast<std::size_t>(r)] = c;
-  return columns;
+bool Marked(const std::vector<bool>& marks, int i) {
+  return static_cast<std::size_t>(i) < marks.size() && marks[static_cast<std::size_t>(i)];
 }
 
-bool RowMarked(const TTableauView& t, int r) { return t.At(0, r).Mark == LineMark; }
-bool ColumnMarked(const TTableauView& t, int c) { return t.At(c, 0).Mark == LineMark; }
-
-// The table of PrintWorkMatrix with the Values `value(c, r)` in place of WorkMatrix's.
-template <typename ValueOf>
-void PrintTable(std::ostream& out, const TTableauView& t, const TForbidden& forbidden, ValueOf value) {
+// A matrix as a table: `mark(r, c)` after each number (' ' for none), "+" after the
+// numbers of the rows and columns `lines` marks, "-" on a forbidden cell.
+template <typename MarkOf>
+void PrintTable(std::ostream& out, const TTableau& t, const TLineMarks* lines, MarkOf mark) {
   const int n = t.Order;
   if (n < 1) return;
   std::size_t width = IntToStr(n).size();
-  for (int c = 1; c <= n; ++c) {
-    for (int r = 1; r <= n; ++r)
-      if (!forbidden(c, r)) width = std::max(width, IntToStr(value(c, r)).size());
-  }
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c)
+      if (!t.IsForbidden(r, c)) width = std::max(width, IntToStr(t.Value(r, c)).size());
   const std::size_t labelWidth = IntToStr(n).size();
-
   std::string line(labelWidth + 2, ' ');
   for (int c = 1; c <= n; ++c) {
     line += ' ';
     PadLeft(line, IntToStr(c), width);
-    line += Shown(t.At(c, 0).Mark);
+    line += lines != nullptr && Marked(lines->Columns, c) ? '+' : ' ';
   }
   EndLine(out, line);
   for (int r = 1; r <= n; ++r) {
     PadLeft(line, IntToStr(r), labelWidth);
-    line += Shown(t.At(0, r).Mark);
+    line += lines != nullptr && Marked(lines->Rows, r) ? '+' : ' ';
     line += ' ';
     for (int c = 1; c <= n; ++c) {
       line += ' ';
-      const TValue v = value(c, r);
-      // A forbidden cell shows "-" whatever large number stands in for it.
-      PadLeft(line, forbidden(c, r) ? std::string("-") : IntToStr(v), width);
-      // Right after an adjustment a crossed zero may have grown to a positive number; its
-      // old mark no longer means anything, so marks show on zeros only.
-      line += v == 0 ? Shown(t.At(c, r).Mark) : ' ';
+      PadLeft(line, t.IsForbidden(r, c) ? std::string("-") : IntToStr(t.Value(r, c)), width);
+      line += mark(r, c);
     }
     EndLine(out, line);
   }
 }
 
-int CountStars(const TTableauView& t) {
-  int stars = 0;
-  for (int c = 1; c <= t.Order; ++c) {
-    for (int r = 1; r <= t.Order; ++r) stars += t.At(c, r).Mark == StarMark ? 1 : 0;
+// The window's table: the marks of `marks` on the numbers of `values`, shown on zeros only
+// (right after an adjustment a crossed zero may have grown, and its mark no longer means
+// anything).
+void PrintWindowTable(std::ostream& out, const TTableau& values, const TTableau& marks, const TLineMarks* lines) {
+  PrintTable(out, values, lines, [&](int r, int c) {
+    const char m = marks.Mark(r, c);
+    return values.Value(r, c) == 0 && (m == StarMark || m == CrossMark) ? m : ' ';
+  });
+}
+
+void PrintWindowTable(std::ostream& out, const std::optional<TTableau>& t, const TLineMarks* lines = nullptr) {
+  if (t) PrintWindowTable(out, *t, *t, lines);
+}
+
+// The matrix after step i: the next step's numbers.
+const std::optional<TTableau>& After(const TStepRecord& record, std::size_t i) {
+  static const std::optional<TTableau> none;
+  return i + 1 < record.Steps.size() ? record.Steps[i + 1].Matrix : none;
+}
+
+void PrintWindowTrace(std::ostream& out, const TStepRecord& record) {
+  const int n = record.Order;
+  out << "Обозначения: * — назначенный ноль, | — зачёркнутый ноль, "
+         "+ у номера — отмеченная строка или столбец; линии проводятся через неотмеченные "
+         "строки и отмеченные столбцы. Клетка (i, j) — строка i, столбец j.\n\n";
+  if (record.Type == TProblemType::Maximum) {
+    out << "Задача на максимум: каждое число заменено разностью наибольшего числа матрицы и его "
+           "самого.\n";
   }
-  return stars;
-}
-
-}  // namespace
-
-void PrintWorkMatrix(std::ostream& out, const TTableauView& t, const TForbidden& forbidden) {
-  PrintTable(out, t, forbidden, [&t](int c, int r) { return t.At(c, r).Value; });
-}
-
-void TTracePrinter::Prepared() {
-  out_ << "Обозначения: * — назначенный ноль, | — зачёркнутый ноль, "
-          "+ у номера — отмеченная строка или столбец; линии проводятся через неотмеченные "
-          "строки и отмеченные столбцы. Клетка (i, j) — строка i, столбец j.\n\n";
-  if (type_ == TProblemType::Maximum) {
-    out_ << "Задача на максимум: каждое число заменено разностью наибольшего числа матрицы и его "
-            "самого.\n";
-  }
-  out_ << "Приведение: из каждой строки вычтено её наименьшее число, затем из каждого столбца — "
-          "его наименьшее.\n";
-  PrintWorkMatrix(out_, Tableau(), forbidden_);
-  out_ << '\n';
-}
-
-void TTracePrinter::ZerosAssigned(int iteration) {
-  const int n = Tableau().Order;
-  before_.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
-  for (int c = 1; c <= n; ++c)
-    for (int r = 1; r <= n; ++r)
-      before_[static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(r - 1)] =
-          Tableau().At(c, r).Value;
-  stars_ = StarColumns(Tableau());
-  out_ << "Итерация " << iteration
-       << ": одиночные нули строк и столбцов отмечены *, соперничающие с ними зачёркнуты |; "
-          "назначено "
-       << CountStars(Tableau()) << " из " << n << ".\n";
-  PrintWorkMatrix(out_, Tableau(), forbidden_);
-  out_ << '\n';
-}
-
-void TTracePrinter::MatrixAdjusted(int iteration, TValue amount) {
-  lastAmount_ = amount;
-  const int n = Tableau().Order;
-  std::vector<int> firstRow, starRows, columns, coveredRows;
-  std::vector<std::pair<int, int>> uncovered;
-  for (int i = 1; i <= n; ++i) {
-    if (RowMarked(Tableau(), i)) {
-      (stars_[static_cast<std::size_t>(i)] == 0 ? firstRow : starRows).push_back(i);
-    } else {
-      coveredRows.push_back(i);
+  out << "Приведение: из каждой строки вычтено её наименьшее число, затем из каждого столбца — "
+         "его наименьшее.\n";
+  PrintWindowTable(out, record.Prepared, record.Prepared, nullptr);
+  out << '\n';
+  std::ostringstream finish;  // the finish's steps, told after the stall they resolved
+  for (std::size_t i = 0; i < record.Steps.size(); ++i) {
+    const TStep& step = record.Steps[i];
+    switch (step.Kind) {
+      case TStepKind::Lines:
+      case TStepKind::Adjustment:
+        out << "Итерация " << step.Number
+            << ": одиночные нули строк и столбцов отмечены *, соперничающие с ними зачёркнуты |; "
+               "назначено "
+            << step.Stars << " из " << n << ".\n";
+        PrintWindowTable(out, step.Matrix);
+        out << '\n';
+        if (step.Kind == TStepKind::Lines) break;
+        out << "Итерация " << step.Number << ". " << WindowMarkingText(step, n) << "\nДо сдвига:\n";
+        PrintWindowTable(out, step.Matrix, &step.Marks);
+        if (step.Amount == 0) {
+          out << "Наименьшее непокрытое число — 0: сдвиг ничего не изменил бы, и итерация повторилась бы.\n\n";
+          break;
+        }
+        out << "Сдвиг на " << IntToStr(step.Amount)
+            << ": вычтено из отмеченных строк вне отмеченных столбцов, прибавлено на пересечениях "
+               "неотмеченных строк с отмеченными столбцами.\n";
+        if (After(record, i) && step.Matrix) PrintWindowTable(out, *After(record, i), *step.Matrix, &step.Marks);
+        out << '\n';
+        break;
+      case TStepKind::Cycle: {
+        const TStep& adjustment = record.Steps[i - 1];
+        const std::string times = CountOf(static_cast<std::uint64_t>(step.Repeats), "раз", "раза", "раз");
+        out << "Итерация " << step.LastRepeated << ": ";
+        if (step.Period == 1) {
+          out << "те же строки и столбцы отмечались бы снова, сдвиг на " << IntToStr(adjustment.Amount)
+              << " повторён сразу ещё " << times << ".\n";
+        } else {
+          out << "последние " << CountOf(static_cast<std::uint64_t>(step.Period), "итерация", "итерации", "итераций")
+              << " повторялись бы с теми же нулями, отметками и сдвигами; они повторены сразу ещё " << times << ".\n";
+        }
+        if (After(record, i) && adjustment.Matrix)
+          PrintWindowTable(out, *After(record, i), *adjustment.Matrix, &adjustment.Marks);
+        out << '\n';
+        break;
+      }
+      case TStepKind::FreeStars:
+        if (step.NewStars.empty()) break;
+        finish << "Нули, в строке и столбце которых ещё не было *, получили * (столбцы слева направо):";
+        for (std::size_t k = 0; k < step.NewStars.size(); ++k)
+          finish << (k == 0 ? " " : ", ") << CellText(step.NewStars[k].Row, step.NewStars[k].Column);
+        finish << ".\n";
+        PrintWindowTable(finish, step.Matrix);
+        finish << '\n';
+        break;
+      case TStepKind::Path: {
+        std::vector<std::pair<int, int>> newStars, oldStars;
+        for (const TGridCell& cell : step.NewStars) newStars.emplace_back(cell.Row, cell.Column);
+        for (const TGridCell& cell : step.OldStars) oldStars.emplace_back(cell.Row, cell.Column);
+        finish << PathStarsText(step.Number, newStars, oldStars);
+        if (step.Shift == 0) {
+          finish << " Путь идёт только по нулям, числа не меняются.\n";
+        } else {
+          finish << ' ' << PathShiftText(step, n) << '\n';
+        }
+        PrintWindowTable(finish, After(record, i));
+        finish << '\n';
+        break;
+      }
+      case TStepKind::Finish:
+        if (record.Stalled) {
+          out << "Итерация " << record.StallIteration << ": застой — "
+              << StallWords(record.StallKind, record.StallIteration) << '\n';
+          out << "Застой разрешён кратчайшими увеличивающими путями: назначенные нули остаются, недостающие "
+                 "назначения добавляются по одному вдоль путей, где нули без * чередуются с *, а матрица "
+                 "сдвигается так, что все числа остаются неотрицательными и каждая * стоит на нуле.\n";
+          const std::string steps = finish.str();
+          out << (steps.empty() ? "\n" : steps);
+        }
+        out << "Готово, итераций: " << record.Iterations << ". Назначено " << n
+            << ": по одному * в каждой строке и каждом столбце.\n";
+        PrintWindowTable(out, record.Final, record.Final, nullptr);
+        out << '\n';
+        break;
     }
-    if (ColumnMarked(Tableau(), i)) columns.push_back(i);
-  }
-  auto before = [this, n](int c, int r) {
-    return before_[static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(r - 1)];
-  };
-  for (int r = 1; r <= n; ++r)
-    for (int c = 1; c <= n; ++c)
-      if (RowMarked(Tableau(), r) && !ColumnMarked(Tableau(), c) && before(c, r) == 0) uncovered.emplace_back(r, c);
-  out_ << "Итерация " << iteration << ". "
-       << WindowMarkingText(firstRow, columns, starRows, coveredRows, n, uncovered) << "\nДо сдвига:\n";
-  PrintTable(out_, Tableau(), forbidden_, before);
-  if (amount == 0) {
-    out_ << "Наименьшее непокрытое число — 0: сдвиг ничего не изменил бы, и итерация повторилась бы.\n\n";
-    return;
-  }
-  out_ << "Сдвиг на " << IntToStr(amount)
-       << ": вычтено из отмеченных строк вне отмеченных столбцов, прибавлено на пересечениях "
-          "неотмеченных строк с отмеченными столбцами.\n";
-  PrintWorkMatrix(out_, Tableau(), forbidden_);
-  out_ << '\n';
-}
-
-void TTracePrinter::CyclesRepeated(int iteration, int period, std::int64_t count) {
-  const std::string times = CountOf(static_cast<std::uint64_t>(count), "раз", "раза", "раз");
-  out_ << "Итерация " << iteration << ": ";
-  if (period == 1) {
-    out_ << "те же строки и столбцы отмечались бы снова, сдвиг на " << IntToStr(lastAmount_)
-         << " повторён сразу ещё " << times << ".\n";
-  } else {
-    out_ << "последние " << CountOf(static_cast<std::uint64_t>(period), "итерация", "итерации", "итераций")
-         << " повторялись бы с теми же нулями, отметками и сдвигами; они повторены сразу ещё " << times
-         << ".\n";
-  }
-  PrintWorkMatrix(out_, Tableau(), forbidden_);
-  out_ << '\n';
-}
-
-void TTracePrinter::FreeZerosStarred() {
-  KeepPathValues();
-  const std::vector<int> now = StarColumns(Tableau());
-  std::vector<std::string> cells;
-  for (int c = 1; c <= Tableau().Order; ++c)
-    for (int r = 1; r <= Tableau().Order; ++r)
-      if (now[static_cast<std::size_t>(r)] == c && stars_[static_cast<std::size_t>(r)] != c) cells.push_back(CellText(r, c));
-  if (cells.empty()) return;
-  finish_ << "Нули, в строке и столбце которых ещё не было *, получили * (столбцы слева направо):";
-  for (std::size_t i = 0; i < cells.size(); ++i) finish_ << (i == 0 ? " " : ", ") << cells[i];
-  finish_ << ".\n";
-  PrintWorkMatrix(finish_, Tableau(), forbidden_);
-  finish_ << '\n';
-}
-
-void TTracePrinter::PathAugmented(const TAugmentingPath& path) {
-  std::vector<std::pair<int, int>> newStars, oldStars;
-  for (int i = 0; i < path.Length; ++i) {
-    newStars.emplace_back(path.Row[i], path.Column[i]);
-    if (i > 0) oldStars.emplace_back(path.Row[i - 1], path.Column[i]);
-  }
-  finish_ << PathStarsText(++paths_, newStars, oldStars);
-  if (path.Shift == 0) {
-    finish_ << " Путь идёт только по нулям, числа не меняются.\n";
-  } else {
-    // Which rows lost and which columns gained, from the numbers before the path.
-    const TTableauView& t = Tableau();
-    const int n = t.Order;
-    std::vector<TLineChange> rows, columns;
-    const bool changes = pathBefore_.size() == static_cast<std::size_t>(n) * static_cast<std::size_t>(n) &&
-                         LineChanges(n, [&](int r, int c) {
-                           return t.At(c, r).Value - pathBefore_[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(n) +
-                                                                  static_cast<std::size_t>(c - 1)];
-                         }, rows, columns);
-    finish_ << ' ' << (changes ? PathShiftText(path.Shift, rows, columns) : PathShiftText(path.Shift, {}, {})) << '\n';
-  }
-  KeepPathValues();
-  PrintWorkMatrix(finish_, Tableau(), forbidden_);
-  finish_ << '\n';
-}
-
-void TTracePrinter::StallResolved(TStall kind, int iteration) {
-  out_ << "Итерация " << iteration << ": застой — " << StallWords(kind, iteration) << '\n';
-  out_ << "Застой разрешён кратчайшими увеличивающими путями: назначенные нули остаются, недостающие "
-          "назначения добавляются по одному вдоль путей, где нули без * чередуются с *, а матрица "
-          "сдвигается так, что все числа остаются неотрицательными и каждая * стоит на нуле.\n";
-  const std::string steps = finish_.str();
-  out_ << (steps.empty() ? "\n" : steps);
-  finish_.str("");
-  paths_ = 0;
-}
-
-void TTracePrinter::Completed(int iterations) {
-  out_ << "Готово, итераций: " << iterations << ". Назначено " << CountStars(Tableau())
-       << ": по одному * в каждой строке и каждом столбце.\n";
-  PrintWorkMatrix(out_, Tableau(), forbidden_);
-  out_ << '\n';
-}
-
-namespace {
-
-// A matrix of the classic method as a table: marks after the numbers ("*" on a chosen zero,
-// "<" on the least uncovered number), "+" after the numbers of marked rows and columns.
-void PrintClassicTable(std::ostream& out, const TSquareMatrix& m, const TClassicIteration* step) {
-  const int n = m.Order;
-  if (n < 1) return;
-  std::size_t width = IntToStr(n).size();
-  for (const TValue value : m.Values) width = std::max(width, IntToStr(value).size());
-  const std::size_t labelWidth = IntToStr(n).size();
-  const auto marked = [](const std::vector<bool>& marks, int i) { return marks[static_cast<std::size_t>(i)]; };
-  std::string line(labelWidth + 2, ' ');
-  for (int c = 0; c < n; ++c) {
-    line += ' ';
-    PadLeft(line, IntToStr(c + 1), width);
-    line += step != nullptr && marked(step->MarkedColumns, c) ? '+' : ' ';
-  }
-  EndLine(out, line);
-  for (int r = 0; r < n; ++r) {
-    PadLeft(line, IntToStr(r + 1), labelWidth);
-    line += step != nullptr && marked(step->MarkedRows, r) ? '+' : ' ';
-    line += ' ';
-    for (int c = 0; c < n; ++c) {
-      line += ' ';
-      // A forbidden cell has no number: "-", as the window's method's trace shows it.
-      PadLeft(line, m.IsForbidden(r, c) ? std::string("-") : IntToStr(m.At(r, c)), width);
-      char mark = ' ';
-      if (step != nullptr && step->ZeroOfRow[static_cast<std::size_t>(r)] == c) mark = '*';
-      if (step != nullptr && step->Adjusted && step->LeastRow == r && step->LeastColumn == c) mark = '<';
-      line += mark;
-    }
-    EndLine(out, line);
   }
 }
 
-}  // namespace
+// A matrix of the classic method: "*" on a chosen zero, "<" on the least uncovered number,
+// "+" after the numbers of marked rows and columns; no marks without a step.
+void PrintClassicTable(std::ostream& out, const std::optional<TTableau>& t, const TStep* step) {
+  if (!t) return;
+  PrintTable(out, *t, step != nullptr ? &step->Marks : nullptr, [step](int r, int c) {
+    char mark = ' ';
+    if (step != nullptr && step->StarColumn[static_cast<std::size_t>(r)] == c) mark = '*';
+    if (step != nullptr && step->Kind == TStepKind::Adjustment && step->Least == TGridCell{r, c}) mark = '<';
+    return mark;
+  });
+}
 
-void PrintClassicTrace(std::ostream& out, const TClassicSolution& s) {
-  const int n = s.Order;
+void PrintClassicTrace(std::ostream& out, const TStepRecord& record) {
+  const int n = record.Order;
   out << ClassicMethodText() << "\n";
   out << "Обозначения: * — независимый ноль, + у номера — отмеченная строка или столбец, "
          "< — наименьшее непокрытое число; линии проводятся через неотмеченные строки и отмеченные "
          "столбцы. Клетка (i, j) — строка i, столбец j.\n\n";
-  if (s.Type == TProblemType::Maximum) {
+  if (record.Type == TProblemType::Maximum) {
     out << "Задача на максимум: каждое число заменено разностью наибольшего числа матрицы, "
-        << NumberText(s.Largest) << ", и его самого.\n";
+        << NumberText(record.Largest) << ", и его самого.\n";
   }
   const auto minima = [](const std::vector<TValue>& values) {
     std::string text;
-    for (const TValue value : values) text += (text.empty() ? "" : ", ") + NumberText(value);
+    for (std::size_t i = 1; i < values.size(); ++i) text += (text.empty() ? "" : ", ") + NumberText(values[i]);
     return text;
   };
-  out << "Наименьшие числа строк: " << minima(s.RowMinima) << "; после их вычитания наименьшие числа столбцов: "
-      << minima(s.ColumnMinima) << ".\nПриведённая матрица:\n";
-  PrintClassicTable(out, s.Reduced, nullptr);
+  out << "Наименьшие числа строк: " << minima(record.RowMinima) << "; после их вычитания наименьшие числа столбцов: "
+      << minima(record.ColumnMinima) << ".\nПриведённая матрица:\n";
+  PrintClassicTable(out, record.Prepared, nullptr);
   out << '\n';
-  for (std::size_t i = 0; i < s.Iterations.size(); ++i) {
-    const TClassicIteration& step = s.Iterations[i];
-    out << "Итерация " << i + 1 << ". " << IndependentZerosText(step) << '\n' << MarkingText(step) << '\n'
+  for (std::size_t i = 0; i < record.Steps.size(); ++i) {
+    const TStep& step = record.Steps[i];
+    if (step.Kind == TStepKind::Finish) break;
+    out << "Итерация " << step.Number << ". " << IndependentZerosText(step) << '\n' << MarkingText(step) << '\n'
         << LinesText(step, n) << '\n';
-    // Past the numbers the solution keeps, the iterations are told in words only.
-    PrintClassicTable(out, i + 1 == s.Iterations.size() ? s.Final : step.Matrix, &step);
-    if (step.Adjusted) {
+    PrintClassicTable(out, step.Matrix, &step);
+    if (step.Kind == TStepKind::Adjustment) {
       out << AdjustmentText(step) << '\n';
-      const TSquareMatrix& next = i + 2 == s.Iterations.size() ? s.Final : s.Iterations[i + 1].Matrix;
-      if (next.Order == n) out << "После вычитания:\n";
-      PrintClassicTable(out, next, nullptr);
+      if (After(record, i)) out << "После вычитания:\n";
+      PrintClassicTable(out, After(record, i), nullptr);
     } else {
       out << FinishedText() << '\n';
     }
     out << '\n';
   }
-  out << "Назначение на исходной матрице: " << AnswerText(s) << ".\n"
-      << OptimaText(CountOptimalAssignments(s, OptimaCountLimit)) << "\n\n";
+  out << "Назначение на исходной матрице: " << AnswerText(record) << ".\n" << OptimaText(record.Optima) << "\n\n";
 }
 
-void TTracePrinter::KeepPathValues() {
-  const TTableauView& t = Tableau();
-  const int n = t.Order;
-  pathBefore_.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
-  for (int r = 1; r <= n; ++r)
-    for (int c = 1; c <= n; ++c)
-      pathBefore_[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(c - 1)] =
-          t.At(c, r).Value;
+}  // namespace
+
+void PrintTrace(std::ostream& out, const TStepRecord& record) {
+  if (record.Method == TStepMethod::Window) {
+    PrintWindowTrace(out, record);
+  } else {
+    PrintClassicTrace(out, record);
+  }
 }

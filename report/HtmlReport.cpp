@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr TValue Cap = 1'000'000;  // the solver's adjustment cap
-
 // Styles of the whole document. Covered lines are shaded, doubly covered cells darker;
 // the cells that lose the amount are red, those that gain it green; outlines ring the
 // zeros a reader must look at. print-color-adjust keeps the shading on paper.
@@ -249,43 +247,78 @@ void Figure(std::string& out, const TTableau& t, const TDrawing& d, const std::s
   out += "</figure>";
 }
 
-// ---- Facts read off a tableau ----
+// ---- Facts read off the record ----
 
-std::vector<int> Lines(const std::vector<bool>& marks, bool marked, int n) {
-  std::vector<int> lines;
-  for (int i = 1; i <= n; ++i)
-    if (Marked(marks, i) == marked) lines.push_back(i);
-  return lines;
+bool IsWindow(const TStepRecord& record) { return record.Method == TStepMethod::Window; }
+
+// Whether the iterations are drawn as tableaux (the order is small enough).
+bool Drawn(const TStepRecord& record) { return record.Order <= DrawnOrderLimit; }
+
+// The numbers of `values` with the marks of `marks`: the picture after a step, which keeps
+// the step's stars and crosses (shown on zeros only) on the numbers it left.
+TTableau WithMarksOf(const TTableau& values, const TTableau& marks) {
+  TTableau t = values;
+  t.Marks = marks.Marks;
+  return t;
 }
 
-bool RowHasStar(const TTableau& t, int r) {
-  for (int c = 1; c <= t.Order; ++c)
-    if (t.Star(r, c)) return true;
-  return false;
+// The same numbers with no marks: the classic method's pictures after a subtraction.
+TTableau Unmarked(const TTableau& values) {
+  TTableau t = values;
+  t.Marks.assign(t.Values.size(), BlankMark);
+  return t;
 }
 
-// Zeros left uncovered by the lines: in a marked row and an unmarked column.
-std::vector<TGridCell> UncoveredZeros(const TTableau& t, const TLineMarks& lines) {
-  std::vector<TGridCell> zeros;
-  for (int r = 1; r <= t.Order; ++r)
-    for (int c = 1; c <= t.Order; ++c)
-      if (Marked(lines.Rows, r) && !Marked(lines.Columns, c) && t.Value(r, c) == 0) zeros.push_back({r, c});
-  return zeros;
-}
+// Which of the window's tableaux the report draws: every one up to DrawnOrderLimit while
+// DrawnTableauLimit lasts (in the order the steps came), and above that order the first
+// iteration's alone. Indexed by step; After is the picture after the step (an adjustment,
+// a cycle, a path).
+struct TDrawnSteps {
+  std::vector<bool> Start;
+  std::vector<bool> After;
+  std::vector<bool> Repeats;  // an Adjustment's picture after the cycle that follows it
+};
 
-// The least uncovered Value, before the cap.
-TValue LeastUncovered(const TTableau& t, const TLineMarks& lines) {
-  TValue least = -1;
-  for (int r = 1; r <= t.Order; ++r)
-    for (int c = 1; c <= t.Order; ++c)
-      if (Marked(lines.Rows, r) && !Marked(lines.Columns, c) && (least < 0 || t.Value(r, c) < least))
-        least = t.Value(r, c);
-  return least;
+TDrawnSteps WindowDrawnSteps(const TStepRecord& record) {
+  const std::size_t count = record.Steps.size();
+  TDrawnSteps drawn{std::vector<bool>(count, false), std::vector<bool>(count, false), std::vector<bool>(count, false)};
+  int budget = record.Order <= DrawnOrderLimit ? DrawnTableauLimit : 0;
+  const auto draw = [&budget] {
+    if (budget == 0) return false;
+    --budget;
+    return true;
+  };
+  bool first = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    const TStep& step = record.Steps[i];
+    if (!step.Matrix) continue;
+    switch (step.Kind) {
+      case TStepKind::Lines:
+      case TStepKind::Adjustment:
+        drawn.Start[i] = draw() || (first && record.Order > DrawnOrderLimit);
+        first = false;
+        if (step.Kind == TStepKind::Adjustment && step.Amount != 0 && drawn.Start[i] && i + 1 < count &&
+            record.Steps[i + 1].Matrix && draw()) {
+          drawn.After[i] = true;
+          if (record.Steps[i + 1].Kind == TStepKind::Cycle && i + 2 < count && record.Steps[i + 2].Matrix && draw())
+            drawn.Repeats[i] = true;
+        }
+        break;
+      case TStepKind::FreeStars:
+        drawn.Start[i] = !step.NewStars.empty() && record.Order <= DrawnOrderLimit && draw();
+        break;
+      case TStepKind::Path:
+        drawn.After[i] = record.Order <= DrawnOrderLimit && i + 1 < count && record.Steps[i + 1].Matrix && draw();
+        break;
+      default: break;
+    }
+  }
+  return drawn;
 }
 
 // ---- Sections ----
 
-void Head(std::string& out, const TCalculationRecord& record) {
+void Head(std::string& out, const TStepRecord& record) {
   out += "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">"
          "<meta name=\"viewport\" content=\"width=device-width\">"
          "<title>Ход решения задачи о назначениях</title><style>";
@@ -296,15 +329,26 @@ void Head(std::string& out, const TCalculationRecord& record) {
   if (!record.Source.empty()) out += ", матрица из «" + EscapeHtml(record.Source) + "»";
   out += ".</p>\n";
   if (!record.Note.empty()) out += Cat("<p>", EscapeHtml(record.Note), "</p>\n");
+  if (record.Feasible)
+    out += Cat("<p>", EscapeHtml(IsWindow(record) ? WindowMethodText() : ClassicMethodText()), "</p>\n");
 }
 
-// The head of either report, with the paragraph that names its method.
-void Head(std::string& out, const TCalculationRecord& record, const std::string& method) {
-  Head(out, record);
-  out += Cat("<p>", EscapeHtml(method), "</p>\n");
-}
-
-void Legend(std::string& out) {
+void Legend(std::string& out, const TStepRecord& record) {
+  if (!IsWindow(record)) {
+    out += "<section class=\"legend\"><h2>Как читать этот отчёт</h2><ul>"
+           "<li>Клетка (i, j) — строка i, столбец j. <b>0*</b> — ноль из наибольшего набора независимых нулей "
+           "(никакие два не стоят в одной строке или одном столбце). «+» у номера — отмеченная строка или "
+           "столбец.</li>"
+           "<li>Отметка: сначала строки без *, затем столбцы, где в отмеченной строке есть ноль, затем строки, "
+           "где * стоит в отмеченном столбце, и так, пока отмечается новое. Линии проводятся через "
+           "неотмеченные строки и отмеченные столбцы: они покрывают все нули, и их столько же, сколько *. "
+           "Покрытые клетки закрашены, клетки под двумя линиями — темнее.</li>"
+           "<li>Клетка с наименьшим непокрытым числом обведена. После вычитания красным и знаком ▼ выделены "
+           "клетки, из которых оно вычтено, зелёным и знаком ▲ — к которым прибавлено. Знаки и рамки видны и при "
+           "чёрно-белой печати.</li>"
+           "</ul></section>\n";
+    return;
+  }
   out += "<section class=\"legend\"><h2>Как читать этот отчёт</h2><ul>"
          "<li>Клетка (i, j) — строка i, столбец j. <b>0*</b> — назначенный ноль, <s>0</s> — зачёркнутый "
          "ноль (в этой итерации его назначить нельзя). «+» у номера — отмеченная строка или столбец. "
@@ -332,7 +376,7 @@ void Legend(std::string& out) {
          "</ul></section>\n";
 }
 
-void Reduction(std::string& out, const TCalculationRecord& record) {
+void Reduction(std::string& out, const TStepRecord& record) {
   out += "<section id=\"reduction\"><h2>Исходная матрица и приведение</h2>";
   const bool maximum = record.Converted.has_value();
   if (maximum)
@@ -359,7 +403,7 @@ void Reduction(std::string& out, const TCalculationRecord& record) {
 }
 
 // The same reduction for an order above the drawn limit: the entered matrix and the minima.
-void ReductionInLines(std::string& out, const TCalculationRecord& record) {
+void ReductionInLines(std::string& out, const TStepRecord& record) {
   out += "<section id=\"reduction\" class=\"long\"><h2>Исходная матрица и приведение</h2>";
   Figure(out, record.Entered, {}, "");
   if (record.Converted)
@@ -375,246 +419,318 @@ void ReductionInLines(std::string& out, const TCalculationRecord& record) {
   out += "</section>\n";
 }
 
-// What the marking did, in words, and the lines with their count.
-std::string MarkingText(const TTableau& t, const TLineMarks& lines) {
-  const int n = t.Order;
-  std::vector<int> firstRow, starRows;
-  for (int r : Lines(lines.Rows, true, n)) (RowHasStar(t, r) ? starRows : firstRow).push_back(r);
-  const std::vector<int> columns = Lines(lines.Columns, true, n);
-  const std::vector<int> coveredRows = Lines(lines.Rows, false, n);
-  std::vector<std::pair<int, int>> uncovered;
-  for (const TGridCell& cell : UncoveredZeros(t, lines)) uncovered.emplace_back(cell.Row, cell.Column);
-  return EscapeHtml(WindowMarkingText(firstRow, columns, starRows, coveredRows, n, uncovered));
-}
-
-std::string AmountText(const TIteration& step) {
-  if (step.Amount == 0)
-    return " Наименьшее непокрытое число — 0: сдвиг ничего не изменил бы, и следующая итерация "
-           "повторила бы эту. Это застой.";
-  std::string text = " Сдвиг на " + Num(step.Amount) + " — наименьшее непокрытое число";
-  if (step.Amount == Cap && step.Assigned) {
-    const TValue least = LeastUncovered(*step.Assigned, step.Lines);
-    if (least > Cap) text += ", ограниченное " + Num(Cap) + " (само оно — " + Num(least) + "; нового нуля не будет)";
-  }
-  return text + ".";
-}
-
-std::string RepeatsText(const TIteration& step) {
-  const std::int64_t first = step.LastRepeated - step.Repeats * step.Period + 1;
-  if (step.Period > 1)
-    return "Итерации " + std::to_string(first) + "–" + std::to_string(step.LastRepeated) +
-           " повторили бы последние " + CountText(step.Period, "итерацию", "итерации", "итераций") +
-           " с теми же нулями, линиями и сдвигами: цикл повторён сразу ещё " +
-           CountText(step.Repeats, "раз", "раза", "раз") + ".";
-  return "Итерации " + std::to_string(first) + "–" + std::to_string(step.LastRepeated) +
-         " отметили бы те же строки и столбцы и сдвинули бы на 1 000 000 каждая: сдвиг повторён сразу ещё " +
-         CountText(step.Repeats, "раз", "раза", "раз") + ".";
-}
-
-// One iteration with its tableaux.
-void DrawnIteration(std::string& out, const TIteration& step, int order) {
-  out += Cat("<section id=\"iteration-", std::to_string(step.Number), "\"><h2>Итерация ", std::to_string(step.Number),
-             "</h2><div class=\"row\">");
+// The caption of an iteration's first tableau in the window's method.
+std::string WindowCaption(const TStep& step, int order, bool stalledAfter) {
   std::string caption = "Одиночные нули назначены: " + std::to_string(step.Stars) + " из " + std::to_string(order) + ".";
-  TDrawing drawing;
   if (step.FreeZeros > 0) {
-    drawing.FreeZeros = true;
     caption += " Свободные нули (выделены жёлтым, ○) остались, но ни в одной строке и ни в одном столбце нет ровно "
                "одного: правилу одиночных нулей не из чего выбрать. Это застой.";
   } else if (step.Stars == order) {
     caption += " Назначение полное: по одной * в каждой строке и каждом столбце.";
-  } else if (!step.Adjusted) {
+  } else if (step.Kind != TStepKind::Adjustment && stalledAfter) {
     caption += " Дальше расчёт завершается кратчайшими увеличивающими путями (ниже).";
   }
-  if (step.Adjusted) {
-    drawing.Lines = &step.Lines;
-    caption += " " + MarkingText(*step.Assigned, step.Lines) + AmountText(step);
+  if (step.Kind == TStepKind::Adjustment)
+    caption += " " + EscapeHtml(WindowMarkingText(step, order)) + WindowAmountText(step);
+  return caption;
+}
+
+// One iteration with its tableaux, either method: the matrix with its zeros, marks and
+// lines, and after an adjustment the matrix it left (and, in the window's method, the one
+// a cycle taken at once left).
+void DrawnIteration(std::string& out, const TStepRecord& record, const TDrawnSteps* drawn, std::size_t i) {
+  const TStep& step = record.Steps[i];
+  const int n = record.Order;
+  const bool window = IsWindow(record);
+  const bool adjusted = step.Kind == TStepKind::Adjustment;
+  out += Cat("<section id=\"iteration-", std::to_string(step.Number), "\"><h2>Итерация ", std::to_string(step.Number),
+             "</h2>");
+  if (!window)
+    out += Cat("<p>", EscapeHtml(IndependentZerosText(step)), "<br>", EscapeHtml(MarkingText(step)), "<br>",
+               EscapeHtml(LinesText(step, n)), "<br>", EscapeHtml(adjusted ? AdjustmentText(step) : FinishedText()),
+               "</p>");
+  out += "<div class=\"row\">";
+  const std::vector<TGridCell> least{step.Least};
+  TDrawing drawing;
+  if (window) {
+    drawing.FreeZeros = step.FreeZeros > 0;
+    if (adjusted) drawing.Lines = &step.Marks;
+    Figure(out, *step.Matrix, drawing, WindowCaption(step, n, record.Stalled));
+  } else {
+    drawing.Lines = &step.Marks;
+    drawing.Crosses = false;
+    if (adjusted) drawing.Ringed = &least;
+    Figure(out, *step.Matrix, drawing,
+           adjusted ? "Независимые нули (*), отметки (+) и линии; наименьшее непокрытое число обведено."
+                    : "Независимые нули (*): по одному в каждой строке и каждом столбце.");
   }
-  Figure(out, *step.Assigned, drawing, caption);
-  if (step.AfterAdjustment) {
-    TDrawing after;
-    after.Shifted = &step.Lines;
-    Figure(out, *step.AfterAdjustment, after,
-           "После сдвига на " + Num(step.Amount) +
-               ": вычтено из непокрытых клеток (красные, ▼), прибавлено под двумя линиями (зелёные, ▲).");
-  }
-  if (step.Repeats > 0) {
-    if (step.AfterRepeats) {
-      // One adjustment repeated moves the same lines; a longer cycle is shown by what it changed.
-      TDrawing after;
-      if (step.Period == 1) {
-        after.Shifted = &step.Lines;
-      } else {
-        after.Previous = &*step.AfterAdjustment;
-      }
-      Figure(out, *step.AfterRepeats, after, RepeatsText(step));
+  const bool after = window ? drawn->After[i] : adjusted;
+  if (after) {
+    const TTableau& next = *record.Steps[i + 1].Matrix;
+    TDrawing shifted;
+    shifted.Shifted = &step.Marks;
+    if (window) {
+      Figure(out, WithMarksOf(next, *step.Matrix), shifted,
+             "После сдвига на " + Num(step.Amount) +
+                 ": вычтено из непокрытых клеток (красные, ▼), прибавлено под двумя линиями (зелёные, ▲).");
     } else {
-      out += "<p>" + RepeatsText(step) + "</p>";
+      shifted.Crosses = false;
+      Figure(out, Unmarked(next), shifted,
+             EscapeHtml(Cat("После вычитания ", NumberText(step.Amount), ": вычтено из непокрытых клеток "
+                            "(красные, ▼), прибавлено на пересечениях линий (зелёные, ▲).")));
+    }
+  }
+  if (window && i + 1 < record.Steps.size() && record.Steps[i + 1].Kind == TStepKind::Cycle) {
+    const TStep& cycle = record.Steps[i + 1];
+    if (drawn->Repeats[i]) {
+      // One adjustment repeated moves the same lines; a longer cycle is shown by what it changed.
+      const TTableau afterAdjustment = WithMarksOf(*cycle.Matrix, *step.Matrix);
+      TDrawing repeats;
+      if (cycle.Period == 1) {
+        repeats.Shifted = &step.Marks;
+      } else {
+        repeats.Previous = &afterAdjustment;
+      }
+      Figure(out, WithMarksOf(*record.Steps[i + 2].Matrix, *step.Matrix), repeats, CycleText(cycle));
+    } else {
+      out += "<p>" + CycleText(cycle) + "</p>";
     }
   }
   out += "</div></section>\n";
 }
 
-// One iteration as a line of the table of iterations.
-// Whether two iterations would make the same line: the same counts and amount, no repeats.
-bool SameLine(const TIteration& a, const TIteration& b) {
-  return a.Stars == b.Stars && (a.FreeZeros > 0) == (b.FreeZeros > 0) && a.Adjusted == b.Adjusted &&
-         a.Amount == b.Amount && a.Lines.MarkedRows() == b.Lines.MarkedRows() &&
-         a.Lines.MarkedColumns() == b.Lines.MarkedColumns() && a.Repeats == 0 && b.Repeats == 0;
+// The first iteration of a window's calculation above the drawn order, with its lines.
+void FirstIteration(std::string& out, const TStepRecord& record, const TStep& step) {
+  const int n = record.Order;
+  out += "<section id=\"first\" class=\"long\"><h2>Первая итерация</h2>";
+  TDrawing drawing;
+  std::string caption = "Одиночные нули назначены: " + std::to_string(step.Stars) + " из " + std::to_string(n) + ".";
+  if (step.Kind == TStepKind::Adjustment) {
+    drawing.Lines = &step.Marks;
+    caption += " " + EscapeHtml(WindowMarkingText(step, n)) + WindowAmountText(step);
+  }
+  Figure(out, *step.Matrix, drawing, caption);
+  out += "</section>\n";
 }
 
-// One iteration, or the iterations step.Number..last alike, as a line of the table.
-void IterationLine(std::string& out, const TIteration& step, int last, int order) {
+// Whether two iterations of the window's method make the same line of the table: the same
+// counts and amount, no repeats.
+bool SameLine(const TStep& a, const TStep& b) {
+  return a.Stars == b.Stars && (a.FreeZeros > 0) == (b.FreeZeros > 0) && a.Kind == b.Kind && a.Amount == b.Amount &&
+         a.Marks.MarkedRows() == b.Marks.MarkedRows() && a.Marks.MarkedColumns() == b.Marks.MarkedColumns();
+}
+
+// The window's iteration, or the iterations step.Number..last alike, as a line of the table.
+void WindowIterationLine(std::string& out, const TStep& step, const TStep* cycle, int last, int order) {
   out += Cat("<tr><td>", std::to_string(step.Number));
   if (last > step.Number) out += Cat("–", std::to_string(last));
   out += Cat("<td>", std::to_string(step.Stars));
-  if (!step.Adjusted) {
+  if (step.Kind != TStepKind::Adjustment) {
     out += step.FreeZeros > 0    ? "<td colspan=\"4\">застой: свободные нули соперничают"
            : step.Stars == order ? "<td colspan=\"4\">назначение полное"
                                  : "<td colspan=\"4\">дальше — кратчайшие увеличивающие пути";
     return;
   }
-  const int rows = step.Lines.MarkedRows();
-  const int columns = step.Lines.MarkedColumns();
+  const int rows = step.Marks.MarkedRows();
+  const int columns = step.Marks.MarkedColumns();
   out += "<td>" + std::to_string(rows) + "<td>" + std::to_string(columns) + "<td>" +
          std::to_string(order - rows + columns) + "<td>";
   if (step.Amount == 0) {
     out += "0: застой";
   } else {
     out += Num(step.Amount);
-    if (step.Repeats > 0)
-      out += (step.Period > 1 ? ", затем цикл из " + CountText(step.Period, "итерации", "итераций", "итераций") +
-                                    " ещё "
-                              : std::string(", затем ещё ")) +
-             CountText(step.Repeats, "раз", "раза", "раз") + " (до итерации " + std::to_string(step.LastRepeated) + ")";
+    if (cycle != nullptr)
+      out += (cycle->Period > 1 ? ", затем цикл из " + CountText(cycle->Period, "итерации", "итераций", "итераций") +
+                                      " ещё "
+                                : std::string(", затем ещё ")) +
+             CountText(cycle->Repeats, "раз", "раза", "раз") + " (до итерации " + std::to_string(cycle->LastRepeated) +
+             ")";
   }
 }
 
-void Iterations(std::string& out, const TCalculationRecord& record) {
+// The classic iterations from step `from` on as lines of one table; a run of iterations
+// with the same number of independent zeros is one line, so the table has at most N + 1.
+void ClassicIterationLines(std::string& out, const TStepRecord& record, std::size_t from, std::size_t end) {
   const int n = record.Order;
+  for (std::size_t i = from; i < end;) {
+    const TStep& step = record.Steps[i];
+    const bool adjusted = step.Kind == TStepKind::Adjustment;
+    std::size_t last = i;
+    TValue sum = adjusted ? step.Amount : 0;
+    while (last + 1 < end && record.Steps[last + 1].Stars == step.Stars &&
+           record.Steps[last + 1].Kind == TStepKind::Adjustment) {
+      ++last;
+      sum += record.Steps[last].Amount;
+    }
+    const int lines = step.Marks.Lines();
+    out += Cat("<tr><td>", std::to_string(i + 1), last > i ? Cat("–", std::to_string(last + 1)) : std::string(),
+               "<td>", NumberText(step.Stars), "<td>", NumberText(lines), lines < n ? " &lt; " : " = ", NumberText(n));
+    if (last > i) {
+      out += Cat("<td colspan=\"2\">", NumberText(static_cast<std::int64_t>(last - i + 1)), " раз, всего ",
+                 EscapeHtml(NumberText(sum)));
+    } else if (adjusted) {
+      out += Cat("<td>", EscapeHtml(NumberText(step.Amount)), "<td>", CellText(step.Least.Row, step.Least.Column));
+    } else {
+      out += "<td colspan=\"2\">назначение полное";
+    }
+    i = last + 1;
+  }
+}
+
+// The head of the table of iterations, either method; `from` 0 when no iteration is drawn.
+void IterationTableHead(std::string& out, const TStepRecord& record, bool none) {
+  if (IsWindow(record)) {
+    out += "<section id=\"iterations\" class=\"long\"><h2>Итерации по строке на каждую</h2><p>";
+    out += !none ? "Дальше таблицы не рисуются, чтобы отчёт оставался небольшим."
+                 : "Для размерности больше " + std::to_string(DrawnOrderLimit) +
+                       " таблицы итераций не рисуются: их не прочесть.";
+    out += " Число линий — неотмеченные строки плюс отмеченные столбцы; одинаковые итерации подряд "
+           "даны одной строкой.</p>"
+           "<table class=\"list\"><tr><th>Итерация<th>Назначено<th>Отмечено строк<th>Отмечено столбцов"
+           "<th>Линий<th>Сдвиг";
+    return;
+  }
+  out += Cat("<section id=\"iterations\" class=\"long\"><h2>Итерации по строке на каждую</h2><p>",
+             none ? Cat("Для размерности больше ", std::to_string(DrawnOrderLimit), " таблицы итераций не рисуются")
+                  : std::string("Дальше таблицы не рисуются, чтобы отчёт оставался небольшим"),
+             ": в каждой строке — сколько независимых нулей найдено, сколько проведено линий и какое "
+             "наименьшее непокрытое число вычтено. Итерации подряд с тем же числом независимых нулей "
+             "даны одной строкой: сколько раз вычиталось и сколько всего.</p>"
+             "<table class=\"list\"><thead><tr><th>Итерация<th>Независимых нулей<th>Линий<th>Вычтено<th>Клетка"
+             "</thead>");
+}
+
+// Every iteration: drawn while the report draws them, then as lines of one table.
+void Iterations(std::string& out, const TStepRecord& record) {
+  const int n = record.Order;
+  // The iterations are the steps up to the finish's (or the window's stalled finish).
+  std::size_t end = 0;
+  while (end < record.Steps.size() &&
+         (record.Steps[end].Kind == TStepKind::Lines || record.Steps[end].Kind == TStepKind::Adjustment ||
+          record.Steps[end].Kind == TStepKind::Cycle))
+    ++end;
+  if (!IsWindow(record)) {
+    // At most ClassicDrawnLimit iterations are drawn; the rest are lines of a table.
+    const std::size_t drawn = Drawn(record) ? std::min(end, ClassicDrawnLimit) : 0;
+    for (std::size_t i = 0; i < drawn; ++i) DrawnIteration(out, record, nullptr, i);
+    if (drawn < end) {
+      IterationTableHead(out, record, drawn == 0);
+      ClassicIterationLines(out, record, drawn, end);
+      out += "</table></section>\n";
+    }
+    return;
+  }
+  const TDrawnSteps drawn = WindowDrawnSteps(record);
   bool inTable = false;
-  for (std::size_t i = 0; i < record.Iterations.size(); ++i) {
-    const TIteration& step = record.Iterations[i];
-    const bool drawn = step.Assigned && (record.Drawn() || i == 0);
-    if (drawn && !record.Drawn() && n > SummaryOrderLimit) {
-      // Above the summary order not even the first tableau: its lines are the table's first.
-    } else if (drawn && !record.Drawn()) {
-      // Above the drawn order only the first tableau, with its lines.
-      out += "<section id=\"first\" class=\"long\"><h2>Первая итерация</h2>";
-      TDrawing drawing;
-      std::string caption = "Одиночные нули назначены: " + std::to_string(step.Stars) + " из " + std::to_string(n) + ".";
-      if (step.Adjusted) {
-        drawing.Lines = &step.Lines;
-        caption += " " + MarkingText(*step.Assigned, step.Lines) + AmountText(step);
-      }
-      Figure(out, *step.Assigned, drawing, caption);
-      out += "</section>\n";
-    } else if (drawn) {
-      DrawnIteration(out, step, n);
+  bool first = true;
+  for (std::size_t i = 0; i < end; ++i) {
+    const TStep& step = record.Steps[i];
+    if (step.Kind == TStepKind::Cycle) continue;
+    const bool wasFirst = std::exchange(first, false);
+    if (drawn.Start[i] && Drawn(record)) {
+      DrawnIteration(out, record, &drawn, i);
       continue;
     }
+    if (drawn.Start[i] && wasFirst && n <= SummaryOrderLimit) {
+      // Above the drawn order only the first tableau, with its lines.
+      FirstIteration(out, record, step);
+    } else if (drawn.Start[i] && wasFirst) {
+      // Above the summary order not even the first tableau: its lines are the table's first.
+    }
     if (!inTable) {
-      out += "<section id=\"iterations\" class=\"long\"><h2>Итерации по строке на каждую</h2><p>";
-      out += record.Drawn() ? "Дальше таблицы не рисуются, чтобы отчёт оставался небольшим."
-                            : "Для размерности больше " + std::to_string(DrawnOrderLimit) +
-                                  " таблицы итераций не рисуются: их не прочесть.";
-      out += " Число линий — неотмеченные строки плюс отмеченные столбцы; одинаковые итерации подряд "
-             "даны одной строкой.</p>"
-             "<table class=\"list\"><tr><th>Итерация<th>Назначено<th>Отмечено строк<th>Отмечено столбцов"
-             "<th>Линий<th>Сдвиг";
+      IterationTableHead(out, record, !Drawn(record));
       inTable = true;
     }
+    // The iterations alike that follow, none drawn and none with repeats, make one line.
+    const auto cycleAfter = [&record, end](std::size_t k) {
+      return k + 1 < end && record.Steps[k + 1].Kind == TStepKind::Cycle ? &record.Steps[k + 1] : nullptr;
+    };
     std::size_t last = i;
-    while (last + 1 < record.Iterations.size() && !record.Iterations[last + 1].Assigned &&
-           record.Iterations[last + 1].Number == record.Iterations[last].Number + 1 &&
-           SameLine(step, record.Iterations[last + 1]))
+    while (cycleAfter(last) == nullptr && last + 1 < end && !drawn.Start[last + 1] &&
+           record.Steps[last + 1].Number == record.Steps[last].Number + 1 && cycleAfter(last + 1) == nullptr &&
+           SameLine(step, record.Steps[last + 1]))
       ++last;
-    IterationLine(out, step, record.Iterations[last].Number, n);
+    WindowIterationLine(out, step, cycleAfter(i), record.Steps[last].Number, n);
     i = last;
   }
   if (inTable) out += "</table></section>\n";
 }
 
-std::string StallText(const TFinish& finish) { return EscapeHtml(StallWords(finish.Kind, finish.Iteration)); }
-
-// The change from `before` to `after` as a loss per row and a gain per column: each cell
-// changed by its column's gain less its row's loss, some row losing nothing. Rows that
-// lost nothing and columns that gained nothing are left out. False when the change is not
-// of that form.
-bool LineChanges(const TTableau& before, const TTableau& after, std::vector<TLineChange>& rows,
-                 std::vector<TLineChange>& columns) {
-  if (after.Order != before.Order) return false;
-  return LineChanges(before.Order, [&](int r, int c) { return after.Value(r, c) - before.Value(r, c); }, rows, columns);
-}
-
-void Finish(std::string& out, const TCalculationRecord& record) {
-  const TFinish& finish = *record.Finish;
-  out += "<section id=\"finish\"><h2>Застой и как он разрешён</h2><p>В итерации " + std::to_string(finish.Iteration) +
-         " метод остановился: " + StallText(finish) +
+// How the window's method finished after a stall: the free zeros starred, then each path
+// as the classic adjustments it is made of and the stars it swapped.
+void Finish(std::string& out, const TStepRecord& record) {
+  const int n = record.Order;
+  const TDrawnSteps drawn = WindowDrawnSteps(record);
+  out += "<section id=\"finish\"><h2>Застой и как он разрешён</h2><p>В итерации " +
+         std::to_string(record.StallIteration) + " метод остановился: " +
+         EscapeHtml(StallWords(record.StallKind, record.StallIteration)) +
          "</p><p>Расчёт завершён кратчайшими увеличивающими путями: назначенные нули остаются, "
-         "недостающие назначения добавляются по одному. Путь начинается в столбце без *, идёт к нулю "
-         "этого столбца, по строке этого нуля — к её *, по столбцу * — к следующему нулю и так далее, "
-         "пока не дойдёт до строки без *; тогда нули пути получают *, а * пути снимаются, и назначено "
-         "становится на одно больше.</p></section>\n";
+         "недостающие назначения добавляются по одному. Путь начинается в столбце без * и идёт от него "
+         "к строкам и столбцам, которые можно достичь: по нулям столбцов к их строкам, от строки с * — "
+         "к столбцу этой *. Когда по нулям идти дальше некуда, числа сдвигаются, как в классическом методе: "
+         "наименьшее непокрытое число вычитается из достигнутых столбцов и прибавляется к достигнутым "
+         "строкам, и появляется новый ноль. Так до строки без *; тогда нули пути получают *, а * пути "
+         "снимаются, и назначено становится на одно больше.</p></section>\n";
   // The matrix the finish started from: the stalled iteration's, when it was drawn.
   const TTableau* previous = nullptr;
-  if (!record.Iterations.empty() && record.Iterations.back().Assigned) previous = &*record.Iterations.back().Assigned;
-  if (!finish.FreeStars.empty()) {
+  std::size_t at = 0;
+  while (at < record.Steps.size() && record.Steps[at].Kind != TStepKind::FreeStars) ++at;
+  for (std::size_t k = at; k-- > 0;)
+    if (record.Steps[k].Kind != TStepKind::Cycle) {
+      if (drawn.Start[k]) previous = &*record.Steps[k].Matrix;
+      break;
+    }
+  if (at < record.Steps.size() && !record.Steps[at].NewStars.empty()) {
+    const TStep& free = record.Steps[at];
     out += "<section><p>Сначала каждый ноль, в строке и столбце которого ещё нет *, получает * (столбцы "
-           "слева направо): " + CellList(finish.FreeStars) + ".</p>";
-    if (finish.AfterFreeStars) {
+           "слева направо): " + CellList(free.NewStars) + ".</p>";
+    if (drawn.Start[at]) {
       TDrawing drawing;
       drawing.Crosses = false;
-      drawing.Ringed = &finish.FreeStars;
-      Figure(out, *finish.AfterFreeStars, drawing, "");
-      previous = &*finish.AfterFreeStars;
+      drawing.Ringed = &free.NewStars;
+      Figure(out, *free.Matrix, drawing, "");
+      previous = &*free.Matrix;
     }
     out += "</section>\n";
   }
-  if (!record.Drawn()) {
+  if (!Drawn(record)) {
     // Above the drawn order each path is a line of one table.
     out += "<section id=\"paths\" class=\"long\"><h2>Пути</h2><p>Каждый путь присоединяет к назначению "
            "один столбец без *; δ — сколько пришлось сдвинуть числа, чтобы путь лёг на нули (0 — путь шёл "
            "только по нулям).</p><table class=\"list\"><thead><tr><th>Путь<th>Столбец<th>Строка без *"
            "<th>Клеток с новой *<th>δ</thead>";
-    int number = 0;
-    for (const TPathStep& path : finish.Paths)
-      out += Cat("<tr><td>", std::to_string(++number), "<td>", std::to_string(path.NewStars.front().Column), "<td>",
-                 std::to_string(path.NewStars.back().Row), "<td>", std::to_string(path.NewStars.size()), "<td>",
-                 Num(path.Shift));
+    for (const TStep& path : record.Steps)
+      if (path.Kind == TStepKind::Path)
+        out += Cat("<tr><td>", std::to_string(path.Number), "<td>", std::to_string(path.NewStars.front().Column),
+                   "<td>", std::to_string(path.NewStars.back().Row), "<td>", std::to_string(path.NewStars.size()),
+                   "<td>", Num(path.Shift));
     out += "</table></section>\n";
     return;
   }
-  int number = 0;
-  for (const TPathStep& path : finish.Paths) {
+  for (std::size_t i = at; i < record.Steps.size(); ++i) {
+    const TStep& path = record.Steps[i];
+    if (path.Kind != TStepKind::Path) continue;
     std::vector<std::pair<int, int>> newStars, oldStars;
     for (const TGridCell& cell : path.NewStars) newStars.emplace_back(cell.Row, cell.Column);
     for (const TGridCell& cell : path.OldStars) oldStars.emplace_back(cell.Row, cell.Column);
-    const std::string said = PathStarsText(++number, newStars, oldStars);
+    const std::string said = PathStarsText(path.Number, newStars, oldStars);
     // "Путь N" in bold, as the heading of its paragraph.
     const std::size_t colon = said.find(':');
     out += Cat("<section><p><b>", EscapeHtml(said.substr(0, colon)), ".</b>", EscapeHtml(said.substr(colon + 1)));
     if (path.Shift == 0) {
       out += " Путь идёт только по нулям, числа не меняются.";
-    } else if (previous != nullptr && path.After) {
-      std::vector<TLineChange> rows, columns;
-      if (LineChanges(*previous, *path.After, rows, columns)) {
-        out += " " + EscapeHtml(PathShiftText(path.Shift, rows, columns)) +
-               " Уменьшенные клетки — красные, ▼, увеличенные — зелёные, ▲.";
-      } else {
-        out += " " + EscapeHtml(PathShiftText(path.Shift, {}, {}));
-      }
     } else {
-      out += " " + EscapeHtml(PathShiftText(path.Shift, {}, {}));
+      out += " " + EscapeHtml(PathShiftText(path, n));
+      if (drawn.After[i]) out += " Уменьшенные клетки — красные, ▼, увеличенные — зелёные, ▲.";
     }
     out += "</p>";
-    if (path.After) {
+    if (drawn.After[i]) {
       TDrawing drawing;
       drawing.Crosses = false;
       drawing.Ringed = &path.NewStars;
       drawing.Previous = previous;
-      Figure(out, *path.After, drawing, "");
-      previous = &*path.After;
+      Figure(out, *record.Steps[i + 1].Matrix, drawing, "");
+      previous = &*record.Steps[i + 1].Matrix;
     }
     out += "</section>\n";
   }
@@ -622,8 +738,8 @@ void Finish(std::string& out, const TCalculationRecord& record) {
 
 // The chosen cells (columnOf[r], r = 1..N) with their entered numbers; above the drawn
 // order several to a line, so that a long list takes few pages.
-void AssignmentList(std::string& out, const std::vector<int>& columnOf, const TTableau& entered, int rows = -1) {
-  const int n = rows < 0 ? entered.Order : rows;
+void AssignmentList(std::string& out, const std::vector<int>& columnOf, const TTableau& entered, int rows) {
+  const int n = rows;
   const int groups = n > DrawnOrderLimit ? 5 : 1;
   out += groups > 1 ? "<figure class=\"tall\"><table class=\"list wide\"><thead><tr>"
                     : "<figure><table class=\"list\"><thead><tr>";
@@ -661,54 +777,74 @@ void PotentialList(std::string& out, const std::vector<TValue>& rows, const std:
   out += "</table></figure>";
 }
 
-void Result(std::string& out, const TCalculationRecord& record) {
-  const int n = record.Order;
-  const bool proof = !record.RowPotentials.empty();
-  const bool maximum = record.Type == TProblemType::Maximum;
-  out += n > DrawnOrderLimit ? "<section id=\"result\" class=\"long\"><h2>Итог</h2><div class=\"row\">"
-                             : "<section id=\"result\"><h2>Итог</h2><div class=\"row\">";
+// The final tableau with the potentials on its margins.
+void FinalTableau(std::string& out, const TStepRecord& record) {
+  if (record.Order > SummaryOrderLimit) return;
   TDrawing final;
-  final.ResultTexts = true;
-  if (proof) {
-    final.RowMargin = &record.RowPotentials;
-    final.RowMarginTitle = "u";
-    final.ColumnMargin = &record.ColumnPotentials;
-    final.ColumnMarginTitle = "v";
-  }
-  if (n <= SummaryOrderLimit) {
+  final.RowMargin = &record.RowPotentials;
+  final.RowMarginTitle = "u";
+  final.ColumnMargin = &record.ColumnPotentials;
+  final.ColumnMarginTitle = "v";
+  if (IsWindow(record)) {
+    final.ResultTexts = true;
     Figure(out, record.Final, final,
-           std::string("Итоговая таблица: * в выбранных клетках, приведённые числа в остальных.") +
-               (proof ? " На полях — потенциалы строк u и столбцов v." : ""));
+           "Итоговая таблица: * в выбранных клетках, приведённые числа в остальных. На полях — потенциалы строк u и "
+           "столбцов v.");
+  } else {
+    final.Crosses = false;
+    Figure(out, record.Final, final, "Последняя матрица: * — выбранные клетки; на полях — потенциалы строк u и столбцов v.");
   }
-  // The matrix's own rows and their columns; a row or column paired with a filler line is
-  // not assigned.
+}
+
+// The assignment on the entered numbers, and the lines a filler line took.
+void Assignment(std::string& out, const TStepRecord& record) {
+  const int n = record.Order;
   std::vector<int> columnOf(static_cast<std::size_t>(n) + 1, 0);
-  for (int r = 1; r <= n; ++r)
-    for (int c = 1; c <= n; ++c)
-      if (record.Final.Star(r, c) && !record.IsFiller(r, c)) columnOf[static_cast<std::size_t>(r)] = c;
+  std::vector<int> unassignedRows, unassignedColumns;
+  for (int r = 1; r <= n; ++r) {
+    const int c = record.ColumnOfRow[static_cast<std::size_t>(r)];
+    if (!record.IsFiller(r, c)) columnOf[static_cast<std::size_t>(r)] = c;
+    if (r <= record.Rows && c > record.Columns) unassignedRows.push_back(r);
+    if (r > record.Rows && c <= record.Columns) unassignedColumns.push_back(c);
+  }
+  std::sort(unassignedColumns.begin(), unassignedColumns.end());
   AssignmentList(out, columnOf, record.Entered, record.Rows);
-  if (record.Rows < record.Columns) {
-    std::vector<int> left;
-    for (int c = 1; c <= record.Columns; ++c)
-      if (std::find(columnOf.begin(), columnOf.end(), c) == columnOf.end()) left.push_back(c);
-    if (!left.empty()) out += Cat("<p>Без назначения (пара — добавленная строка из нулей): ", left.size() == 1 ? "столбец " : "столбцы ", NumberList(left), ".</p>");
+  if (IsWindow(record)) {
+    if (!unassignedColumns.empty())
+      out += Cat("<p>Без назначения (пара — добавленная строка из нулей): ",
+                 unassignedColumns.size() == 1 ? "столбец " : "столбцы ", NumberList(unassignedColumns), ".</p>");
+    out += "</div>";
+    if (n > SummaryOrderLimit) PotentialList(out, record.RowPotentials, record.ColumnPotentials);
+    out += "<p class=\"total\">Результат: " + std::to_string(record.Total) + "</p>";
+    if (n > 0 && n <= SummaryOrderLimit) {
+      // The answer on the entered numbers, as a textbook writes it.
+      std::vector<std::int64_t> chosen;
+      for (int r = 1; r <= n; ++r)
+        if (columnOf[static_cast<std::size_t>(r)] > 0)
+          chosen.push_back(record.Entered.Value(r, columnOf[static_cast<std::size_t>(r)]));
+      out += Cat("<p>Выбранные числа исходной матрицы: ", EscapeHtml(SumText(chosen, record.Total)), ".</p>");
+    }
+    return;
   }
   out += "</div>";
-  if (proof && n > SummaryOrderLimit) PotentialList(out, record.RowPotentials, record.ColumnPotentials);
-  out += "<p class=\"total\">Результат: " + std::to_string(record.Total) + "</p>";
-  if (n > 0 && n <= SummaryOrderLimit) {
-    // The answer on the entered numbers, as a textbook writes it.
-    std::vector<std::int64_t> chosen;
-    for (int r = 1; r <= n; ++r)
-      if (columnOf[static_cast<std::size_t>(r)] > 0) chosen.push_back(record.Entered.Value(r, columnOf[static_cast<std::size_t>(r)]));
-    out += Cat("<p>Выбранные числа исходной матрицы: ", EscapeHtml(SumText(chosen, record.Total)), ".</p>");
+  if (!unassignedRows.empty())
+    out += Cat("<p>Не назначены строки (им достались дополняющие столбцы): ", ListText(unassignedRows), ".</p>");
+  if (!unassignedColumns.empty())
+    out += Cat("<p>Не назначены столбцы (их заняли дополняющие строки): ", ListText(unassignedColumns), ".</p>");
+  if (n > SummaryOrderLimit) PotentialList(out, record.RowPotentials, record.ColumnPotentials);
+  out += Cat("<p class=\"total\">Результат: ", EscapeHtml(AnswerText(record)), "</p>");
+}
+
+// Why the total is the optimum: the potentials and what they prove.
+void Proof(std::string& out, const TStepRecord& record) {
+  const int n = record.Order;
+  const bool maximum = record.Type == TProblemType::Maximum;
+  TValue rows = 0, columns = 0;
+  for (int i = 1; i <= n; ++i) {
+    rows += record.RowPotentials[static_cast<std::size_t>(i)];
+    columns += record.ColumnPotentials[static_cast<std::size_t>(i)];
   }
-  if (proof) {
-    TValue rows = 0, columns = 0;
-    for (int i = 1; i <= n; ++i) {
-      rows += record.RowPotentials[static_cast<std::size_t>(i)];
-      columns += record.ColumnPotentials[static_cast<std::size_t>(i)];
-    }
+  if (IsWindow(record)) {
     out += "<p><b>Почему это оптимум.</b> Каждое число итоговой таблицы равно ";
     out += maximum ? "u его строки плюс v его столбца минус исходное число"
                    : "исходному числу минус u его строки минус v его столбца";
@@ -719,256 +855,73 @@ void Result(std::string& out, const TCalculationRecord& record) {
            ", а выбранное назначение её достигает. Проверка от руки: для любой клетки ";
     out += maximum ? "u + v − исходное число" : "исходное число − u − v";
     out += " даёт число итоговой таблицы (под * — 0), а сумма всех u и v равна результату.</p>";
-    {
-      // How many optimal assignments: exactly the assignments on the final zeros, filler
-      // lines aside.
-      TSquareMatrix final(n);
-      final.Forbidden = record.Forbidden;
-      for (int r = 1; r <= n; ++r)
-        for (int c = 1; c <= n; ++c) final.At(r - 1, c - 1) = record.Final.Value(r, c);
-      out += Cat("<p>", EscapeHtml(OptimaText(CountOptimalAssignments(final, record.Rows, record.Columns, OptimaCountLimit))),
-                 "</p>");
-    }
-    if (record.Unique) {
-      out += "<p><b>Оптимум единственный:</b> никакое другое назначение не стоит целиком на нулях итоговой "
-             "таблицы, а любое такое, что задевает число больше 0, даёт сумму ";
-      out += maximum ? "меньше." : "больше.";
-      out += "</p>";
-    } else {
-      std::vector<TGridCell> other;
-      for (int r = 1; r <= n; ++r)
-        if (record.Alternative[static_cast<std::size_t>(r)] > 0) other.push_back({r, record.Alternative[static_cast<std::size_t>(r)]});
-      out += "<p><b>Оптимум не единственный:</b> ещё одно назначение стоит целиком на нулях итоговой таблицы "
-             "и даёт ту же сумму " + std::to_string(record.Total) + ": " + CellList(other) +
-             (n <= SummaryOrderLimit ? " (обведено)." : ".") + "</p>";
-      if (n <= SummaryOrderLimit) {
-        TDrawing drawing;
-        drawing.ResultTexts = true;
-        drawing.Ringed = &other;
-        Figure(out, record.Final, drawing, "");
-      }
-    }
+    return;
   }
-  out += "</section>\n";
-}
-
-
-// ---- The classic method ----
-
-// One classic solution as the report draws it: every tableau with the forbidden cells
-// and the names of the lines.
-struct TClassicPage {
-  const TClassicSolution& Solution;
-  std::shared_ptr<const std::vector<std::string>> RowNames;
-  std::shared_ptr<const std::vector<std::string>> ColumnNames;
-
-  TTableau Tableau(const TSquareMatrix& m, const std::vector<int>& zeroOfRow = {}) const {
-    TTableau t;
-    t.Order = m.Order;
-    t.Values.resize(m.Values.size());
-    t.Marks.assign(m.Values.size(), BlankMark);
-    t.Forbidden = m.Forbidden;
-    t.RowNames = RowNames;
-    t.ColumnNames = ColumnNames;
-    for (int r = 1; r <= m.Order; ++r)
-      for (int c = 1; c <= m.Order; ++c) {
-        t.Values[t.Index(r, c)] = m.At(r - 1, c - 1);
-        if (!zeroOfRow.empty() && zeroOfRow[static_cast<std::size_t>(r - 1)] == c - 1) t.Marks[t.Index(r, c)] = StarMark;
-      }
-    return t;
+  if (n == 0) return;
+  out += "<p><b>Откуда потенциалы.</b> Потенциал строки — её наименьшее число";
+  out += maximum ? " (в матрице, заменённой на разности)" : "";
+  out += " плюс всё, что вычиталось из её клеток, пока она была отмечена; потенциал столбца — его "
+         "наименьшее число минус всё, что прибавлялось к его клеткам, пока он был отмечен.";
+  if (n <= DrawnOrderLimit) {
+    out += " ";
+    for (int r = 1; r <= n; ++r) out += Cat(EscapeHtml(RowPotentialText(record, r)), r < n ? "; " : ". ");
+    for (int c = 1; c <= n; ++c) out += Cat(EscapeHtml(ColumnPotentialText(record, c)), c < n ? "; " : ".");
   }
-};
-
-// 1..N with index 0 unused, as the tableaux take their margins.
-std::vector<TValue> FromOne(const std::vector<TValue>& values) {
-  std::vector<TValue> shifted{0};
-  shifted.insert(shifted.end(), values.begin(), values.end());
-  return shifted;
+  const std::int64_t sum = rows + columns;
+  out += "</p><p><b>Почему это оптимум.</b> Каждое число ";
+  out += maximum ? "заменённой матрицы" : "исходной матрицы";
+  out += " равно u его строки плюс v его столбца плюс число последней матрицы, а числа последней матрицы не "
+         "меньше 0 и под * равны 0. Поэтому у любого назначения сумма";
+  out += maximum ? " заменённых чисел" : "";
+  out += Cat(" не меньше Σu + Σv = ", EscapeHtml(NumberText(sum)), ", а выбранное назначение её достигает");
+  if (maximum)
+    out += Cat(": его исходная сумма ", EscapeHtml(NumberText(record.Total)), " = ", std::to_string(n), " × ",
+               EscapeHtml(NumberText(record.Largest)), " − ", EscapeHtml(NumberText(sum)), " — наибольшая");
+  out += ".</p>";
 }
 
-TLineMarks LineMarksOf(const TClassicIteration& step) {
-  TLineMarks marks;
-  marks.Rows.push_back(false);
-  marks.Columns.push_back(false);
-  marks.Rows.insert(marks.Rows.end(), step.MarkedRows.begin(), step.MarkedRows.end());
-  marks.Columns.insert(marks.Columns.end(), step.MarkedColumns.begin(), step.MarkedColumns.end());
-  return marks;
-}
-
-// The parts of the record that the head, the reduction and the lines of an infeasible
-// problem draw.
-TCalculationRecord ReductionRecord(const TClassicPage& page, const TReportLabels& labels) {
-  const TClassicSolution& s = page.Solution;
-  TCalculationRecord record;
-  record.Type = s.Type;
-  record.Order = s.Order;
-  record.Rows = s.Rows;
-  record.Columns = s.Columns;
-  record.Source = labels.Source;
-  record.Note = labels.Note;
-  record.Entered = page.Tableau(s.Entered);
-  record.Forbidden = s.Entered.Forbidden;
-  record.Feasible = s.Feasible;
-  record.Hall = s.Hall;
-  if (!s.Feasible) return record;
-  record.Largest = s.Largest;
-  if (s.Type == TProblemType::Maximum) record.Converted = page.Tableau(s.Start);
-  record.RowMinima = FromOne(s.RowMinima);
-  record.AfterRows = page.Tableau(s.AfterRows);
-  record.ColumnMinima = FromOne(s.ColumnMinima);
-  record.Prepared = page.Tableau(s.Reduced);
-  return record;
-}
-
-void ClassicLegend(std::string& out) {
-  out += "<section class=\"legend\"><h2>Как читать этот отчёт</h2><ul>"
-         "<li>Клетка (i, j) — строка i, столбец j. <b>0*</b> — ноль из наибольшего набора независимых нулей "
-         "(никакие два не стоят в одной строке или одном столбце). «+» у номера — отмеченная строка или "
-         "столбец.</li>"
-         "<li>Отметка: сначала строки без *, затем столбцы, где в отмеченной строке есть ноль, затем строки, "
-         "где * стоит в отмеченном столбце, и так, пока отмечается новое. Линии проводятся через "
-         "неотмеченные строки и отмеченные столбцы: они покрывают все нули, и их столько же, сколько *. "
-         "Покрытые клетки закрашены, клетки под двумя линиями — темнее.</li>"
-         "<li>Клетка с наименьшим непокрытым числом обведена. После вычитания красным и знаком ▼ выделены "
-         "клетки, из которых оно вычтено, зелёным и знаком ▲ — к которым прибавлено. Знаки и рамки видны и при "
-         "чёрно-белой печати.</li>"
-         "</ul></section>\n";
-}
-
-void ClassicDrawnIteration(std::string& out, const TClassicPage& page, std::size_t i) {
-  const TClassicSolution& s = page.Solution;
-  const TClassicIteration& step = s.Iterations[i];
-  const int n = s.Order;
-  out += Cat("<section id=\"iteration-", std::to_string(i + 1), "\"><h2>Итерация ", std::to_string(i + 1), "</h2><p>", EscapeHtml(IndependentZerosText(step)),
-             "<br>", EscapeHtml(MarkingText(step)), "<br>", EscapeHtml(LinesText(step, n)), "<br>",
-             EscapeHtml(step.Adjusted ? AdjustmentText(step) : FinishedText()), "</p><div class=\"row\">");
-  const TTableau start = page.Tableau(step.Matrix, step.ZeroOfRow);
-  const TLineMarks lines = LineMarksOf(step);
-  const std::vector<TGridCell> least{{step.LeastRow + 1, step.LeastColumn + 1}};
-  TDrawing drawing;
-  drawing.Lines = &lines;
-  drawing.Crosses = false;
-  if (step.Adjusted) drawing.Ringed = &least;
-  Figure(out, start, drawing,
-         step.Adjusted ? "Независимые нули (*), отметки (+) и линии; наименьшее непокрытое число обведено."
-                       : "Независимые нули (*): по одному в каждой строке и каждом столбце.");
-  if (step.Adjusted) {
-    TDrawing after;
-    after.Shifted = &lines;
-    after.Crosses = false;
-    Figure(out, page.Tableau(i + 2 == s.Iterations.size() ? s.Final : s.Iterations[i + 1].Matrix), after,
-           EscapeHtml(Cat("После вычитания ", NumberText(step.Subtracted), ": вычтено из непокрытых клеток "
-                          "(красные, ▼), прибавлено на пересечениях линий (зелёные, ▲).")));
+// How many optimal assignments there are, and (the window's method) another one.
+void Optima(std::string& out, const TStepRecord& record) {
+  const int n = record.Order;
+  const bool maximum = record.Type == TProblemType::Maximum;
+  if (!IsWindow(record)) {
+    out += Cat("<p><b>", EscapeHtml(OptimaText(record.Optima)), "</b> Оптимальные назначения — это ровно назначения на "
+               "нулях последней матрицы",
+               record.Rows < n || record.Columns < n
+                   ? " (те, что расходятся лишь в дополняющих строках или столбцах, — одно и то же назначение)"
+                   : "",
+               ".</p>");
+    return;
   }
-  out += "</div></section>\n";
+  out += Cat("<p>", EscapeHtml(OptimaText(record.Optima)), "</p>");
+  if (record.Unique()) {
+    out += "<p><b>Оптимум единственный:</b> никакое другое назначение не стоит целиком на нулях итоговой "
+           "таблицы, а любое такое, что задевает число больше 0, даёт сумму ";
+    out += maximum ? "меньше." : "больше.";
+    out += "</p>";
+    return;
+  }
+  std::vector<TGridCell> other;
+  for (int r = 1; r <= n; ++r)
+    if (record.Alternative[static_cast<std::size_t>(r)] > 0) other.push_back({r, record.Alternative[static_cast<std::size_t>(r)]});
+  out += "<p><b>Оптимум не единственный:</b> ещё одно назначение стоит целиком на нулях итоговой таблицы "
+         "и даёт ту же сумму " + std::to_string(record.Total) + ": " + CellList(other) +
+         (n <= SummaryOrderLimit ? " (обведено)." : ".") + "</p>";
+  if (n <= SummaryOrderLimit) {
+    TDrawing drawing;
+    drawing.ResultTexts = true;
+    drawing.Ringed = &other;
+    Figure(out, record.Final, drawing, "");
+  }
 }
 
-// Iterations `from` on (from 0) as lines of one table; a run of iterations with the same
-// number of independent zeros is one line, so the table has at most N + 1 lines.
-void ClassicIterationTable(std::string& out, const TClassicSolution& s, std::size_t from) {
-  const int n = s.Order;
-  out += Cat("<section id=\"iterations\" class=\"long\"><h2>Итерации по строке на каждую</h2><p>",
-             from == 0 ? Cat("Для размерности больше ", std::to_string(DrawnOrderLimit), " таблицы итераций не рисуются")
-                       : std::string("Дальше таблицы не рисуются, чтобы отчёт оставался небольшим"),
-             ": в каждой строке — сколько независимых нулей найдено, сколько проведено линий и какое "
-             "наименьшее непокрытое число вычтено. Итерации подряд с тем же числом независимых нулей "
-             "даны одной строкой: сколько раз вычиталось и сколько всего.</p>"
-             "<table class=\"list\"><thead><tr><th>Итерация<th>Независимых нулей<th>Линий<th>Вычтено<th>Клетка"
-             "</thead>");
-  for (std::size_t i = from; i < s.Iterations.size();) {
-    const TClassicIteration& step = s.Iterations[i];
-    std::size_t last = i;
-    TValue sum = step.Adjusted ? step.Subtracted : 0;
-    while (last + 1 < s.Iterations.size() && s.Iterations[last + 1].IndependentZeros == step.IndependentZeros &&
-           s.Iterations[last + 1].Adjusted) {
-      ++last;
-      sum += s.Iterations[last].Subtracted;
-    }
-    out += Cat("<tr><td>", std::to_string(i + 1), last > i ? Cat("–", std::to_string(last + 1)) : std::string(),
-               "<td>", NumberText(step.IndependentZeros), "<td>", NumberText(step.Lines),
-               step.Lines < n ? " &lt; " : " = ", NumberText(n));
-    if (last > i) {
-      out += Cat("<td colspan=\"2\">", NumberText(static_cast<std::int64_t>(last - i + 1)), " раз, всего ",
-                 EscapeHtml(NumberText(sum)));
-    } else if (step.Adjusted) {
-      out += Cat("<td>", EscapeHtml(NumberText(step.Subtracted)), "<td>",
-                 CellText(step.LeastRow + 1, step.LeastColumn + 1));
-    } else {
-      out += "<td colspan=\"2\">назначение полное";
-    }
-    i = last + 1;
-  }
-  out += "</table></section>\n";
-}
-
-void ClassicResult(std::string& out, const TClassicPage& page) {
-  const TClassicSolution& s = page.Solution;
-  const int n = s.Order;
-  const int rows = s.Rows;
-  const int columns = s.Columns;
-  const bool maximum = s.Type == TProblemType::Maximum;
-  out += n > DrawnOrderLimit ? "<section id=\"result\" class=\"long\"><h2>Итог</h2><div class=\"row\">"
-                             : "<section id=\"result\"><h2>Итог</h2><div class=\"row\">";
-  const TTableau final = page.Tableau(s.Final, s.ColumnOfRow);
-  const std::vector<TValue> u = FromOne(s.RowPotentials);
-  const std::vector<TValue> v = FromOne(s.ColumnPotentials);
-  TDrawing drawing;
-  drawing.Crosses = false;
-  drawing.RowMargin = &u;
-  drawing.RowMarginTitle = "u";
-  drawing.ColumnMargin = &v;
-  drawing.ColumnMarginTitle = "v";
-  if (n <= SummaryOrderLimit)
-    Figure(out, final, drawing,
-           "Последняя матрица: * — выбранные клетки; на полях — потенциалы строк u и столбцов v.");
-  // Filler lines of a padded matrix: a real row whose column is filler is not assigned,
-  // and so is a real column taken by a filler row.
-  std::vector<int> columnOf{0};
-  std::vector<int> unassignedRows, unassignedColumns;
-  for (int r = 1; r <= n; ++r) {
-    const int c = s.ColumnOfRow[static_cast<std::size_t>(r - 1)] + 1;
-    if (r <= rows && c > columns) unassignedRows.push_back(r);
-    if (r > rows && c <= columns) unassignedColumns.push_back(c);
-    columnOf.push_back(c <= columns ? c : 0);
-  }
-  std::sort(unassignedColumns.begin(), unassignedColumns.end());
-  AssignmentList(out, columnOf, page.Tableau(s.Entered), rows);
-  out += "</div>";
-  if (!unassignedRows.empty()) out += Cat("<p>Не назначены строки (им достались дополняющие столбцы): ", ListText(unassignedRows), ".</p>");
-  if (!unassignedColumns.empty())
-    out += Cat("<p>Не назначены столбцы (их заняли дополняющие строки): ", ListText(unassignedColumns), ".</p>");
-  if (n > SummaryOrderLimit) PotentialList(out, u, v);
-  out += Cat("<p class=\"total\">Результат: ", EscapeHtml(AnswerText(s)), "</p>");
-  if (n > 0) {
-    out += "<p><b>Откуда потенциалы.</b> Потенциал строки — её наименьшее число";
-    out += maximum ? " (в матрице, заменённой на разности)" : "";
-    out += " плюс всё, что вычиталось из её клеток, пока она была отмечена; потенциал столбца — его "
-           "наименьшее число минус всё, что прибавлялось к его клеткам, пока он был отмечен.";
-    if (n <= DrawnOrderLimit) {
-      out += " ";
-      for (int r = 0; r < n; ++r) out += Cat(EscapeHtml(RowPotentialText(s, r)), r + 1 < n ? "; " : ". ");
-      for (int c = 0; c < n; ++c) out += Cat(EscapeHtml(ColumnPotentialText(s, c)), c + 1 < n ? "; " : ".");
-    }
-    std::int64_t sum = 0;
-    for (int i = 0; i < n; ++i) sum += s.RowPotentials[static_cast<std::size_t>(i)];
-    for (int i = 0; i < n; ++i) sum += s.ColumnPotentials[static_cast<std::size_t>(i)];
-    out += "</p><p><b>Почему это оптимум.</b> Каждое число ";
-    out += maximum ? "заменённой матрицы" : "исходной матрицы";
-    out += " равно u его строки плюс v его столбца плюс число последней матрицы, а числа последней матрицы не "
-           "меньше 0 и под * равны 0. Поэтому у любого назначения сумма";
-    out += maximum ? " заменённых чисел" : "";
-    out += Cat(" не меньше Σu + Σv = ", EscapeHtml(NumberText(sum)), ", а выбранное назначение её достигает");
-    if (maximum)
-      out += Cat(": его исходная сумма ", EscapeHtml(NumberText(s.Total)), " = ", std::to_string(n), " × ",
-                 EscapeHtml(NumberText(s.Largest)), " − ", EscapeHtml(NumberText(sum)),
-                 " — наибольшая");
-    out += ".</p>";
-  }
-  const std::int64_t optima = CountOptimalAssignments(s, OptimaCountLimit);
-  out += Cat("<p><b>", EscapeHtml(OptimaText(optima)), "</b> Оптимальные назначения — это ровно назначения на "
-             "нулях последней матрицы",
-             rows < n || columns < n ? " (те, что расходятся лишь в дополняющих строках или столбцах, — одно и то же назначение)" : "",
-             ".</p>");
+void Result(std::string& out, const TStepRecord& record) {
+  out += record.Order > DrawnOrderLimit ? "<section id=\"result\" class=\"long\"><h2>Итог</h2><div class=\"row\">"
+                                        : "<section id=\"result\"><h2>Итог</h2><div class=\"row\">";
+  FinalTableau(out, record);
+  Assignment(out, record);
+  Proof(out, record);
+  Optima(out, record);
   out += "</section>\n";
 }
 
@@ -1002,7 +955,7 @@ void AddContents(std::string& out) {
 // No assignment avoids the forbidden cells: the entered matrix with the lines that show it
 // (rows allowed fewer columns than they are, or the other way round) and the allowed cells
 // they share ringed, in place of the calculation's steps.
-void Infeasible(std::string& out, const TCalculationRecord& record) {
+void Infeasible(std::string& out, const TStepRecord& record) {
   const THallSet& hall = record.Hall;
   std::vector<int> lines, partners;
   for (const int line : hall.Lines) lines.push_back(line + 1);
@@ -1063,60 +1016,26 @@ std::string ReportFileName(TProblemType type, int order) {
              type == TProblemType::Maximum ? "-max" : "-min", ".html");
 }
 
-std::string RenderHtmlReport(const TCalculationRecord& record) {
+std::string RenderHtmlReport(const TStepRecord& record) {
   std::string out;
-  out.reserve(static_cast<std::size_t>(record.Order) * static_cast<std::size_t>(record.Order) * 40 + 16384);
+  const auto n = static_cast<std::size_t>(record.Order);
+  out.reserve(n * n * 40 * (Drawn(record) ? std::min<std::size_t>(record.Steps.size(), 64) + 4 : 3) + 16384);
+  Head(out, record);
   if (!record.Feasible) {
-    Head(out, record);
     Infeasible(out, record);
     out += "</body></html>\n";
     return out;
   }
-  Head(out, record, WindowMethodText());
   out += kContentsMark;
-  Legend(out);
-  if (record.Drawn()) {
+  Legend(out, record);
+  if (Drawn(record)) {
     Reduction(out, record);
   } else {
     ReductionInLines(out, record);
   }
   Iterations(out, record);
-  if (record.Finish) Finish(out, record);
+  if (record.Stalled) Finish(out, record);
   Result(out, record);
-  out += "</body></html>\n";
-  AddContents(out);
-  return out;
-}
-
-std::string RenderClassicReport(const TClassicSolution& solution, const TReportLabels& labels) {
-  std::string out;
-  const auto n = static_cast<std::size_t>(solution.Order);
-  const auto names = [](const std::vector<std::string>& list) {
-    return list.empty() ? nullptr : std::make_shared<const std::vector<std::string>>(list);
-  };
-  const TClassicPage page{solution, names(labels.RowNames), names(labels.ColumnNames)};
-  const TCalculationRecord record = ReductionRecord(page, labels);
-  if (!solution.Feasible) {
-    Head(out, record);
-    Infeasible(out, record);
-    out += "</body></html>\n";
-    return out;
-  }
-  out.reserve(n * n * 40 * (solution.Order <= DrawnOrderLimit ? solution.Iterations.size() + 4 : 3) + 16384);
-  Head(out, record, ClassicMethodText());
-  out += kContentsMark;
-  ClassicLegend(out);
-  if (record.Drawn()) {
-    Reduction(out, record);
-    // At most ClassicDrawnLimit iterations are drawn; the rest are lines of a table.
-    const std::size_t drawn = std::min(solution.Iterations.size(), ClassicDrawnLimit);
-    for (std::size_t i = 0; i < drawn; ++i) ClassicDrawnIteration(out, page, i);
-    if (drawn < solution.Iterations.size()) ClassicIterationTable(out, solution, drawn);
-  } else {
-    ReductionInLines(out, record);
-    ClassicIterationTable(out, solution, 0);
-  }
-  ClassicResult(out, page);
   out += "</body></html>\n";
   AddContents(out);
   return out;

@@ -1,36 +1,27 @@
-// The report of one calculation as a self-contained HTML document in Russian: every step
-// of the method drawn as tableaux the way they are drawn on paper, how each stall was
-// resolved, the proof of optimality and whether the optimum is unique. The document
-// needs nothing but itself: its styles are inline, it has no scripts, links, images or
-// fonts to fetch, and it prints on A4 with each iteration kept on one page where it fits.
+// The report of one solve as a self-contained HTML document in Russian, read off its
+// record of the steps (StepRecord.h), for either method: every step drawn as tableaux the
+// way they are drawn on paper, how each stall of the window's method was resolved, the
+// proof of optimality and how many optimal assignments there are. The document needs
+// nothing but itself: its styles are inline, it has no scripts, links, images or fonts to
+// fetch, and it prints on A4 with each iteration kept on one page where it fits.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "CalculationRecord.h"
-#include "classic_method.h"
+#include "StepRecord.h"
 
-// The whole document, UTF-8.
-std::string RenderHtmlReport(const TCalculationRecord& record);
+// Orders up to this one get every tableau; above it the report gives each iteration as a
+// line and draws only the first and the final tableaux. Fifteen columns of numbers still
+// fit the width of an A4 page.
+inline constexpr int DrawnOrderLimit = 15;
+// At most this many tableaux of the window's method are drawn; the steps after that are
+// given as lines, so that a slow calculation of a small matrix stays a small document.
+inline constexpr int DrawnTableauLimit = 240;
 
-// What a report says of its matrix besides the numbers.
-struct TReportLabels {
-  std::string Source;  // where the matrix came from (a file name), or empty
-  std::string Note;    // a sentence about the matrix for the reader, or empty
-  // The names of the problem's own rows and columns, when the input gave them.
-  std::vector<std::string> RowNames;
-  std::vector<std::string> ColumnNames;
-};
-
-// The same document for a solution by the classic method: the reduction, every iteration
-// with its independent zeros, its marking, its lines against N and the least uncovered
-// number, the answer on the entered matrix, the traced potentials that prove it and the
-// number of optimal assignments. Forbidden cells are drawn as "—", filler lines of a
-// padded problem are reported as not assigned, and a problem with no assignment gets the
-// lines that show it in place of the steps.
-std::string RenderClassicReport(const TClassicSolution& solution, const TReportLabels& labels = {});
+// The whole document, UTF-8. It solves and counts nothing: everything it says is in the
+// record.
+std::string RenderHtmlReport(const TStepRecord& record);
 
 // The text with &, <, >, " and ' written as character references, for HTML text and
 // attribute values alike.

@@ -87,35 +87,35 @@ std::string WindowMethodText() {
          "независимых нулей и покрывает все нули наименьшим числом линий; сумма у обоих одна и та же.");
 }
 
-TClassicLines ClassicLinesOf(const TClassicIteration& step) {
+TClassicLines ClassicLinesOf(const TStep& step) {
   TClassicLines lines;
-  const int n = step.Matrix.Order;
-  for (int i = 0; i < n; ++i) {
+  const int n = static_cast<int>(step.StarColumn.size()) - 1;
+  for (int i = 1; i <= n; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    if (step.ZeroOfRow[k] >= 0) lines.Zeros.push_back(i + 1);
-    if (step.MarkedRows[k]) {
-      (step.ZeroOfRow[k] >= 0 ? lines.ReachedRows : lines.StarlessRows).push_back(i + 1);
+    const bool starred = step.StarColumn[k] != 0;
+    if (starred) lines.Zeros.push_back(i);
+    if (step.Marks.Rows[k]) {
+      (starred ? lines.ReachedRows : lines.StarlessRows).push_back(i);
     } else {
-      lines.LineRows.push_back(i + 1);
+      lines.LineRows.push_back(i);
     }
-    if (step.MarkedColumns[k]) {
-      lines.MarkedColumns.push_back(i + 1);
-      lines.LineColumns.push_back(i + 1);
+    if (step.Marks.Columns[k]) {
+      lines.MarkedColumns.push_back(i);
+      lines.LineColumns.push_back(i);
     }
   }
   return lines;
 }
 
-std::string IndependentZerosText(const TClassicIteration& step) {
+std::string IndependentZerosText(const TStep& step) {
   std::string cells;
-  for (std::size_t r = 0; r < step.ZeroOfRow.size(); ++r)
-    if (step.ZeroOfRow[r] >= 0)
-      cells += Join(cells.empty() ? "" : ", ", CellText(static_cast<int>(r) + 1, step.ZeroOfRow[r] + 1));
-  if (step.IndependentZeros == 0) return "Независимых нулей нет.";
-  return Join("Наибольшее число независимых нулей (*) — ", NumberText(step.IndependentZeros), ": ", cells, ".");
+  for (std::size_t r = 1; r < step.StarColumn.size(); ++r)
+    if (step.StarColumn[r] != 0) cells += Join(cells.empty() ? "" : ", ", CellText(static_cast<int>(r), step.StarColumn[r]));
+  if (step.Stars == 0) return "Независимых нулей нет.";
+  return Join("Наибольшее число независимых нулей (*) — ", NumberText(step.Stars), ": ", cells, ".");
 }
 
-std::string MarkingText(const TClassicIteration& step) {
+std::string MarkingText(const TStep& step) {
   const TClassicLines lines = ClassicLinesOf(step);
   if (lines.StarlessRows.empty()) return "Строк без * нет: отмечать нечего.";
   std::string text = Join("Отмечены (+): строки без * — ", ListText(lines.StarlessRows));
@@ -124,29 +124,30 @@ std::string MarkingText(const TClassicIteration& step) {
   return text;
 }
 
-std::string LinesText(const TClassicIteration& step, int order) {
+std::string LinesText(const TStep& step, int order) {
   const TClassicLines lines = ClassicLinesOf(step);
+  const int count = step.Marks.Lines();
   return Join("Линии — через неотмеченные строки (", ListText(lines.LineRows), ") и отмеченные столбцы (",
-              ListText(lines.LineColumns), "): ", CountText(step.Lines, "линия", "линии", "линий"),
-              step.Lines < order ? " < " : " = ", NumberText(order), ".");
+              ListText(lines.LineColumns), "): ", CountText(count, "линия", "линии", "линий"),
+              count < order ? " < " : " = ", NumberText(order), ".");
 }
 
-std::string AdjustmentText(const TClassicIteration& step) {
-  return Join("Наименьшее непокрытое число — ", NumberText(step.Subtracted), ", в клетке ",
-              CellText(step.LeastRow + 1, step.LeastColumn + 1),
+std::string AdjustmentText(const TStep& step) {
+  return Join("Наименьшее непокрытое число — ", NumberText(step.Amount), ", в клетке ",
+              CellText(step.Least.Row, step.Least.Column),
               ": оно вычтено из каждой непокрытой клетки и прибавлено к каждой клетке на пересечении двух линий; "
               "клетки под одной линией не меняются.");
 }
 
 std::string FinishedText() { return "Линий столько же, сколько строк: назначение читается по независимым нулям (*)."; }
 
-std::string AnswerText(const TClassicSolution& solution) {
+std::string AnswerText(const TStepRecord& record) {
   std::vector<std::int64_t> terms;
-  for (int r = 0; r < solution.Rows; ++r) {
-    const int c = solution.ColumnOfRow[static_cast<std::size_t>(r)];
-    if (c < solution.Columns) terms.push_back(solution.Entered.At(r, c));
+  for (int r = 1; r <= record.Rows; ++r) {
+    const int c = record.ColumnOfRow[static_cast<std::size_t>(r)];
+    if (c <= record.Columns) terms.push_back(record.Entered.Value(r, c));
   }
-  return SumText(terms, solution.Total);
+  return SumText(terms, record.Total);
 }
 
 namespace {
@@ -158,16 +159,40 @@ std::string PotentialText(std::int64_t minimum, std::int64_t shift, std::int64_t
 
 }  // namespace
 
-std::string RowPotentialText(const TClassicSolution& solution, int row) {
+std::string RowPotentialText(const TStepRecord& record, int row) {
   const auto k = static_cast<std::size_t>(row);
-  return Join("u", std::to_string(row + 1), " = ",
-              PotentialText(solution.RowMinima[k], solution.RowShifts[k], solution.RowPotentials[k]));
+  return Join("u", std::to_string(row), " = ",
+              PotentialText(record.RowMinima[k], record.RowShifts[k], record.RowPotentials[k]));
 }
 
-std::string ColumnPotentialText(const TClassicSolution& solution, int column) {
+std::string ColumnPotentialText(const TStepRecord& record, int column) {
   const auto k = static_cast<std::size_t>(column);
-  return Join("v", std::to_string(column + 1), " = ",
-              PotentialText(solution.ColumnMinima[k], -solution.ColumnShifts[k], solution.ColumnPotentials[k]));
+  return Join("v", std::to_string(column), " = ",
+              PotentialText(record.ColumnMinima[k], -record.ColumnShifts[k], record.ColumnPotentials[k]));
+}
+
+std::string StepTitle(const TStepRecord& record, const TStep& step) {
+  const int n = record.Order;
+  const std::string iteration = Join("Итерация ", std::to_string(step.Number), ": ");
+  switch (step.Kind) {
+    case TStepKind::Lines:
+      if (record.Method == TStepMethod::Classic)
+        return Join(iteration, CountText(step.Marks.Lines(), "линия", "линии", "линий"), " = ", NumberText(n));
+      return Join(iteration, step.Stars == n ? "назначение полное" : "застой");
+    case TStepKind::Adjustment: {
+      const int lines = step.Marks.Lines();
+      return Join(iteration, CountText(lines, "линия", "линии", "линий"), lines < n ? " < " : " = ", NumberText(n),
+                  step.Amount == 0 ? std::string(", застой") : Join(", вычитаем ", NumberText(step.Amount)));
+    }
+    case TStepKind::Cycle:
+      return Join("Итерации ", std::to_string(step.Number), "–", std::to_string(step.LastRepeated), ": повтор");
+    case TStepKind::FreeStars: return "Свободные нули получают *";
+    case TStepKind::Path:
+      return Join("Путь ", std::to_string(step.Number), ": столбец ", std::to_string(step.JoinedColumn),
+                  step.Shift == 0 ? std::string() : Join(", δ = ", NumberText(step.Shift)));
+    case TStepKind::Finish: return "Оптимальное назначение";
+  }
+  return {};
 }
 
 std::string OptimaText(std::int64_t count) {
@@ -175,29 +200,6 @@ std::string OptimaText(std::int64_t count) {
   if (count > OptimaCountLimit)
     return Join("Оптимальных назначений больше ", NumberText(OptimaCountLimit), ".");
   return Join("Оптимальных назначений — ", NumberText(count), ".");
-}
-
-bool LineChanges(int n, const std::function<std::int64_t(int row, int column)>& change,
-                 std::vector<TLineChange>& rows, std::vector<TLineChange>& columns) {
-  if (n == 0) return false;
-  std::vector<std::int64_t> loss(static_cast<std::size_t>(n) + 1, 0), gain(static_cast<std::size_t>(n) + 1, 0);
-  for (int r = 1; r <= n; ++r) {
-    std::int64_t least = change(r, 1);
-    for (int c = 2; c <= n; ++c) least = std::min(least, change(r, c));
-    loss[static_cast<std::size_t>(r)] = -least;
-  }
-  std::int64_t leastLoss = loss[1];
-  for (int r = 2; r <= n; ++r) leastLoss = std::min(leastLoss, loss[static_cast<std::size_t>(r)]);
-  for (int c = 1; c <= n; ++c) gain[static_cast<std::size_t>(c)] = change(1, c) + loss[1];
-  for (int r = 1; r <= n; ++r)
-    for (int c = 1; c <= n; ++c)
-      if (change(r, c) != gain[static_cast<std::size_t>(c)] - loss[static_cast<std::size_t>(r)]) return false;
-  if (leastLoss != 0) return false;
-  for (int i = 1; i <= n; ++i) {
-    if (loss[static_cast<std::size_t>(i)] != 0) rows.push_back({i, -loss[static_cast<std::size_t>(i)]});
-    if (gain[static_cast<std::size_t>(i)] != 0) columns.push_back({i, gain[static_cast<std::size_t>(i)]});
-  }
-  return true;
 }
 
 std::string WindowMarkingText(const std::vector<int>& firstRow, const std::vector<int>& columns,
@@ -220,6 +222,21 @@ std::string WindowMarkingText(const std::vector<int>& firstRow, const std::vecto
   return text;
 }
 
+std::string WindowMarkingText(const TStep& step, int order) {
+  std::vector<int> firstRow, starRows, columns, coveredRows;
+  for (int i = 1; i <= order; ++i) {
+    if (step.Marks.Rows[static_cast<std::size_t>(i)]) {
+      (step.StarColumn[static_cast<std::size_t>(i)] == 0 ? firstRow : starRows).push_back(i);
+    } else {
+      coveredRows.push_back(i);
+    }
+    if (step.Marks.Columns[static_cast<std::size_t>(i)]) columns.push_back(i);
+  }
+  std::vector<std::pair<int, int>> uncovered;
+  for (const TGridCell& cell : step.UncoveredZeros) uncovered.emplace_back(cell.Row, cell.Column);
+  return WindowMarkingText(firstRow, columns, starRows, coveredRows, order, uncovered);
+}
+
 std::string PathStarsText(int number, const std::vector<std::pair<int, int>>& newStars,
                           const std::vector<std::pair<int, int>>& oldStars) {
   const auto cell = [](const std::pair<int, int>& c) { return CellText(c.first, c.second); };
@@ -239,11 +256,41 @@ std::string PathStarsText(int number, const std::vector<std::pair<int, int>>& ne
   return text;
 }
 
-std::string PathShiftText(std::int64_t shift, const std::vector<TLineChange>& rows,
-                          const std::vector<TLineChange>& columns) {
+std::string PathShiftText(const TStep& path, int order) {
   std::string text = Join("Путь — цепочка клеток от столбца без * до строки без *, в которой клетки без * чередуются "
                           "со *; его стоимость δ — сумма чисел на нём, здесь δ = ",
-                          NumberText(shift), ": столько не хватало, чтобы путь лёг на нули.");
+                          NumberText(path.Shift), ": столько не хватало, чтобы путь лёг на нули.");
+  const std::vector<TPathAdjustment> adjustments = PathAdjustments(path, order);
+  if (!adjustments.empty())
+    text += Join(" Это ", CountText(static_cast<std::int64_t>(adjustments.size()), "вычитание", "вычитания", "вычитаний"),
+                 " классического метода от столбца ", std::to_string(path.JoinedColumn),
+                 ": линии — через достигнутые строки и недостигнутые столбцы, их ", NumberText(order - 1),
+                 ", и они покрывают все нули.");
+  int number = 0;
+  for (const TPathAdjustment& step : adjustments) {
+    // The reached columns are those without a line.
+    std::vector<int> reached;
+    for (int c = 1, k = 0; c <= order; ++c) {
+      if (k < static_cast<int>(step.LineColumns.size()) && step.LineColumns[static_cast<std::size_t>(k)] == c) {
+        ++k;
+      } else {
+        reached.push_back(c);
+      }
+    }
+    std::string zeros;
+    for (const TGridCell& cell : step.NewZeros) zeros += Join(zeros.empty() ? "" : ", ", CellText(cell.Row, cell.Column));
+    const std::string what = step.LineRows.empty()
+                                 ? Join(reached.size() == 1 ? "Достигнут только столбец " : "Достигнуты только столбцы ",
+                                        ListText(reached))
+                                 : Join("Достигнуты столбцы ", ListText(reached), " и строки ", ListText(step.LineRows));
+    text += Join(" ", std::to_string(++number), ") ", what, "; наименьшее непокрытое число — ", NumberText(step.Subtracted), ", в клетке ",
+                 CellText(step.Least.Row, step.Least.Column),
+                 ": вычтено из достигнутых столбцов в недостигнутых строках, прибавлено к достигнутым строкам в "
+                 "недостигнутых столбцах; ",
+                 step.NewZeros.size() == 1 ? "новый ноль — " : "новые нули — ", zeros, ".");
+  }
+  std::vector<TLineChange> rows, columns;
+  LineChangesOf(path, rows, columns);
   const auto list = [](const std::vector<TLineChange>& lines, std::string_view noun) {
     std::string items;
     for (const TLineChange& line : lines)
@@ -251,12 +298,78 @@ std::string PathShiftText(std::int64_t shift, const std::vector<TLineChange>& ro
                     NumberText(line.Change < 0 ? -line.Change : line.Change));
     return items;
   };
-  if (!rows.empty()) text += Join(" Числа уменьшены: ", list(rows, "строка"), ".");
-  if (!columns.empty()) text += Join(" Числа увеличены: ", list(columns, "столбец"), ".");
+  if (!columns.empty()) text += Join(" Числа уменьшены: ", list(columns, "столбец"), ".");
+  if (!rows.empty()) text += Join(" Числа увеличены: ", list(rows, "строка"), ".");
   if (!rows.empty() || !columns.empty())
-    text += " Каждая клетка изменилась на прибавку своего столбца минус убавку своей строки; все числа остались "
+    text += " Каждая клетка изменилась на прибавку своей строки минус убавку своего столбца; все числа остались "
             "не меньше 0.";
   return text;
+}
+
+std::string WindowAmountText(const TStep& step) {
+  if (step.Amount == 0)
+    return " Наименьшее непокрытое число — 0: сдвиг ничего не изменил бы, и следующая итерация "
+           "повторила бы эту. Это застой.";
+  std::string text = Join(" Сдвиг на ", NumberText(step.Amount), " — наименьшее непокрытое число");
+  constexpr std::int64_t cap = 1'000'000;
+  if (step.Amount == cap && step.LeastUncovered > cap)
+    text += Join(", ограниченное ", NumberText(cap), " (само оно — ", NumberText(step.LeastUncovered),
+                 "; нового нуля не будет)");
+  return text + ".";
+}
+
+std::string CycleText(const TStep& cycle) {
+  const std::string span = Join(std::to_string(cycle.Number), "–", std::to_string(cycle.LastRepeated));
+  if (cycle.Period > 1)
+    return Join("Итерации ", span, " повторили бы последние ", CountText(cycle.Period, "итерацию", "итерации", "итераций"),
+                " с теми же нулями, линиями и сдвигами: цикл повторён сразу ещё ",
+                CountText(cycle.Repeats, "раз", "раза", "раз"), ".");
+  return Join("Итерации ", span, " отметили бы те же строки и столбцы и сдвинули бы на 1 000 000 каждая: сдвиг "
+              "повторён сразу ещё ",
+              CountText(cycle.Repeats, "раз", "раза", "раз"), ".");
+}
+
+std::string StepSentence(const TStepRecord& record, const TStep& step) {
+  const int n = record.Order;
+  const bool adjusted = step.Kind == TStepKind::Adjustment;
+  switch (step.Kind) {
+    case TStepKind::Lines:
+    case TStepKind::Adjustment: {
+      if (record.Method == TStepMethod::Classic)
+        return Join(IndependentZerosText(step), " ", MarkingText(step), " ", LinesText(step, n), " ",
+                    adjusted ? AdjustmentText(step) : FinishedText());
+      std::string text = Join("Одиночные нули назначены: ", std::to_string(step.Stars), " из ", std::to_string(n), ".");
+      if (step.FreeZeros > 0) {
+        text += " Свободные нули остались, но ни в одной строке и ни в одном столбце нет ровно одного: правилу "
+                "одиночных нулей не из чего выбрать. Это застой.";
+      } else if (step.Stars == n) {
+        text += " Назначение полное: по одной * в каждой строке и каждом столбце.";
+      } else if (!adjusted) {
+        text += " Дальше расчёт завершается кратчайшими увеличивающими путями.";
+      }
+      if (adjusted) text += Join(" ", WindowMarkingText(step, n), WindowAmountText(step));
+      return text;
+    }
+    case TStepKind::Cycle: return CycleText(step);
+    case TStepKind::FreeStars: {
+      if (step.NewStars.empty()) return "Нулей, в строке и столбце которых ещё нет *, не осталось.";
+      std::string cells;
+      for (const TGridCell& cell : step.NewStars) cells += Join(cells.empty() ? "" : ", ", CellText(cell.Row, cell.Column));
+      return Join("Каждый ноль, в строке и столбце которого ещё нет *, получает * (столбцы слева направо): ", cells, ".");
+    }
+    case TStepKind::Path: {
+      std::vector<std::pair<int, int>> newStars, oldStars;
+      for (const TGridCell& cell : step.NewStars) newStars.emplace_back(cell.Row, cell.Column);
+      for (const TGridCell& cell : step.OldStars) oldStars.emplace_back(cell.Row, cell.Column);
+      return Join(PathStarsText(step.Number, newStars, oldStars), " ",
+                  step.Shift == 0 ? std::string("Путь идёт только по нулям, числа не меняются.") : PathShiftText(step, n));
+    }
+    case TStepKind::Finish: {
+      return Join("По одной * в каждой строке и каждом столбце: назначение на исходной матрице — ",
+                  AnswerText(record), ". ", OptimaText(record.Optima));
+    }
+  }
+  return {};
 }
 
 std::string StallWords(TStall kind, int iteration) {

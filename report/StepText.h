@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "classic_method.h"
+#include "StepRecord.h"
 
 // Cells and lines are named from 1 in all these texts.
 
@@ -40,7 +40,7 @@ std::string CountText(std::int64_t count, std::string_view one, std::string_view
 std::string ClassicMethodText();
 std::string WindowMethodText();
 
-// Read off one iteration (0-based rows and columns there, 1-based here).
+// Read off one iteration of the classic method.
 struct TClassicLines {
   std::vector<int> Zeros;         // rows of the chosen zeros, in row order
   std::vector<int> StarlessRows;  // marked rows without a chosen zero
@@ -49,27 +49,36 @@ struct TClassicLines {
   std::vector<int> LineRows;      // the unmarked rows
   std::vector<int> LineColumns;   // the marked columns
 };
-TClassicLines ClassicLinesOf(const TClassicIteration& step);
+TClassicLines ClassicLinesOf(const TStep& step);
 
 // "Независимых нулей (*) — 3: (1, 3), (2, 2), (4, 1)."
-std::string IndependentZerosText(const TClassicIteration& step);
+std::string IndependentZerosText(const TStep& step);
 // "Отмечены строки без * — 3; столбцы с нулём в отмеченной строке — 3; строки с * в
 // отмеченном столбце — 1."
-std::string MarkingText(const TClassicIteration& step);
+std::string MarkingText(const TStep& step);
 // "Линии — через неотмеченные строки 2, 4 и отмеченные столбцы 3: 3 линии < 4."
-std::string LinesText(const TClassicIteration& step, int order);
+std::string LinesText(const TStep& step, int order);
 // "Наименьшее непокрытое число — 6, в клетке (3, 1): оно вычтено из каждой непокрытой
 // клетки и прибавлено к каждой клетке на пересечении двух линий."
-std::string AdjustmentText(const TClassicIteration& step);
+std::string AdjustmentText(const TStep& step);
 // The last iteration, after LinesText: "Линий столько же, сколько строк: ..."
 std::string FinishedText();
 
 // The answer on the entered matrix, its own rows and columns: "69 + 37 + 11 + 23 = 140".
-std::string AnswerText(const TClassicSolution& solution);
-// How each potential was made: "u1 = 69 + 6 = 75" (the row's minimum and every amount
-// subtracted while it was marked), "v3 = 0 − 6 = −6".
-std::string RowPotentialText(const TClassicSolution& solution, int row);
-std::string ColumnPotentialText(const TClassicSolution& solution, int column);
+std::string AnswerText(const TStepRecord& record);
+// How each classic potential was made (row and column from 1): "u1 = 69 + 6 = 75" (the
+// row's minimum and every amount subtracted while it was marked), "v3 = 0 − 6 = −6".
+std::string RowPotentialText(const TStepRecord& record, int row);
+std::string ColumnPotentialText(const TStepRecord& record, int column);
+
+// A short title of a step for a list of steps: "Итерация 2: 3 линии < 4, вычитаем 6",
+// "Путь 1: столбец 3", "Оптимальное назначение"; and of the reduction's two stages.
+std::string StepTitle(const TStepRecord& record, const TStep& step);
+// The step in words, as one paragraph of plain text, for either method: what a reader of
+// one step at a time (the window's step view) shows beside its table.
+std::string StepSentence(const TStepRecord& record, const TStep& step);
+inline constexpr std::string_view RowReductionTitle = "Приведение строк";
+inline constexpr std::string_view ColumnReductionTitle = "Приведение столбцов";
 
 // The number of optimal assignments as the answer states it: "Оптимальное назначение
 // единственное.", "Оптимальных назначений — 3.", "Оптимальных назначений больше 100."
@@ -83,17 +92,6 @@ inline constexpr std::int64_t OptimaCountLimit = 100;
 // —" or "метод остановился:", ending with a full stop.
 std::string StallWords(TStall kind, int iteration);
 
-// A row's or a column's change in a path step of the shortest-path finish.
-struct TLineChange {
-  int Line = 0;  // from 1
-  std::int64_t Change = 0;
-};
-// How a path step changed the numbers, from `change(r, c)` (rows and columns from 1 to
-// n): each row's loss and each column's gain, when every cell changed by its column's
-// gain less its row's loss and some row lost nothing; rows that lost nothing and columns
-// that gained nothing are left out. False when the change is not of that form.
-bool LineChanges(int n, const std::function<std::int64_t(int row, int column)>& change,
-                 std::vector<TLineChange>& rows, std::vector<TLineChange>& columns);
 // The window's marking of one iteration and the lines it gives: "Отмечены (+): первая
 // строка без * — 2; столбцы её зачёркнутых нулей — 1; строки * в этих столбцах — 3.
 // Линии — через неотмеченные строки 1 и отмеченные столбцы 1: 2 линии < 3." and, when
@@ -101,13 +99,21 @@ bool LineChanges(int n, const std::function<std::int64_t(int row, int column)>& 
 std::string WindowMarkingText(const std::vector<int>& firstRow, const std::vector<int>& columns,
                               const std::vector<int>& starRows, const std::vector<int>& coveredRows, int order,
                               const std::vector<std::pair<int, int>>& uncovered);
+// The same read off a step of the window's method (Adjustment).
+std::string WindowMarkingText(const TStep& step, int order);
+// The amount of a window's adjustment after its marking, with the cap when it applied:
+// " Сдвиг на 6 — наименьшее непокрытое число." (with a leading space), or the stall of an
+// amount of 0.
+std::string WindowAmountText(const TStep& step);
+// A cycle taken at once: "Итерации 5–40 повторили бы последние 2 итерации ...".
+std::string CycleText(const TStep& cycle);
 // "Путь 2: столбец 3 без * присоединён по пути (1, 3) → (1, 2) → (4, 2): * поставлены в
 // (1, 3), (4, 2) и сняты с (1, 2)." The cells row first, as pairs (row, column); the old
 // stars one fewer than the new ones.
 std::string PathStarsText(int number, const std::vector<std::pair<int, int>>& newStars,
                           const std::vector<std::pair<int, int>>& oldStars);
-// What a path is, its cost δ, and every row and column whose numbers changed and by how
-// much: the rows lost, the columns gained, each cell the gain of its column less the loss
-// of its row.
-std::string PathShiftText(std::int64_t shift, const std::vector<TLineChange>& rows,
-                          const std::vector<TLineChange>& columns);
+// A path step as the classic adjustments it is made of (PathAdjustments), each with the
+// rows and columns reached, the least number and the zero it makes, then every row and
+// column whose numbers changed and by how much: "Путь — цепочка клеток ... Достигнуты
+// строки 2 и столбцы 3, 1; наименьшее непокрытое число — 4, в клетке (5, 1): ..."
+std::string PathShiftText(const TStep& path, int order);

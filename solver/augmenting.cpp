@@ -289,6 +289,16 @@ inline __attribute__((always_inline)) void JoinColumnBy(TFinishState& f, int sta
     const int r = f.SettledRows[s];
     f.RowPotential[r] -= reach - f.Distance[r];
   }
+  if (path != nullptr) {
+    path->Reached = settled;
+    for (int s = 0; s < settled; ++s) {
+      const int r = f.SettledRows[s];
+      path->ReachedRow[s] = r;
+      path->ReachedFrom[s] = static_cast<int>(f.RowFrom[r]);
+      path->ReachedStar[s] = stars.StarColumnOfRow[r];
+      path->ReachedDistance[s] = f.Distance[r];
+    }
+  }
   // Move the stars along the path: each column on it takes the row it reached.
   int row = sink;
   int length = 0;

@@ -113,9 +113,22 @@ struct TAugmentingPath {
   int Row[MatrixSize];
   // The least total of the Values along such a path before it was taken: 0 when it ran
   // over zeros only and nothing moved; otherwise the Values were shifted by lines (less
-  // in the rows the search reached, more in the columns it passed) so that it runs over
+  // in the columns the search reached, more in the rows it reached) so that it runs over
   // zeros, the others staying 0 or more.
   TValue Shift;
+  // The rows the search reached, in the order it reached them, Reached of them: row
+  // ReachedRow[i] at distance ReachedDistance[i] (what the Values had to fall by for it to
+  // be reached), through the cell in column ReachedFrom[i]; ReachedStar[i] is the column of
+  // its star then, through which the search went on, and 0 for the last, the starless row.
+  // Distances never fall along the order. Each row in the matrix after the path rose by
+  // Shift less its distance, each reached column (Column[0] and the reached stars'
+  // columns) fell by Shift less the distance of the row whose star took the search there
+  // (Column[0]: by Shift), and nothing else changed.
+  int Reached;
+  int ReachedRow[MatrixSize];
+  int ReachedFrom[MatrixSize];
+  int ReachedStar[MatrixSize];
+  TValue ReachedDistance[MatrixSize];
 };
 
 // A tableau laid out as WorkMatrix is, column by column with the line marks at index 0:

@@ -11,7 +11,6 @@
 #include "Dialogs.h"
 #include "Forms.h"
 #include "HtmlReport.h"
-#include "classic_method.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ TReportCommand::TReportCommand(QWidget& window)
 }
 
 void TReportCommand::Remember(TProblemType type) {
-  input_ = TCalculationInput::FromCostMatrix(type);
+  input_ = TStepInput::FromCostMatrix(type);
   Action->setEnabled(true);
 }
 
@@ -54,24 +53,14 @@ void TReportCommand::Save() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix("html");
-  dialog.selectFile(QDir(folder).filePath(QString::fromStdString(ReportFileName(input_->Type, input_->Order))));
+  dialog.selectFile(QDir(folder).filePath(QString::fromStdString(ReportFileName(input_->Problem.Type, input_->Problem.Rows))));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   SaveTo(dialog.selectedFiles().front(), dialog.selectedNameFilter() == kClassicFilter);
 }
 
 bool TReportCommand::SaveTo(const QString& path, bool classic) {
   if (!input_) return false;
-  std::string html;
-  if (classic) {
-    // The window's square, as the classic method takes a problem.
-    TProblem problem;
-    problem.Type = input_->Type;
-    problem.Rows = problem.Columns = input_->Order;
-    problem.Entries = input_->Entries;
-    html = RenderClassicReport(SolveClassic(problem));
-  } else {
-    html = RenderHtmlReport(RecordCalculation(*input_));
-  }
+  const std::string html = RenderHtmlReport(classic ? RecordClassic(*input_) : RecordWindow(*input_));
   // Written beside the target and renamed over it at the end: a failure leaves any
   // earlier file of that name as it was.
   QSaveFile file(path);

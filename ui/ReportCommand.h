@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-#include "CalculationRecord.h"
+#include "StepRecord.h"
 
 class TReportCommand : public QObject {
   Q_OBJECT
@@ -52,5 +52,5 @@ class TReportCommand : public QObject {
 
  private:
   QWidget& window_;
-  std::optional<TCalculationInput> input_;
+  std::optional<TStepInput> input_;
 };

@@ -19,10 +19,12 @@
 #include <nlohmann/json.hpp>
 
 #include "MatrixReader.h"
+#include "SolveCommand.h"
 #include "classic_method.h"
 #include "exercise.h"
 #include "matrices.h"
 #include "method.h"
+#include "window_method.h"
 
 namespace {
 
@@ -290,9 +292,14 @@ TEST_F(SolveCli, TraceNamesEachKindOfStall) {
                                 "поставлены в (4, 4), (3, 3) и сняты с (4, 3). Путь — цепочка клеток"),
             std::string::npos)
       << zeroAmount.out;
-  EXPECT_NE(zeroAmount.out.find("здесь δ = 1: столько не хватало, чтобы путь лёг на нули. Числа уменьшены: "
-                                "строка 1 на 1, строка 2 на 1, строка 3 на 1. Числа увеличены: столбец 1 на 1, "
-                                "столбец 2 на 1."),
+  EXPECT_NE(zeroAmount.out.find("здесь δ = 1: столько не хватало, чтобы путь лёг на нули. Это 1 вычитание "
+                                "классического метода от столбца 4: линии — через достигнутые строки и "
+                                "недостигнутые столбцы, их 3, и они покрывают все нули. 1) Достигнуты столбцы 3, 4 "
+                                "и строки 4; наименьшее непокрытое число — 1, в клетке (3, 3)"),
+            std::string::npos)
+      << zeroAmount.out;
+  EXPECT_NE(zeroAmount.out.find("новый ноль — (3, 3). Числа уменьшены: столбец 3 на 1, столбец 4 на 1. Числа "
+                                "увеличены: строка 4 на 1."),
             std::string::npos)
       << zeroAmount.out;
 
@@ -1087,6 +1094,98 @@ TEST_P(SolveCliBadInput, MessageOnStandardErrorExitTwoNothingOnStandardOutput) {
 
 INSTANTIATE_TEST_SUITE_P(SolveCli, SolveCliBadInput, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --json --steps: each path of the finish carries the matrix it starts from and classic
+// adjustments which, applied in order, give the next path's matrix, and after the last the
+// final tableau --grid shows (a star on a zero).
+TEST_F(SolveCli, PathAdjustmentsLeadToTheNextMatrix) {
+  const char* const matrices[] = {
+      "3 2 4 7 1 0\n8 1 8 5 4 1\n3 2 7 3 2 5\n2 0 9 9 5 8\n2 1 3 7 1 0\n9 2 2 8 9 4\n",
+      "0 1 1 1\n0 0 1 5\n4 3 4 5\n5 4 3 3\n",
+      "1 2 3 4 5\n6 7 8 9 10\n3 1 4 1 5\n",
+  };
+  int adjustments = 0;
+  for (const char* text : matrices) {
+    const RunResult r = Run("--json --steps --grid", text);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json json = nlohmann::json::parse(r.out);
+    ASSERT_TRUE(json.contains("finish")) << r.out;
+    const nlohmann::json& paths = json["finish"]["paths"];
+    ASSERT_FALSE(paths.empty());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      std::vector<std::vector<std::int64_t>> m = paths[i]["matrix"].get<std::vector<std::vector<std::int64_t>>>();
+      const std::size_t n = m.size();
+      for (const nlohmann::json& step : paths[i]["adjustments"]) {
+        std::vector<bool> row(n + 1, false), column(n + 1, false);
+        for (const int line : step["lineRows"]) row[static_cast<std::size_t>(line)] = true;
+        for (const int line : step["lineColumns"]) column[static_cast<std::size_t>(line)] = true;
+        const std::int64_t amount = step["subtracted"];
+        ASSERT_GT(amount, 0);
+        for (std::size_t a = 0; a < n; ++a)
+          for (std::size_t b = 0; b < n; ++b) {
+            const int cover = (row[a + 1] ? 1 : 0) + (column[b + 1] ? 1 : 0);
+            if (cover == 0) m[a][b] -= amount;
+            if (cover == 2) m[a][b] += amount;
+            ASSERT_GE(m[a][b], 0);
+          }
+        ++adjustments;
+      }
+      if (i + 1 < paths.size()) {
+        EXPECT_EQ(m, (paths[i + 1]["matrix"].get<std::vector<std::vector<std::int64_t>>>())) << "path " << i + 1;
+        continue;
+      }
+      const nlohmann::json& grid = json["grid"];
+      for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = 0; b < n; ++b) {
+          const std::string cell = grid[a][b];
+          EXPECT_EQ(cell == "*" ? std::string("0") : cell, std::to_string(m[a][b])) << a + 1 << ", " << b + 1;
+        }
+    }
+  }
+  EXPECT_GT(adjustments, 0);
+}
+
+// Every output asked of one command reads one solve: with the result, --grid, --json
+// --steps, --trace and --report all asked, the window's loop (or the classic method) runs
+// once, whatever the problem: square with a stall, not square, with forbidden cells, to
+// maximise.
+TEST_F(SolveCli, EveryOutputFromOneSolve) {
+  struct TCase {
+    const char* Name;
+    const char* Text;
+    bool Maximum;
+  };
+  const TCase cases[] = {
+      {"stall", "0 1 1 1\n0 0 1 5\n4 3 4 5\n5 4 3 3\n", false},
+      {"wide", "1 2 3 4 5\n6 7 8 9 10\n3 1 4 1 5\n", true},
+      {"forbidden", "5 - 1\n- 2 9\n4 - 3\n", false},
+  };
+  for (const TCase& test : cases)
+    for (const bool classic : {false, true}) {
+      SCOPED_TRACE(std::string(test.Name) + (classic ? " classic" : " window"));
+      TOptions options;
+      options.type = test.Maximum ? TProblemType::Maximum : TProblemType::Minimum;
+      options.classic = classic;
+      options.grid = options.trace = options.json = options.steps = true;
+      options.report = (dir_ / "r.html").string();
+      std::istringstream text(test.Text);
+      const TReadOptions read{.Unbalanced = true, .Forbidden = true};
+      TReadMatrix matrix = ReadMatrix(text, "m.txt", read);
+      const std::int64_t loops = WindowLoopRuns();
+      const std::int64_t solves = ClassicSolveRuns();
+      std::ostringstream out, err;
+      ASSERT_EQ(SolveCommand(options, matrix, "m.txt", out, err), 0) << err.str();
+      EXPECT_EQ(WindowLoopRuns() - loops, classic ? 0 : 1);
+      EXPECT_EQ(ClassicSolveRuns() - solves, classic ? 1 : 0);
+      // Each output is there, and they tell the same solve.
+      const nlohmann::json json = nlohmann::json::parse(out.str());
+      EXPECT_FALSE(json["steps"].empty());
+      const std::string report = ReadFile(dir_ / "r.html");
+      EXPECT_NE(report.find(std::string("Результат: ")), std::string::npos);
+      EXPECT_NE(err.str().find("Итерация 1"), std::string::npos);
+      EXPECT_EQ(json["grid"].size(), json["order"].get<std::size_t>());
+    }
+}
 
 }  // namespace
 
