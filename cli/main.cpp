@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -21,12 +22,14 @@
 #include "CliText.h"
 #include "HtmlReport.h"
 #include "MatrixReader.h"
+#include "PairsReader.h"
 #include "SysUtils.h"
 #include "TracePrinter.h"
 #include "certificate.h"
 #include "classic_method.h"
 #include "matrices.h"
 #include "method.h"
+#include "pairs.h"
 #include "problem.h"
 #include "shortest_paths.h"
 #include "window_method.h"
@@ -35,7 +38,7 @@ namespace {
 
 constexpr const char* kUsage =
     R"(Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--json] [--time K]
-                       [--report ОТЧЁТ] [--names] [ФАЙЛ]
+                       [--report ОТЧЁТ] [--names | --pairs] [ФАЙЛ]
                        [--method classic | --method window] [--steps]
        hungarian-solve --generate N --adjustments K [--seed S] [--max] [--report ОТЧЁТ]
 
@@ -68,6 +71,19 @@ constexpr const char* kUsage =
   и принимают размерность до 200 (неквадратную матрицу — дополненную нулевыми
   строками или столбцами). Ячейка "-" или "—" запрещена: назначение
   выбирается только среди разрешённых ячеек, точно.
+  пары (--pairs) каждая непустая строка — разрешённая пара: название строки,
+                 название столбца и 32-битное целое число (стоимость), через
+                 табуляцию, ";" или "," — первый из них, который делит на три
+                 поля каждую строку (вне кавычек: поле можно взять в кавычки,
+                 "" внутри — кавычка). Первая строка — заголовок, если её
+                 третье поле не число. Строки и столбцы — названия в порядке
+                 их первого появления; пара, которой нет в таблице, не
+                 разрешена; одна и та же пара дважды — ошибка. До 1000000
+                 строк и столбцов и до 50000000 пар; таблица размерности до
+                 200 решается как матрица, которую она задаёт (с "—" там, где
+                 пары нет; --trace, --report, --grid, --steps и --method
+                 classic — только для неё), большая — кратчайшими
+                 увеличивающими путями по самим парам.
   Ввод читается по частям, в памяти остаются только числа, и он отвергается,
   как только ошибка в нём уже не может исправиться дальше; текст в UTF-16 не
   принимается (сохраните его в UTF-8).
@@ -90,6 +106,8 @@ constexpr const char* kUsage =
                выбранных ячейках, итоговые приведённые числа в остальных, через
                табуляцию; у неквадратной матрицы — дополненную до квадратной,
                запрещённые ячейки как "-"
+  --pairs      ввод — таблица разрешённых пар (см. выше); в выводе, как с
+               --names, ещё названия строки и столбца
   --names      первая строка — названия столбцов, первая ячейка каждой
                следующей строки — название строки (ячейку в левом верхнем углу
                можно оставить пустой или не писать вовсе)
@@ -172,6 +190,7 @@ struct TOptions {
   bool json = false;
   std::string report;  // the file of the report, or empty for none
   bool names = false;
+  bool pairs = false;  // --pairs: the input is a table of allowed pairs
   bool classic = false;  // --method classic
   bool steps = false;
   int generate = 0;          // --generate N: the order of an exercise, or 0
@@ -229,6 +248,8 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
         if (options.report.empty()) throw EUsage("после --report= нужно имя файла отчёта");
       } else if (arg == "--names") {
         options.names = true;
+      } else if (arg == "--pairs") {
+        options.pairs = true;
       } else if (arg == "--method" || arg.starts_with("--method=")) {
         std::string method;
         if (arg == "--method") {
@@ -276,6 +297,8 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
     options.file = arg;
   }
   if (options.steps && !options.json) throw EUsage("--steps выводит шаги только вместе с --json");
+  if (options.pairs && options.names)
+    throw EUsage("--names не нужен с --pairs: названия строк и столбцов стоят в самих парах");
   if ((options.adjustments >= 0 || options.seeded) && options.generate == 0)
     throw EUsage("--adjustments и --seed задают упражнение: нужен и --generate N");
   if (options.generate > 0 && options.adjustments < 0) throw EUsage("после --generate N нужно и --adjustments K");
@@ -317,7 +340,7 @@ class TCalculation {
       solution_ = ClassicAnswer(*classic_);
       return solution_;
     }
-    solution_ = TShortestPathSolver(problem_).Solve();
+    solution_ = SparseEnough() ? SolvePairs(PairsOf(problem_)) : TShortestPathSolver(problem_).Solve();
     if (solution_.Feasible && problem_.Rows != problem_.Columns) PairFillers();
     return solution_;
   }
@@ -364,6 +387,14 @@ class TCalculation {
   // Padding the shorter side: filler line i (from the shorter side's count + 1) takes the
   // i-th line of the longer side left without a partner.
   std::vector<int> fillerPartner_;
+
+  // A matrix whose allowed cells are few enough is solved over them alone (the same
+  // optimum, proved the same way).
+  bool SparseEnough() const {
+    if (problem_.Forbidden.empty()) return false;
+    const auto allowed = static_cast<std::size_t>(std::count(problem_.Forbidden.begin(), problem_.Forbidden.end(), false));
+    return PairsAreFaster(problem_.Rows, problem_.Columns, allowed);
+  }
 
   void PairFillers() {
     const bool fillerRows = problem_.Rows < problem_.Columns;
@@ -571,8 +602,9 @@ bool WriteReport(const TReadMatrix& matrix, const TProblem& problem, const TOpti
 
 // No assignment avoids the forbidden cells: the lines that prove it, on standard error
 // (and as JSON on standard output with --json).
-int ReportInfeasible(const TOptions& options, const TReadMatrix& matrix, const THallSet& set,
-                     const std::string& name) {
+// `nameOf(row, index)`: the name of row or column `index` (from 0), when the input gave names.
+using TNameOf = std::function<std::string_view(bool row, int index)>;
+int ReportInfeasible(const TOptions& options, const TNameOf& nameOf, const THallSet& set, const std::string& name) {
   // Numbered from 1, as the messages name lines.
   THallSet hall = set;
   for (int& line : hall.Lines) ++line;
@@ -585,32 +617,29 @@ int ReportInfeasible(const TOptions& options, const TReadMatrix& matrix, const T
     result["infeasible"] = lines;
     std::cout << result.dump() << '\n';
   }
-  const auto list = [](const std::vector<int>& numbers, const std::vector<std::string>& names) {
+  const auto list = [&nameOf](const std::vector<int>& numbers, bool rows) {
     std::string text;
     for (const int number : numbers) {
       text += text.empty() ? "" : ", ";
       text += std::to_string(number);
-      if (!names.empty())
-        text = Cat(text, " \"", QuoteForMessage(names[static_cast<std::size_t>(number - 1)]), "\"");
+      if (nameOf) text = Cat(text, " \"", QuoteForMessage(nameOf(rows, number - 1)), "\"");
     }
     return text;
   };
-  const std::vector<std::string>& lineNames = hall.OfRows ? matrix.RowNames : matrix.ColumnNames;
-  const std::vector<std::string>& partnerNames = hall.OfRows ? matrix.ColumnNames : matrix.RowNames;
   const std::size_t lines = hall.Lines.size();
   const std::size_t partners = hall.Partners.size();
   // "строкам 1, 2 вместе разрешён только столбец 3: 1 столбец на 2 строки", or the same
   // of columns.
   const bool ofRows = hall.OfRows;
   const char* const lineNoun[2] = {ofRows ? "строке " : "столбцу ", ofRows ? "строкам " : "столбцам "};
-  std::string detail = Cat(lineNoun[lines == 1 ? 0 : 1], list(hall.Lines, lineNames));
+  std::string detail = Cat(lineNoun[lines == 1 ? 0 : 1], list(hall.Lines, hall.OfRows));
   if (partners == 0) {
     detail += ofRows ? " не разрешён ни один столбец" : " не разрешена ни одна строка";
   } else {
     detail = Cat(detail, lines == 1 ? "" : " вместе",
                  partners == 1 ? (ofRows ? " разрешён только столбец " : " разрешена только строка ")
                                : (ofRows ? " разрешены только столбцы " : " разрешены только строки "),
-                 list(hall.Partners, partnerNames));
+                 list(hall.Partners, !hall.OfRows));
   }
   if (lines > 1) {
     detail = Cat(detail, ": ",
@@ -622,6 +651,108 @@ int ReportInfeasible(const TOptions& options, const TReadMatrix& matrix, const T
   std::cerr << "hungarian-solve: " << name << ": назначения без запрещённых ячеек нет: " << detail << '\n';
   std::cout.flush();
   return 3;
+}
+
+// A table of pairs beyond the window's orders: solved over the pairs themselves, the
+// result written as for a matrix with names (the lines of the result, the JSON object,
+// the Hall set), without the displays of a whole matrix.
+int RunPairs(const TOptions& options, TReadPairs& read, const std::string& name) {
+  const TPairsProblem& problem = read.Problem;
+  const char* refused = options.grid ? "--grid" : options.trace ? "--trace" : !options.report.empty() ? "--report"
+                        : options.steps ? "--steps" : options.classic ? "--method classic" : nullptr;
+  if (refused != nullptr) {
+    std::cerr << "hungarian-solve: " << refused << " показывает таблицы пар размерности не больше " << MaxWindowOrder
+              << ", а в " << name << " строк " << problem.Rows << " и столбцов " << problem.Columns
+              << "; без этого параметра таблица решается\n";
+    return 2;
+  }
+  read.Problem.Type = options.type;
+  if (options.timeRuns > 0) {
+    std::vector<double> times;
+    for (int i = 0; i < options.timeRuns; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      (void)SolvePairs(problem);
+      times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    const std::size_t mid = times.size() / 2;
+    std::cerr << "hungarian-solve: медиана из "
+              << CountOf(static_cast<std::uint64_t>(options.timeRuns), "запуска", "запусков", "запусков") << ": "
+              << (times.size() % 2 == 1 ? times[mid] : (times[mid - 1] + times[mid]) / 2) << " мкс на один расчёт\n";
+  }
+  const TSolution solution = SolvePairs(problem);
+  const TLabels& rows = read.RowLabels;
+  const TLabels& columns = read.ColumnLabels;
+  if (!solution.Feasible) {
+    const TNameOf nameOf = [&](bool row, int index) { return row ? rows[index] : columns[index]; };
+    return ReportInfeasible(options, nameOf, solution.Hall, name);
+  }
+  // The entry of each row's chosen cell.
+  std::vector<std::int32_t> chosen(static_cast<std::size_t>(problem.Rows), 0);
+  for (int r = 0; r < problem.Rows; ++r)
+    for (std::size_t k = problem.Begin(r); k < problem.End(r); ++k)
+      if (problem.Column[k] == solution.ColumnOfRow[static_cast<std::size_t>(r)]) chosen[static_cast<std::size_t>(r)] = problem.Entry[k];
+  std::ostream& out = std::cout;
+  if (options.json) {
+    const bool square = problem.Rows == problem.Columns;
+    nlohmann::ordered_json result;
+    result["order"] = std::max(problem.Rows, problem.Columns);
+    if (!square) {
+      result["rowCount"] = problem.Rows;
+      result["columnCount"] = problem.Columns;
+    }
+    result["problem"] = options.type == TProblemType::Maximum ? "max" : "min";
+    result["total"] = solution.Total;
+    const auto numbers = [](const std::vector<int>& columnOf) {
+      nlohmann::ordered_json list = nlohmann::ordered_json::array();
+      for (const int c : columnOf) {
+        if (c == Unassigned) list.push_back(nullptr);
+        else list.push_back(c + 1);
+      }
+      return list;
+    };
+    result["columns"] = numbers(solution.ColumnOfRow);
+    if (!square) {
+      std::vector<int> unassigned;
+      for (int c = 0; c < problem.Columns; ++c)
+        if (solution.RowOfColumn[static_cast<std::size_t>(c)] == Unassigned) unassigned.push_back(c + 1);
+      result["unassignedColumns"] = unassigned;
+    }
+    nlohmann::ordered_json rowNames = nlohmann::ordered_json::array();
+    for (int r = 0; r < rows.Count(); ++r) rowNames.push_back(std::string(rows[r]));
+    result["rowNames"] = std::move(rowNames);
+    nlohmann::ordered_json columnNames = nlohmann::ordered_json::array();
+    for (int c = 0; c < columns.Count(); ++c) columnNames.push_back(std::string(columns[c]));
+    result["columnNames"] = std::move(columnNames);
+    result["rowPotentials"] = solution.RowPotential;
+    result["columnPotentials"] = solution.ColumnPotential;
+    std::vector<int> alternative;
+    const bool unique = !FindAlternativeAssignment(problem, solution, alternative);
+    result["unique"] = unique;
+    if (!unique) result["alternative"] = numbers(alternative);
+    out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  } else {
+    std::string text = Cat("Результат: ", IntToStr(solution.Total), "\n");
+    for (int r = 0; r < problem.Rows; ++r) {
+      const int c = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+      if (c == Unassigned) continue;
+      text = Cat(std::move(text), std::to_string(r + 1), "\t", std::to_string(c + 1), "\t",
+                 IntToStr(chosen[static_cast<std::size_t>(r)]), "\t", rows[r], "\t", columns[c], "\n");
+      if (text.size() > (1 << 16)) {
+        out << text;
+        text.clear();
+      }
+    }
+    for (int r = 0; r < problem.Rows; ++r)
+      if (solution.ColumnOfRow[static_cast<std::size_t>(r)] == Unassigned)
+        text = Cat(std::move(text), "строка ", std::to_string(r + 1), " \"", rows[r], "\": не назначена\n");
+    for (int c = 0; c < problem.Columns; ++c)
+      if (solution.RowOfColumn[static_cast<std::size_t>(c)] == Unassigned)
+        text = Cat(std::move(text), "столбец ", std::to_string(c + 1), " \"", columns[c], "\": не назначен\n");
+    out << text;
+  }
+  out.flush();
+  return out ? 0 : 1;
 }
 
 }  // namespace
@@ -653,8 +784,16 @@ int main(int argc, char** argv) {
                                  .MaxRows = MaxProblemOrder, .MaxColumns = MaxProblemOrder};
   TReadMatrix matrix;
   try {
-    matrix = options.file == "-" ? ReadMatrix(std::cin, name, readOptions)
-                                 : ReadMatrixFile(options.file, name, readOptions);
+    if (options.pairs) {
+      TReadPairs read = options.file == "-" ? ReadPairs(std::cin, name) : ReadPairsFile(options.file, name);
+      // A table the window's orders take is the matrix it stands for, with every display;
+      // a larger one is solved over its pairs.
+      if (std::max(read.Problem.Rows, read.Problem.Columns) > MaxWindowOrder) return RunPairs(options, read, name);
+      matrix = MatrixOfPairs(read, false);
+    } else {
+      matrix = options.file == "-" ? ReadMatrix(std::cin, name, readOptions)
+                                   : ReadMatrixFile(options.file, name, readOptions);
+    }
   } catch (const EMatrixReadError& e) {
     std::cerr << "hungarian-solve: " << e.what() << '\n';
     if (e.MayBeNames) {
@@ -723,7 +862,14 @@ int main(int argc, char** argv) {
     // The classic method stops before its first step when there is no assignment.
     if (options.trace && classic->Feasible) PrintClassicTrace(options.json ? std::cerr : std::cout, *classic);
   }
-  if (!solution->Feasible) return ReportInfeasible(options, matrix, solution->Hall, name);
+  if (!solution->Feasible) {
+    TNameOf nameOf;
+    if (!matrix.RowNames.empty())
+      nameOf = [&matrix](bool row, int index) -> std::string_view {
+        return (row ? matrix.RowNames : matrix.ColumnNames)[static_cast<std::size_t>(index)];
+      };
+    return ReportInfeasible(options, nameOf, solution->Hall, name);
+  }
 
   if (options.json) {
     PrintJson(std::cout, options, matrix, problem, calculation, *solution);
