@@ -113,8 +113,8 @@ class TChunked {
 
 std::string_view TLabels::operator[](int index) const {
   const std::uint64_t at = at_[static_cast<std::size_t>(index)];
-  const char* block = blocks_[static_cast<std::size_t>(at >> 32)].get();
-  return std::string_view(block + ((at >> 13) & 0x7FFFF), static_cast<std::size_t>(at & 0x1FFF));
+  const char* block = blocks_[static_cast<std::size_t>(at >> 33)].get();
+  return std::string_view(block + ((at >> 13) & 0xFFFFF), static_cast<std::size_t>(at & 0x1FFF));
 }
 
 std::size_t TLabels::Slot(std::string_view text) const {
@@ -144,7 +144,7 @@ int TLabels::Add(std::string_view text, bool& added) {
     used_ = 0;
   }
   std::memcpy(blocks_.back().get() + used_, text.data(), text.size());
-  at_.push_back((static_cast<std::uint64_t>(blocks_.size() - 1) << 32) | (static_cast<std::uint64_t>(used_) << 13) |
+  at_.push_back((static_cast<std::uint64_t>(blocks_.size() - 1) << 33) | (static_cast<std::uint64_t>(used_) << 13) |
                 text.size());
   used_ += text.size();
   const int index = static_cast<int>(at_.size() - 1);

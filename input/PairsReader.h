@@ -53,7 +53,7 @@ class TLabels {
   static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t used_ = kBlockBytes;               // in the last block
-  std::vector<std::uint64_t> at_;                // block << 32 | offset << 13 | length
+  std::vector<std::uint64_t> at_;                // block << 33 | offset << 13 | length
   std::vector<int> table_;                       // label indices, -1 for none
   void Grow();
   std::size_t Slot(std::string_view text) const;

@@ -64,6 +64,11 @@ using TValue = std::int64_t;
 constexpr TValue Unreached = TValue{1} << 62;
 // Augmenting row reduction takes at most this many steps per free source and pass.
 constexpr std::size_t RowReductionSteps = 4;
+// The auction's bids in all (which bounds how far v can fall), its first epsilon as a
+// share of the spread of the costs, and how epsilon falls from phase to phase.
+constexpr std::size_t AuctionBids = std::size_t{1} << 25;
+constexpr TValue AuctionStart = 16;
+constexpr TValue AuctionFactor = 6;
 
 // The sources' allowed targets in compressed rows, with their costs: the problem's own
 // arrays or the copy by columns.
@@ -129,7 +134,11 @@ class TPairsEngine {
     std::vector<int> free;
     free.reserve(static_cast<std::size_t>(g_.Sources));
     for (int i = g_.Sources - 1; i >= 0; --i) free.push_back(i);
-    for (int pass = 0; pass < 2 && !free.empty(); ++pass) RowReduction(free);
+    if (g_.Sources == g_.Targets && g_.Sources > 0) {
+      Auction(free);
+    } else {
+      for (int pass = 0; pass < 2 && !free.empty(); ++pass) RowReduction(free);
+    }
     std::sort(free.begin(), free.end());
     for (const int s : free)
       if (!Search(s)) {
@@ -238,6 +247,104 @@ class TPairsEngine {
     }
     free.swap(later);
     std::reverse(free.begin(), free.end());
+  }
+
+  // The cheapest target of source i under v (at k1, reduced cost u1) and the second
+  // cheapest's reduced cost u2 (Unreached when i has one target); false when i has none.
+  bool Cheapest(int i, std::size_t& k1, TValue& u1, TValue& u2) const {
+    const std::size_t begin = g_.Start[i];
+    const std::size_t end = g_.Start[i + 1];
+    if (begin == end) return false;
+    u1 = Unreached;
+    u2 = Unreached;
+    k1 = end;
+    for (std::size_t k = begin; k < end; ++k) {
+      const TValue h = g_.Cost(k) - v_[static_cast<std::size_t>(g_.Target[k])];
+      if (h < u2) {
+        if (h < u1) {
+          u2 = u1;
+          u1 = h;
+          k1 = k;
+        } else {
+          u2 = h;
+        }
+      }
+    }
+    return true;
+  }
+
+  // Square problems: an auction with epsilon scaling brings v near the optimum first, so
+  // that few sources are left for the searches and their paths stay short.
+  void Auction(std::vector<int>& free) {
+    std::int32_t least = std::numeric_limits<std::int32_t>::max();
+    std::int32_t most = std::numeric_limits<std::int32_t>::min();
+    const std::size_t pairs = g_.Start[g_.Sources];
+    for (std::size_t k = 0; k < pairs; ++k) {
+      const std::int32_t c = static_cast<std::int32_t>(g_.Cost(k));
+      least = std::min(least, c);
+      most = std::max(most, c);
+    }
+    if (pairs == 0) return;
+    std::size_t budget = std::min(AuctionBids, 8 * pairs + 64 * static_cast<std::size_t>(g_.Sources));
+    TValue epsilon = std::max<TValue>(1, (TValue{most} - least) / AuctionStart);
+    std::vector<int> queue;
+    for (;;) {
+      // The sources that are free or more than epsilon from their cheapest bid again.
+      queue.clear();
+      for (int i = 0; i < g_.Sources; ++i) {
+        const int j = targetOf_[static_cast<std::size_t>(i)];
+        if (j < 0) {
+          queue.push_back(i);
+          continue;
+        }
+        std::size_t k1 = 0;
+        TValue u1 = 0, u2 = 0;
+        Cheapest(i, k1, u1, u2);
+        if (TValue{matchCost_[static_cast<std::size_t>(i)]} - v_[static_cast<std::size_t>(j)] > u1 + epsilon) {
+          Unmatch(i);
+          queue.push_back(i);
+        }
+      }
+      while (!queue.empty() && budget > 0) {
+        const int i = queue.back();
+        queue.pop_back();
+        std::size_t k1 = 0;
+        TValue u1 = 0, u2 = 0;
+        if (!Cheapest(i, k1, u1, u2)) continue;
+        --budget;
+        const int j = g_.Target[k1];
+        const std::size_t sj = static_cast<std::size_t>(j);
+        // The bid: j's v drops until i is epsilon short of preferring its second.
+        v_[sj] -= (u2 == Unreached ? 0 : u2 - u1) + epsilon;
+        const int holder = sourceOf_[sj];
+        if (holder >= 0) {
+          targetOf_[static_cast<std::size_t>(holder)] = -1;
+          queue.push_back(holder);
+        }
+        Match(i, j, static_cast<std::int32_t>(g_.Cost(k1)));
+      }
+      if (epsilon == 1 || budget == 0) break;
+      epsilon = std::max<TValue>(1, epsilon / AuctionFactor);
+    }
+    // What the searches need: every matched source at a cheapest target exactly.
+    free.clear();
+    for (int i = 0; i < g_.Sources; ++i) {
+      const int j = targetOf_[static_cast<std::size_t>(i)];
+      if (j >= 0) {
+        std::size_t k1 = 0;
+        TValue u1 = 0, u2 = 0;
+        Cheapest(i, k1, u1, u2);
+        if (TValue{matchCost_[static_cast<std::size_t>(i)]} - v_[static_cast<std::size_t>(j)] == u1) continue;
+        Unmatch(i);
+      }
+      free.push_back(i);
+    }
+  }
+
+  void Unmatch(int i) {
+    const int j = targetOf_[static_cast<std::size_t>(i)];
+    targetOf_[static_cast<std::size_t>(i)] = -1;
+    sourceOf_[static_cast<std::size_t>(j)] = -1;
   }
 
   void Push(TValue key, int target) {
