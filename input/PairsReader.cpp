@@ -117,26 +117,39 @@ std::string_view TLabels::operator[](int index) const {
   return std::string_view(block + ((at >> 13) & 0xFFFFF), static_cast<std::size_t>(at & 0x1FFF));
 }
 
-std::size_t TLabels::Slot(std::string_view text) const {
+// A slot holds a label's index in its low 32 bits and the high bits of the label's hash
+// above, so that a probe compares texts only where the hashes agree.
+std::size_t TLabels::Slot(std::string_view text, std::uint64_t hash) const {
   const std::size_t mask = table_.size() - 1;
-  std::size_t slot = std::hash<std::string_view>{}(text) & mask;
-  while (table_[slot] >= 0 && (*this)[table_[slot]] != text) slot = (slot + 1) & mask;
-  return slot;
+  const std::uint64_t tag = hash >> 32 << 32;
+  std::size_t slot = hash & mask;
+  for (;; slot = (slot + 1) & mask) {
+    const std::uint64_t entry = table_[slot];
+    if (entry == kEmpty) return slot;
+    if ((entry & ~std::uint64_t{0xFFFFFFFF}) == tag && (*this)[static_cast<int>(entry & 0xFFFFFFFF)] == text) return slot;
+  }
 }
 
 void TLabels::Grow() {
-  std::vector<int> old(std::max<std::size_t>(table_.size() * 2, 64), -1);
+  std::vector<std::uint64_t> old(std::max<std::size_t>(table_.size() * 2, 64), kEmpty);
   old.swap(table_);
-  for (const int index : old)
-    if (index >= 0) table_[Slot((*this)[index])] = index;
+  const std::size_t mask = table_.size() - 1;
+  for (const std::uint64_t entry : old) {
+    if (entry == kEmpty) continue;
+    const std::string_view text = (*this)[static_cast<int>(entry & 0xFFFFFFFF)];
+    std::size_t slot = std::hash<std::string_view>{}(text) & mask;
+    while (table_[slot] != kEmpty) slot = (slot + 1) & mask;
+    table_[slot] = entry;
+  }
 }
 
 int TLabels::Add(std::string_view text, bool& added) {
   if ((at_.size() + 1) * 2 > table_.size()) Grow();
-  const std::size_t slot = Slot(text);
-  if (table_[slot] >= 0) {
+  const std::uint64_t hash = std::hash<std::string_view>{}(text);
+  const std::size_t slot = Slot(text, hash);
+  if (table_[slot] != kEmpty) {
     added = false;
-    return table_[slot];
+    return static_cast<int>(table_[slot] & 0xFFFFFFFF);
   }
   // A label is at most MaxCellBytes (below 2^13) and never spans two blocks.
   if (used_ + text.size() > kBlockBytes) {
@@ -148,7 +161,7 @@ int TLabels::Add(std::string_view text, bool& added) {
                 text.size());
   used_ += text.size();
   const int index = static_cast<int>(at_.size() - 1);
-  table_[slot] = index;
+  table_[slot] = (hash >> 32 << 32) | static_cast<std::uint32_t>(index);
   added = true;
   return index;
 }
