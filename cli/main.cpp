@@ -736,8 +736,8 @@ int RunPairs(const TOptions& options, TReadPairs& read, const std::string& name)
     for (int r = 0; r < problem.Rows; ++r) {
       const int c = solution.ColumnOfRow[static_cast<std::size_t>(r)];
       if (c == Unassigned) continue;
-      text = Cat(std::move(text), std::to_string(r + 1), "\t", std::to_string(c + 1), "\t",
-                 IntToStr(chosen[static_cast<std::size_t>(r)]), "\t", rows[r], "\t", columns[c], "\n");
+      text += Cat(std::to_string(r + 1), "\t", std::to_string(c + 1), "\t", IntToStr(chosen[static_cast<std::size_t>(r)]),
+                  "\t", rows[r], "\t", columns[c], "\n");
       if (text.size() > (1 << 16)) {
         out << text;
         text.clear();
@@ -745,10 +745,10 @@ int RunPairs(const TOptions& options, TReadPairs& read, const std::string& name)
     }
     for (int r = 0; r < problem.Rows; ++r)
       if (solution.ColumnOfRow[static_cast<std::size_t>(r)] == Unassigned)
-        text = Cat(std::move(text), "строка ", std::to_string(r + 1), " \"", rows[r], "\": не назначена\n");
+        text += Cat("строка ", std::to_string(r + 1), " \"", rows[r], "\": не назначена\n");
     for (int c = 0; c < problem.Columns; ++c)
       if (solution.RowOfColumn[static_cast<std::size_t>(c)] == Unassigned)
-        text = Cat(std::move(text), "столбец ", std::to_string(c + 1), " \"", columns[c], "\": не назначен\n");
+        text += Cat("столбец ", std::to_string(c + 1), " \"", columns[c], "\": не назначен\n");
     out << text;
   }
   out.flush();

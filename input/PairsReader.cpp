@@ -84,9 +84,9 @@ bool SplitThree(std::string_view line, char separator, std::string (&fields)[3])
 template <typename T>
 class TChunked {
  public:
-  static constexpr std::size_t kShift = 16;
+  static constexpr std::size_t kShift = 14;
   void push_back(T value) {
-    if ((size_ & kMask) == 0) chunks_.push_back(std::make_unique<T[]>(kChunk));
+    if ((size_ & kMask) == 0) chunks_.push_back(std::make_unique_for_overwrite<T[]>(kChunk));
     chunks_.back()[size_ & kMask] = value;
     ++size_;
   }
@@ -153,7 +153,7 @@ int TLabels::Add(std::string_view text, bool& added) {
   }
   // A label is at most MaxCellBytes (below 2^13) and never spans two blocks.
   if (used_ + text.size() > kBlockBytes) {
-    blocks_.push_back(std::make_unique<char[]>(kBlockBytes));
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
     used_ = 0;
   }
   std::memcpy(blocks_.back().get() + used_, text.data(), text.size());
@@ -379,6 +379,13 @@ struct TPairsStreamReader::TState {
   void Consume(std::string_view bytes) {
     std::size_t pos = 0;
     while (pos < bytes.size()) {
+      // Empty lines are counted, not read.
+      if (lineLength == 0) {
+        const std::size_t start = pos;
+        while (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+        lineNumber += static_cast<long long>(pos - start);
+        if (pos == bytes.size()) break;
+      }
       const std::size_t end = std::min(bytes.find('\n', pos), bytes.size());
       const std::size_t take = end - pos;
       if (line.size() < kMaxLineBytes + 1)
@@ -547,6 +554,7 @@ bool LooksLikePairs(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::string fields[3];
   bool candidate[3] = {true, true, true};
+  bool labelled[3] = {false, false, false};
   int lines = 0;
   std::size_t pos = 0;
   while (pos < text.size() && lines < 20) {
@@ -562,13 +570,22 @@ bool LooksLikePairs(std::string_view text) {
       if (!candidate[s]) continue;
       std::int32_t value = 0;
       bool forbidden = false;
-      if (ConvertCell(fields[2], false, value, forbidden) || lines == 0) any = true;
-      else candidate[s] = false;
+      if (!ConvertCell(fields[2], false, value, forbidden)) {
+        if (lines > 0) candidate[s] = false;
+        else any = true;  // perhaps a header
+        continue;
+      }
+      any = true;
+      // A label that is no number: not a matrix of three columns.
+      if (!ConvertCell(fields[0], false, value, forbidden) || !ConvertCell(fields[1], false, value, forbidden))
+        labelled[s] = true;
     }
     if (!any) return false;
     ++lines;
   }
-  return lines > 0;
+  for (int s = 0; s < 3; ++s)
+    if (candidate[s]) return labelled[s];
+  return false;
 }
 
 TReadMatrix MatrixOfPairs(const TReadPairs& pairs, bool keepTexts) {

@@ -50,7 +50,7 @@ class TLabels {
   void Clear();
 
  private:
-  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t used_ = kBlockBytes;               // in the last block
   std::vector<std::uint64_t> at_;                // block << 33 | offset << 13 | length
@@ -78,7 +78,8 @@ struct TReadPairs {
 
 // Whether `text`, the start of a file, looks like a table of pairs: its first non-blank
 // lines (up to 20) split into three fields each by one separator, with a number in the
-// third field of each but perhaps the first.
+// third field of each but perhaps the first (a header), and some first or second field
+// of those lines not a number (else it is a matrix of three columns).
 bool LooksLikePairs(std::string_view text);
 
 // The matrix a table of pairs stands for, as the matrix reader would give it with Names

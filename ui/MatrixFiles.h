@@ -21,7 +21,11 @@ struct TOpenedMatrix {
 
 // Reads the file at `path` (UTF-8) through hungarian-solve's streaming reader; `name`
 // stands for it in messages. A file that declares more than 200 rows or columns is
-// OrderOutOfRange, any other fault the reader finds Refused.
+// OrderOutOfRange, any other fault the reader finds Refused. A table of pairs (a name
+// ending in ".pairs", or first lines of three fields, a number in the third and not only
+// numbers in the first two, LooksLikePairs) is read by the pairs reader: the matrix it
+// stands for, with its unlisted cells empty; one beyond order 200 is Refused with a message
+// that it is for hungarian-solve.
 TOpenedMatrix OpenMatrixFile(const std::string& path, const std::string& name);
 
 // Writes `rows` to `path`; returns the empty text, or why the file could not be written

@@ -190,6 +190,8 @@ TEST(PairsReader, LooksLikePairsByItsForm) {
   EXPECT_FALSE(LooksLikePairs("1 2 3\n4 5 6\n7 8 9\n"));
   EXPECT_FALSE(LooksLikePairs("1;2;3\n4;5;6;7\n"));
   EXPECT_FALSE(LooksLikePairs("a;b;c\nd;e;f\n"));
+  EXPECT_FALSE(LooksLikePairs("1;2;3\n4;5;6\n7;8;9\n"));
+  EXPECT_FALSE(LooksLikePairs("x;y;z\n1;2;3\n"));
   EXPECT_FALSE(LooksLikePairs(""));
 }
 
