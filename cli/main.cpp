@@ -687,11 +687,12 @@ int RunPairs(const TOptions& options, TReadPairs& read, const std::string& name)
     const TNameOf nameOf = [&](bool row, int index) { return row ? rows[index] : columns[index]; };
     return ReportInfeasible(options, nameOf, solution.Hall, name);
   }
-  // The entry of each row's chosen cell.
-  std::vector<std::int32_t> chosen(static_cast<std::size_t>(problem.Rows), 0);
-  for (int r = 0; r < problem.Rows; ++r)
+  // The entry of row r's chosen cell c.
+  const auto entry = [&problem](int r, int c) {
     for (std::size_t k = problem.Begin(r); k < problem.End(r); ++k)
-      if (problem.Column[k] == solution.ColumnOfRow[static_cast<std::size_t>(r)]) chosen[static_cast<std::size_t>(r)] = problem.Entry[k];
+      if (problem.Column[k] == c) return problem.Entry[k];
+    return 0;
+  };
   std::ostream& out = std::cout;
   if (options.json) {
     const bool square = problem.Rows == problem.Columns;
@@ -732,23 +733,30 @@ int RunPairs(const TOptions& options, TReadPairs& read, const std::string& name)
     if (!unique) result["alternative"] = numbers(alternative);
     out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   } else {
+    // Written a piece at a time: a million lines never stand in memory at once.
     std::string text = Cat("Результат: ", IntToStr(solution.Total), "\n");
+    const auto flush = [&] {
+      if (text.size() < (1 << 16)) return;
+      out << text;
+      text.clear();
+    };
     for (int r = 0; r < problem.Rows; ++r) {
       const int c = solution.ColumnOfRow[static_cast<std::size_t>(r)];
       if (c == Unassigned) continue;
-      text += Cat(std::to_string(r + 1), "\t", std::to_string(c + 1), "\t", IntToStr(chosen[static_cast<std::size_t>(r)]),
+      text += Cat(std::to_string(r + 1), "\t", std::to_string(c + 1), "\t", IntToStr(entry(r, c)),
                   "\t", rows[r], "\t", columns[c], "\n");
-      if (text.size() > (1 << 16)) {
-        out << text;
-        text.clear();
-      }
+      flush();
     }
     for (int r = 0; r < problem.Rows; ++r)
-      if (solution.ColumnOfRow[static_cast<std::size_t>(r)] == Unassigned)
+      if (solution.ColumnOfRow[static_cast<std::size_t>(r)] == Unassigned) {
         text += Cat("строка ", std::to_string(r + 1), " \"", rows[r], "\": не назначена\n");
+        flush();
+      }
     for (int c = 0; c < problem.Columns; ++c)
-      if (solution.RowOfColumn[static_cast<std::size_t>(c)] == Unassigned)
+      if (solution.RowOfColumn[static_cast<std::size_t>(c)] == Unassigned) {
         text += Cat("столбец ", std::to_string(c + 1), " \"", columns[c], "\": не назначен\n");
+        flush();
+      }
     out << text;
   }
   out.flush();

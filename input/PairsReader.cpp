@@ -173,6 +173,12 @@ std::vector<std::string> TLabels::Strings() const {
   return strings;
 }
 
+void TLabels::Seal() {
+  table_.clear();
+  table_.shrink_to_fit();
+  at_.shrink_to_fit();
+}
+
 void TLabels::Clear() {
   blocks_.clear();
   used_ = kBlockBytes;
@@ -422,6 +428,8 @@ struct TPairsStreamReader::TState {
     if (lineLength > 0) EndLine();
     if (pendingFault) throw *pendingFault;
     if (anyLine) result.Separator = kSeparators[active];
+    result.RowLabels.Seal();
+    result.ColumnLabels.Seal();
     return Assemble();
   }
 

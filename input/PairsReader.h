@@ -48,6 +48,8 @@ class TLabels {
   int Add(std::string_view text, bool& added);
   std::vector<std::string> Strings() const;
   void Clear();
+  // Frees the table that finds labels: no more are added.
+  void Seal();
 
  private:
   static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;

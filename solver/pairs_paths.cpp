@@ -49,7 +49,7 @@
 // settles a target at most once and relaxes each pair of the sources it reaches once:
 // O(pairs log m) per search, n searches at most. Row reduction is bounded by its budget.
 // Memory: the problem's arrays are read in place when the sources are its rows; else a copy
-// of them by columns (8 bytes a pair). Per target some 40 bytes, per source 8.
+// of them by columns (8 bytes a pair). Per target 25 bytes, per source 8.
 #include "pairs.h"
 
 #include <algorithm>
@@ -125,8 +125,7 @@ class TPairsEngine {
         matchCost_(static_cast<std::size_t>(graph.Sources), 0),
         sourceOf_(static_cast<std::size_t>(graph.Targets), -1),
         dist_(static_cast<std::size_t>(graph.Targets), Unreached),
-        pred_(static_cast<std::size_t>(graph.Targets), -1),
-        predCost_(static_cast<std::size_t>(graph.Targets), 0),
+        pred_(static_cast<std::size_t>(graph.Targets), 0),
         state_(static_cast<std::size_t>(graph.Targets), 0) {}
 
   // False when some source cannot be matched; FailedSource and Settled tell why.
@@ -168,11 +167,10 @@ class TPairsEngine {
   std::vector<int> targetOf_;
   std::vector<std::int32_t> matchCost_;  // the cost c of a matched source's cell
   std::vector<int> sourceOf_;
-  // The search's state per target: distance, the source it was reached from and the cost
-  // of that cell, and whether it is reached (1) or settled (2) in the current search.
+  // The search's state per target: distance, the pair it was reached by, and whether it
+  // is reached (1) or settled (2) in the current search.
   std::vector<TValue> dist_;
-  std::vector<int> pred_;
-  std::vector<std::int32_t> predCost_;
+  std::vector<std::uint32_t> pred_;
   std::vector<unsigned char> state_;
   std::vector<int> settled_;
   std::vector<int> reached_;
@@ -373,8 +371,7 @@ class TPairsEngine {
         continue;
       }
       dist_[sj] = d;
-      pred_[sj] = i;
-      predCost_[sj] = static_cast<std::int32_t>(cost);
+      pred_[sj] = static_cast<std::uint32_t>(k);
       if (sourceOf_[sj] < 0) {
         if (d < bestFree) {
           bestFree = d;
@@ -410,10 +407,11 @@ class TPairsEngine {
     }
     for (const int j : settled_) v_[static_cast<std::size_t>(j)] += dist_[static_cast<std::size_t>(j)] - bestFree;
     for (int j = sink;;) {
-      const std::size_t sj = static_cast<std::size_t>(j);
-      const int i = pred_[sj];
+      const std::uint32_t k = pred_[static_cast<std::size_t>(j)];
+      // The source whose pairs hold k.
+      const int i = static_cast<int>(std::upper_bound(g_.Start, g_.Start + g_.Sources + 1, k) - g_.Start) - 1;
       const int next = targetOf_[static_cast<std::size_t>(i)];
-      Match(i, j, predCost_[sj]);
+      Match(i, j, static_cast<std::int32_t>(g_.Cost(k)));
       if (i == s) break;
       j = next;
     }
