@@ -44,12 +44,15 @@ TProblem DenseOf(const TPairsProblem& pairs) {
 
 // The dense solver scans a whole row of the matrix per step of a search, 8 bytes a cell
 // with forbidden cells; the pairs solver only the listed cells, at a heap's cost per cell
-// reached. Measured on random matrices of orders 1 000 to 5 000 with a share of allowed
-// cells from 1 in 2 to 1 in 100 (scripts/bench --pairs, the "forbidden" kinds), the pairs
-// solver is the faster from about one allowed cell in five down.
+// reached. Measured on random square matrices with one cell in 2 to 50 allowed
+// (pairs_bench --threshold, the conversion to pairs included): at order 1 000 the pairs
+// solver is the faster from one in five down (40 ms against 46), at orders 2 000 and 4 000
+// already from one in two (287 ms against 335, 1 270 against 1 646), and at one in ten some
+// three to four times faster.
 bool PairsAreFaster(int rows, int columns, std::size_t allowed) {
   const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-  return cells > 0 && allowed * 5 <= cells;
+  if (cells == 0) return false;
+  return allowed * 5 <= cells || (cells >= std::size_t{4'000'000} && allowed * 2 <= cells);
 }
 
 bool CertifiesOptimum(const TPairsProblem& problem, const TSolution& solution) {

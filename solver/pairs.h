@@ -37,7 +37,7 @@ TProblem DenseOf(const TPairsProblem& pairs);
 
 // Whether pairs of a matrix with `rows` x `columns` cells of which `allowed` are allowed
 // are solved faster by SolvePairs than by TShortestPathSolver on the matrix (measured:
-// scripts/bench --pairs, the "forbidden" kinds).
+// pairs_bench --threshold): one cell in five allowed or fewer, one in two from 2 000 x 2 000.
 bool PairsAreFaster(int rows, int columns, std::size_t allowed);
 
 // The optimum of `problem` with the proof of it (TSolution's potentials, on the real rows
