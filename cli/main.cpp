@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "CliText.h"
 #include "HtmlReport.h"
 #include "MatrixReader.h"
+#include "PairsReader.h"
 #include "SysUtils.h"
 #include "StabilitySection.h"
 #include "TracePrinter.h"
@@ -29,6 +31,7 @@
 #include "classic_method.h"
 #include "matrices.h"
 #include "method.h"
+#include "pairs.h"
 #include "problem.h"
 #include "shortest_paths.h"
 #include "window_method.h"
@@ -37,7 +40,7 @@ namespace {
 
 constexpr const char* kUsage =
     R"(Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--json] [--time K]
-                       [--report ОТЧЁТ] [--names] [ФАЙЛ]
+                       [--report ОТЧЁТ] [--names | --pairs] [ФАЙЛ]
                        [--method classic | --method window] [--steps]
                        [--best K] [--ranges]
        hungarian-solve --generate N --adjustments K [--seed S] [--max] [--report ОТЧЁТ]
@@ -71,6 +74,19 @@ constexpr const char* kUsage =
   и принимают размерность до 200 (неквадратную матрицу — дополненную нулевыми
   строками или столбцами). Ячейка "-" или "—" запрещена: назначение
   выбирается только среди разрешённых ячеек, точно.
+  пары (--pairs) каждая непустая строка — разрешённая пара: название строки,
+                 название столбца и 32-битное целое число (стоимость), через
+                 табуляцию, ";" или "," — первый из них, который делит на три
+                 поля каждую строку (вне кавычек: поле можно взять в кавычки,
+                 "" внутри — кавычка). Первая строка — заголовок, если её
+                 третье поле не число. Строки и столбцы — названия в порядке
+                 их первого появления; пара, которой нет в таблице, не
+                 разрешена; одна и та же пара дважды — ошибка. До 1000000
+                 строк и столбцов и до 50000000 пар; таблица размерности до
+                 200 решается как матрица, которую она задаёт (с "—" там, где
+                 пары нет; --trace, --report, --grid, --steps и --method
+                 classic — только для неё), большая — кратчайшими
+                 увеличивающими путями по самим парам.
   Ввод читается по частям, в памяти остаются только числа, и он отвергается,
   как только ошибка в нём уже не может исправиться дальше; текст в UTF-16 не
   принимается (сохраните его в UTF-8).
@@ -93,6 +109,8 @@ constexpr const char* kUsage =
                выбранных ячейках, итоговые приведённые числа в остальных, через
                табуляцию; у неквадратной матрицы — дополненную до квадратной,
                запрещённые ячейки как "-"
+  --pairs      ввод — таблица разрешённых пар (см. выше); в выводе, как с
+               --names, ещё названия строки и столбца
   --names      первая строка — названия столбцов, первая ячейка каждой
                следующей строки — название строки (ячейку в левом верхнем углу
                можно оставить пустой или не писать вовсе)
@@ -235,6 +253,8 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
         if (options.report.empty()) throw EUsage("после --report= нужно имя файла отчёта");
       } else if (arg == "--names") {
         options.names = true;
+      } else if (arg == "--pairs") {
+        options.pairs = true;
       } else if (arg == "--method" || arg.starts_with("--method=")) {
         std::string method;
         if (arg == "--method") {
@@ -298,6 +318,8 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
     options.file = arg;
   }
   if (options.steps && !options.json) throw EUsage("--steps выводит шаги только вместе с --json");
+  if (options.pairs && options.names)
+    throw EUsage("--names не нужен с --pairs: названия строк и столбцов стоят в самих парах");
   if ((options.adjustments >= 0 || options.seeded) && options.generate == 0)
     throw EUsage("--adjustments и --seed задают упражнение: нужен и --generate N");
   if (options.generate > 0 && options.adjustments < 0) throw EUsage("после --generate N нужно и --adjustments K");
@@ -336,8 +358,16 @@ int main(int argc, char** argv) {
                                  .MaxRows = MaxProblemOrder, .MaxColumns = MaxProblemOrder};
   TReadMatrix matrix;
   try {
-    matrix = options.file == "-" ? ReadMatrix(std::cin, name, readOptions)
-                                 : ReadMatrixFile(options.file, name, readOptions);
+    if (options.pairs) {
+      TReadPairs read = options.file == "-" ? ReadPairs(std::cin, name) : ReadPairsFile(options.file, name);
+      // A table the window's orders take is the matrix it stands for, with every display;
+      // a larger one is solved over its pairs.
+      if (std::max(read.Problem.Rows, read.Problem.Columns) > MaxWindowOrder) return SolvePairsCommand(options, read, name, std::cout, std::cerr);
+      matrix = MatrixOfPairs(read, false);
+    } else {
+      matrix = options.file == "-" ? ReadMatrix(std::cin, name, readOptions)
+                                   : ReadMatrixFile(options.file, name, readOptions);
+    }
   } catch (const EMatrixReadError& e) {
     std::cerr << "hungarian-solve: " << e.what() << '\n';
     if (e.MayBeNames) {

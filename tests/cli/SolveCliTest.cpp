@@ -201,7 +201,7 @@ TEST_F(SolveCli, HelpPrintsUsageAndTheFormRule) {
   const RunResult r = Run("--help", "garbage that is not read");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--json] "
-                        "[--time K]\n                       [--report ОТЧЁТ] [--names] [ФАЙЛ]\n",
+                        "[--time K]\n                       [--report ОТЧЁТ] [--names | --pairs] [ФАЙЛ]\n",
                         0),
             0u);
   EXPECT_NE(r.out.find("столбец 4 × 1, а \"5\" без\n  других строк — матрица (5)"), std::string::npos) << r.out;
