@@ -9,9 +9,6 @@
 #include "HtmlReport.h"
 #include "StepText.h"
 #include "TracePrinter.h"
-#include "exercise.h"
-
-#include <random>
 
 namespace {
 
@@ -120,50 +117,6 @@ nlohmann::ordered_json WindowFinishJson(const TCalculationRecord& record) {
     paths.push_back({{"starred", cells(path.NewStars)}, {"unstarred", cells(path.OldStars)}, {"shift", path.Shift}});
   result["paths"] = paths;
   return result;
-}
-
-namespace {
-
-TReportLabels ExerciseLabels(const std::string& note) {
-  TReportLabels labels;
-  labels.Note = note;
-  return labels;
-}
-
-}  // namespace
-
-int RunGenerate(const TGenerateRequest& request, std::ostream& out, std::ostream& err) {
-  const int n = request.Order;
-  const int limit = ExerciseMaxAdjustments(n);
-  if (request.Adjustments > limit) {
-    err << "hungarian-solve: матрицу " << n << " × " << n << " с "
-        << CountOf(static_cast<std::uint64_t>(request.Adjustments), "исправлением", "исправлениями", "исправлениями")
-        << " составить нельзя: при размерности " << n << " их бывает не больше " << limit << '\n';
-    return 2;
-  }
-  const std::uint64_t seed = request.Seeded ? request.Seed : std::random_device{}();
-  const std::optional<TSquareMatrix> exercise = GenerateExercise(n, request.Adjustments, seed, request.Type);
-  if (!exercise) {
-    err << "hungarian-solve: с зерном " << seed << " матрица " << n << " × " << n << " с "
-        << CountOf(static_cast<std::uint64_t>(request.Adjustments), "исправлением", "исправлениями", "исправлениями")
-        << " не нашлась; попробуйте другое зерно (--seed)\n";
-    return 2;
-  }
-  if (!request.Seeded) err << "hungarian-solve: зерно " << seed << " (--seed " << seed << " даст ту же матрицу)\n";
-  if (!request.Report.empty()) {
-    const std::string note = Cat("Упражнение: матрица ", std::to_string(n), " × ", std::to_string(n),
-                                 ", решение классическим методом — ",
-                                 CountOf(static_cast<std::uint64_t>(request.Adjustments), "исправление", "исправления",
-                                         "исправлений"),
-                                 " матрицы, оптимальное назначение единственное (зерно ", std::to_string(seed), ").");
-    if (!WriteReportFile(request.Report, RenderClassicReport(SolveClassic(request.Type, *exercise), ExerciseLabels(note)), err)) return 1;
-  }
-  for (int r = 0; r < n; ++r) {
-    for (int c = 0; c < n; ++c) out << (c > 0 ? " " : "") << exercise->At(r, c);
-    out << '\n';
-  }
-  out.flush();
-  return out ? 0 : 1;
 }
 
 bool WriteReportFile(const std::string& path, const std::string& text, std::ostream& err) {
