@@ -159,11 +159,12 @@ std::string RenderExerciseSheet(const TExerciseSet& set) {
     out += Join({"<section class=\"variant\"><h2>Вариант ", std::to_string(i + 1), "</h2><p>",
                  EscapeHtml(ProblemSentence(*variant.Exercise)), "</p>"});
     ExerciseTable(out, variant);
-    // Room to work in: about as much as the reduction and two iterations drawn by hand.
+    // Room to work in, growing with the order: two variants up to order 5 share a page,
+    // to be cut apart.
     const int lines = std::max(p.Rows, p.Columns);
     out += Join({"<p class=\"student\">Фамилия, имя: ______________________________</p>"
                  "<div class=\"work\" style=\"height:",
-                 std::to_string(40 + 9 * lines), "mm\"></div></section>\n"});
+                 std::to_string(20 + 7 * lines), "mm\"></div></section>\n"});
   }
   out += "</body></html>\n";
   return out;
