@@ -66,7 +66,7 @@ long long Number(const std::string& arg, const std::string& value, long long low
 // "--range A..B": both whole numbers within ±ExerciseLimit, A < B.
 void ParseRange(const std::string& value, TExerciseRequest& request) {
   const std::size_t dots = value.find("..");
-  const std::string what = Cat("диапазон чисел вида 1..20 (от −", std::to_string(ExerciseLimit), " до ",
+  const std::string what = Cat("диапазон чисел вида 1..20 (от -", std::to_string(ExerciseLimit), " до ",
                                std::to_string(ExerciseLimit), ", первое меньше второго)");
   if (dots == std::string::npos) throw EUsage(Cat("после --range нужен ", what, ", а не '", value, "'"));
   try {

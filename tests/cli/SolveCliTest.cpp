@@ -1152,7 +1152,7 @@ const BadCase kBadCases[] = {
      "hungarian-solve: в матрице 3 × 4 запрещённых клеток может быть не больше 9: иначе не останется ни одного "
      "назначения\nСправка: 'hungarian-solve --help'.\n"},
     {"GenerateBadRange", "--generate 3 --adjustments 0 --range 5..5", "",
-     "hungarian-solve: после --range нужен диапазон чисел вида 1..20 (от −9999 до 9999, первое меньше второго), а "
+     "hungarian-solve: после --range нужен диапазон чисел вида 1..20 (от -9999 до 9999, первое меньше второго), а "
      "не '5..5'\nСправка: 'hungarian-solve --help'.\n"},
     {"GenerateReportOfVariants", "--generate 3 --adjustments 0 --variants 2 --report r.html", "",
      "hungarian-solve: --report записывает ход решения одного упражнения; ход решения каждого варианта "
