@@ -117,7 +117,7 @@ void OpenOrder200(benchmark::State& state) {
     EmptyGrid(kOrder);
     Show();
     state.ResumeTiming();
-    Form1->OpenMatrix(path);
+    Form1->LoadFile(path);
     Show();
   }
   QFile::remove(path);

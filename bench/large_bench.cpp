@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 
 #include "bench_matrices.h"
 #include "shortest_paths.h"
+#include "tie_families.h"
 
 namespace {
 
@@ -37,7 +39,8 @@ struct TMatrix {
   int Rows;
   int Columns;
   TProblemType Type;
-  bool Forbidden;
+  int ForbiddenPercent;
+  std::optional<bench::TTies> Ties;  // a problem of tie_families.h instead of Kind
 };
 
 const char* const SquareKinds[] = {"random 0..1000000", "random 0..9", "c = i*j", "c = i*j mod 7", "all equal",
@@ -50,14 +53,43 @@ std::vector<TMatrix> Matrices() {
   for (const int n : {1000, 2000, 5000})
     for (const char* kind : SquareKinds)
       for (const auto type : {TProblemType::Minimum, TProblemType::Maximum})
-        out.push_back({std::string(kind) + " " + std::to_string(n) + "/" + TypeName(type), kind, n, n, type, false});
+        out.push_back({std::string(kind) + " " + std::to_string(n) + "/" + TypeName(type), kind, n, n, type, 0, {}});
+  // With forbidden cells: every kind at 1 000 and 3 000 (but c = i*j, which scipy takes
+  // minutes over beyond 1 000), the quicker kinds at 5 000.
+  for (const int n : {1000, 3000, 5000})
+    for (const int percent : {1, 50, 90})
+      for (const char* kind : SquareKinds) {
+        const std::string name = kind;
+        if ((n > 1000 && name == "c = i*j") ||
+            (n == 5000 && name != "random 0..9" && name != "all equal" && name != "c = i*j mod 7"))
+          continue;
+        out.push_back({std::string(kind) + " " + std::to_string(n) + " forbidden " + std::to_string(percent) +
+                           "%/Minimum",
+                       kind, n, n, TProblemType::Minimum, percent, {}});
+      }
+  // The block-and-bridges problem as it stands and mirrored, with its variants at 2 000.
+  std::vector<bench::TTies> ties;
+  for (const int n : {3000, 5000})
+    for (const bool mirror : {false, true}) ties.push_back({n, 1, 50, true, false, bench::TCheapRow::None, mirror});
+  for (const bool mirror : {false, true}) {
+    ties.push_back({2000, 1, 50, true, true, bench::TCheapRow::None, mirror});
+    ties.push_back({2000, 0, 50, true, false, bench::TCheapRow::First, mirror});
+    ties.push_back({2000, 1, 50, true, false, bench::TCheapRow::Last, mirror, true});
+    ties.push_back({2000, 1, 50, true, false, bench::TCheapRow::None, mirror, false, true});
+  }
+  for (const auto& t : ties) {
+    const TProblem p = bench::MakeTies(t);
+    out.push_back({bench::Describe(t) + " " + std::to_string(p.Rows) + "x" + std::to_string(p.Columns) + "/" +
+                       TypeName(p.Type),
+                   "ties", p.Rows, p.Columns, p.Type, 0, t});
+  }
   const int shapes[][2] = {{200, 2}, {2, 200}, {1000, 10}, {10, 1000}, {2000, 50}, {50, 2000}};
   for (const auto& shape : shapes)
     for (const bool forbidden : {false, true})
       for (const auto type : {TProblemType::Minimum, TProblemType::Maximum})
         out.push_back({"random 0..1000000 " + std::to_string(shape[0]) + "x" + std::to_string(shape[1]) +
                            (forbidden ? " forbidden 20%" : "") + "/" + TypeName(type),
-                       "random 0..1000000", shape[0], shape[1], type, forbidden});
+                       "random 0..1000000", shape[0], shape[1], type, forbidden ? 20 : 0, {}});
   return out;
 }
 
@@ -81,9 +113,10 @@ void MakeDistances(bench::TGenerator& generator, TProblem& p) {
 }
 
 // The matrix row by row, left to right, from the benchmark's generator (bench_matrices.h);
-// i and j in the formulas count from 1. Forbidden cells, one in five, come from a second
-// generator seeded one above.
+// i and j in the formulas count from 1. Forbidden cells, ForbiddenPercent of them, come
+// from a second generator seeded one above.
 TProblem Make(const TMatrix& m) {
+  if (m.Ties) return bench::MakeTies(*m.Ties);
   TProblem p;
   p.Type = m.Type;
   p.Rows = m.Rows;
@@ -109,10 +142,11 @@ TProblem Make(const TMatrix& m) {
         p.Entries[p.Index(r - 1, c - 1)] = value;
       }
   }
-  if (m.Forbidden) {
+  if (m.ForbiddenPercent > 0) {
     bench::TGenerator forbidden(bench::Seed + 1);
     p.Forbidden.resize(p.Entries.size());
-    for (std::size_t k = 0; k < p.Entries.size(); ++k) p.Forbidden[k] = forbidden.Next() % 5 == 0;
+    for (std::size_t k = 0; k < p.Entries.size(); ++k)
+      p.Forbidden[k] = static_cast<int>(forbidden.Next() % 100) < m.ForbiddenPercent;
   }
   return p;
 }
@@ -192,6 +226,7 @@ int main(int argc, char** argv) {
   nlohmann::json out;
   out["median_cpu_ms"] = Median(cpu);
   out["median_ms"] = Median(wall);
+  out["first_cpu_ms"] = first * 1000.0;
   out["cpu_ms"] = cpu;
   out["feasible"] = solution.Feasible;
   out["total"] = solution.Total;

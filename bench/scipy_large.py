@@ -9,8 +9,10 @@ FILE holds the words rows, columns, 1 when maximising, 1 when some cell is forbi
 when maximising): its way of leaving a cell out; the conversion is made before the clock
 starts. Timed as large_bench times its side: BATCHES batches of equally many calls (as
 many as fill BATCH_SECONDS, at least one). Prints one JSON object {NAME: {"median_cpu_ms",
-"median_ms", "cpu_ms", "total"}}: the medians over the batches of the processor and
-wall-clock time of one call, and the total of the entries at the assignment found.
+"median_ms", "cpu_ms", "first_cpu_ms", "total"}}: the medians over the batches of the
+processor and wall-clock time of one call, the processor time of the first call of the
+process (as a user's one call meets it), and the total of the entries at the assignment
+found.
 Run with Debian's /usr/bin/python3 (python3-scipy).
 """
 import json
@@ -41,6 +43,7 @@ def main():
     cpu_start = time.process_time()
     rows, cols = linear_sum_assignment(costs, maximize=maximize)
     first = max(time.process_time() - cpu_start, 1e-7)
+    first_ms = first * 1000.0
     calls = max(1, int(BATCH_SECONDS / first))
     cpu, wall = [], []
     for _ in range(repeats):
@@ -51,7 +54,7 @@ def main():
         wall.append((time.perf_counter() - wall_start) * 1000.0 / calls)
     total = int(entries[rows, cols].astype(np.int64).sum())
     json.dump({name: {"median_cpu_ms": statistics.median(cpu), "median_ms": statistics.median(wall), "cpu_ms": cpu,
-                      "total": total}}, sys.stdout)
+                      "first_cpu_ms": first_ms, "total": total}}, sys.stdout)
     print()
 
 

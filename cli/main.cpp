@@ -23,7 +23,9 @@
 #include "HtmlReport.h"
 #include "MatrixReader.h"
 #include "SysUtils.h"
+#include "StabilitySection.h"
 #include "TracePrinter.h"
+#include "best_assignments.h"
 #include "certificate.h"
 #include "classic_method.h"
 #include "matrices.h"
@@ -38,6 +40,7 @@ constexpr const char* kUsage =
     R"(Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--json] [--time K]
                        [--report ОТЧЁТ] [--names] [ФАЙЛ]
                        [--method classic | --method window] [--steps]
+                       [--best K] [--ranges]
        hungarian-solve --generate N --adjustments K [--seed S] [--max] [--strict]
                        [--rows R] [--columns C] [--forbidden F] [--range A..B]
                        [--names] [--report ОТЧЁТ]
@@ -181,6 +184,26 @@ constexpr const char* kUsage =
   --key КЛЮЧ   записать ключ для учителя (HTML, A4): правило, при котором
                исправлений ровно K, и по каждому варианту, с новой страницы,
                ответ и ход решения классическим методом
+  --best K     ещё K лучших назначений (K от 1 до 10000) по порядку суммы, каждое
+               блоком "Назначение k из K: сумма S, разница D" и строками, как выше (D —
+               сумма минус сумма лучшего); первое — то, что выше. Назначения различаются
+               выбранной ячейкой хотя бы в одной строке; у неквадратной матрицы
+               перестановка строк или столбцов без пары другим назначением не считается.
+               Назначения с равной суммой идут в том порядке, в каком их находит
+               разбиение Мурти (один и тот же для одной и той же задачи). Если
+               назначений меньше K, выводятся все. С --json — "best": массив объектов
+               {total, columns}
+  --ranges     устойчивость решения: для каждой выбранной ячейки — на сколько может
+               вырасти её число (при --max — уменьшиться), а назначение останется
+               оптимальным ("без предела", если другого назначения без неё нет); для
+               каждой невыбранной — на сколько должно уменьшиться её число (при --max —
+               вырасти), чтобы её взяло оптимальное назначение. Изменения выводятся со
+               знаком. С --json — "tolerance" (по строкам: на сколько может ухудшиться
+               выбранное число; null, если другого назначения нет или у строки нет
+               пары) и "threshold" (матрица той же формы: на сколько должно улучшиться
+               число; null у выбранных и запрещённых ячеек и у тех, которых не берёт ни
+               одно назначение); числа там не меньше 0. Матрица — не больше
+               25 000 000 ячеек
   --time K     выполнить расчёт K раз и вывести в стандартный поток ошибок
                медиану времени одного расчёта в микросекундах (без чтения
                входных данных)
@@ -205,6 +228,8 @@ struct TOptions {
   bool classic = false;  // --method classic
   bool steps = false;
   int timeRuns = 0;
+  int best = 0;         // --best K: how many of the best assignments to list, or 0
+  bool ranges = false;  // --ranges
   std::string file = "-";
 };
 
@@ -270,6 +295,22 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
         options.steps = true;
       } else if (IsExerciseOption(arg)) {
         throw EUsage(Cat(arg, " задаёт упражнение: нужен и --generate N"));
+      } else if (arg == "--best" || arg.starts_with("--best=")) {
+        std::string value;
+        if (arg == "--best") {
+          if (i + 1 == argc) throw EUsage("после --best нужно число назначений");
+          value = argv[++i];
+        } else {
+          value = arg.substr(7);
+        }
+        char* end = nullptr;
+        errno = 0;
+        const long long parsed = std::strtoll(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || errno != 0 || parsed < 1 || parsed > MaxBestCount)
+          throw EUsage(Cat("после --best нужно число назначений от 1 до ", std::to_string(MaxBestCount), ", а не '", value, "'"));
+        options.best = static_cast<int>(parsed);
+      } else if (arg == "--ranges") {
+        options.ranges = true;
       } else if (arg == "--time") {
         if (i + 1 == argc) throw EUsage("после --time нужно число запусков");
         options.timeRuns = ParseRunCount(argv[++i]);
@@ -404,13 +445,16 @@ std::string LineName(const char* noun, int number, const std::vector<std::string
   return text;
 }
 
-void PrintPlain(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, const TProblem& problem,
-                const TCalculation& calculation, const TSolution& solution) {
-  out << "Результат: " << IntToStr(solution.Total) << '\n';
+// The lines of one assignment: a line per assigned row (its column and number, and their
+// names when the input gave them), then the rows and the columns left over.
+void PrintAssignment(std::ostream& out, const TReadMatrix& matrix, const TProblem& problem,
+                     const std::vector<int>& columnOfRow) {
   const bool names = !matrix.RowNames.empty();
+  std::vector<char> assigned(static_cast<std::size_t>(problem.Columns), 0);
   for (int r = 0; r < problem.Rows; ++r) {
-    const int c = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+    const int c = columnOfRow[static_cast<std::size_t>(r)];
     if (c == Unassigned) continue;
+    assigned[static_cast<std::size_t>(c)] = 1;
     out << r + 1 << '\t' << c + 1 << '\t' << IntToStr(problem.At(r, c));
     if (names) {
       out << '\t' << matrix.RowNames[static_cast<std::size_t>(r)] << '\t'
@@ -420,13 +464,18 @@ void PrintPlain(std::ostream& out, const TOptions& options, const TReadMatrix& m
   }
   // The rows or the columns left over are named, one per line.
   for (int r = 0; r < problem.Rows; ++r) {
-    if (solution.ColumnOfRow[static_cast<std::size_t>(r)] == Unassigned)
+    if (columnOfRow[static_cast<std::size_t>(r)] == Unassigned)
       out << LineName("строка", r + 1, matrix.RowNames) << ": не назначена\n";
   }
   for (int c = 0; c < problem.Columns; ++c) {
-    if (solution.RowOfColumn[static_cast<std::size_t>(c)] == Unassigned)
-      out << LineName("столбец", c + 1, matrix.ColumnNames) << ": не назначен\n";
+    if (!assigned[static_cast<std::size_t>(c)]) out << LineName("столбец", c + 1, matrix.ColumnNames) << ": не назначен\n";
   }
+}
+
+void PrintPlain(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, const TProblem& problem,
+                const TCalculation& calculation, const TSolution& solution) {
+  out << "Результат: " << IntToStr(solution.Total) << '\n';
+  PrintAssignment(out, matrix, problem, solution.ColumnOfRow);
   if (options.grid) {
     const int order = std::max(problem.Rows, problem.Columns);
     std::string line;
@@ -439,6 +488,117 @@ void PrintPlain(std::ostream& out, const TOptions& options, const TReadMatrix& m
       line += '\n';
       out << line;
     }
+  }
+}
+
+// What the planner asked besides the optimum: the best assignments and the cost ranges,
+// each present when asked for.
+struct TAfterOptimum {
+  std::optional<TBestAssignments> Best;
+  std::optional<TCostRanges> Ranges;
+};
+
+// A signed change of an entry, as a reader writes it: "+5", "-3", "0".
+std::string SignedAmount(std::int64_t amount) { return amount > 0 ? Cat("+", IntToStr(amount)) : IntToStr(amount); }
+
+// One block per listed assignment: its place, its total and its difference to the best,
+// then its lines.
+void PrintBest(std::ostream& out, const TReadMatrix& matrix, const TProblem& problem, const TBestAssignments& best) {
+  const std::size_t count = best.Assignments.size();
+  const std::int64_t first = best.Assignments.front().Total;
+  for (std::size_t k = 0; k < count; ++k) {
+    const TRankedAssignment& a = best.Assignments[k];
+    out << "Назначение " << k + 1 << " из " << count << ": сумма " << IntToStr(a.Total) << ", разница "
+        << SignedAmount(a.Total - first) << '\n';
+    PrintAssignment(out, matrix, problem, a.ColumnOfRow);
+  }
+}
+
+// The ranges as a reader of the problem's own direction reads them: the chosen cells with
+// how far each may change (up when minimising, down when maximising), then the matrix of
+// how far each other cell must change (the other way) before an optimum takes it.
+void PrintRanges(std::ostream& out, const TReadMatrix& matrix, const TProblem& problem, const TSolution& solution,
+                 const TCostRanges& ranges) {
+  const std::int64_t worse = problem.Type == TProblemType::Minimum ? 1 : -1;
+  const bool names = !matrix.RowNames.empty();
+  out << (problem.Type == TProblemType::Minimum
+              ? "Устойчивость: на сколько может вырасти число выбранной ячейки, а назначение останется оптимальным\n"
+              : "Устойчивость: на сколько может уменьшиться число выбранной ячейки, а назначение останется "
+                "оптимальным\n");
+  for (int r = 0; r < problem.Rows; ++r) {
+    const int c = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+    if (c == Unassigned) continue;
+    const std::int64_t amount = ranges.Tolerance[static_cast<std::size_t>(r)];
+    out << r + 1 << '\t' << c + 1 << '\t' << IntToStr(problem.At(r, c)) << '\t'
+        << (amount == TCostRanges::None ? std::string("без предела") : SignedAmount(worse * amount));
+    if (names) {
+      out << '\t' << matrix.RowNames[static_cast<std::size_t>(r)] << '\t'
+          << matrix.ColumnNames[static_cast<std::size_t>(c)];
+    }
+    out << '\n';
+  }
+  out << (problem.Type == TProblemType::Minimum
+              ? "Порог: на сколько должно уменьшиться число невыбранной ячейки, чтобы её взяло оптимальное назначение"
+              : "Порог: на сколько должно вырасти число невыбранной ячейки, чтобы её взяло оптимальное назначение")
+      << " (* — выбранная, - — запрещённая, нет — её не берёт ни одно назначение)\n";
+  std::string line;
+  for (int r = 0; r < problem.Rows; ++r) {
+    line.clear();
+    for (int c = 0; c < problem.Columns; ++c) {
+      if (c > 0) line += '\t';
+      const std::int64_t amount = ranges.Threshold[problem.Index(r, c)];
+      if (solution.ColumnOfRow[static_cast<std::size_t>(r)] == c) {
+        line += '*';
+      } else if (problem.IsForbidden(r, c)) {
+        line += '-';
+      } else if (amount == TCostRanges::None) {
+        line += "нет";
+      } else {
+        line += SignedAmount(-worse * amount);
+      }
+    }
+    line += '\n';
+    out << line;
+  }
+}
+
+// "best": the listed assignments; "tolerance" and "threshold": the ranges, as amounts of 0
+// or more, null where there is none.
+void AddAfterOptimum(nlohmann::ordered_json& result, const TProblem& problem, const TAfterOptimum& after) {
+  const auto columnsOf = [](const std::vector<int>& columnOfRow) {
+    nlohmann::ordered_json columns = nlohmann::ordered_json::array();
+    for (const int c : columnOfRow) {
+      if (c == Unassigned)
+        columns.push_back(nullptr);
+      else
+        columns.push_back(c + 1);
+    }
+    return columns;
+  };
+  const auto amountOf = [](std::int64_t amount) {
+    return amount == TCostRanges::None ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(amount);
+  };
+  if (after.Best) {
+    nlohmann::ordered_json best = nlohmann::ordered_json::array();
+    for (const TRankedAssignment& a : after.Best->Assignments) {
+      nlohmann::ordered_json item;
+      item["total"] = a.Total;
+      item["columns"] = columnsOf(a.ColumnOfRow);
+      best.push_back(std::move(item));
+    }
+    result["best"] = std::move(best);
+  }
+  if (after.Ranges) {
+    nlohmann::ordered_json tolerance = nlohmann::ordered_json::array();
+    for (const std::int64_t amount : after.Ranges->Tolerance) tolerance.push_back(amountOf(amount));
+    result["tolerance"] = std::move(tolerance);
+    nlohmann::ordered_json threshold = nlohmann::ordered_json::array();
+    for (int r = 0; r < problem.Rows; ++r) {
+      nlohmann::ordered_json row = nlohmann::ordered_json::array();
+      for (int c = 0; c < problem.Columns; ++c) row.push_back(amountOf(after.Ranges->Threshold[problem.Index(r, c)]));
+      threshold.push_back(std::move(row));
+    }
+    result["threshold"] = std::move(threshold);
   }
 }
 
@@ -484,7 +644,7 @@ TCalculationInput WindowInput(const TProblem& problem, TProblemType type) {
 }
 
 void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, const TProblem& problem,
-               const TCalculation& calculation, const TSolution& solution) {
+               const TCalculation& calculation, const TSolution& solution, const TAfterOptimum& after) {
   // Fields in the order they are documented, on one line.
   const bool square = problem.Rows == problem.Columns;
   const int order = std::max(problem.Rows, problem.Columns);
@@ -536,6 +696,7 @@ void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& ma
     result["steps"] = WindowStepsJson(record);
     if (record.Finish) result["finish"] = WindowFinishJson(record);
   }
+  AddAfterOptimum(result, problem, after);
   // Text that is not valid UTF-8 is written with U+FFFD rather than failing the output.
   out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
@@ -559,19 +720,24 @@ std::string PaddingNote(const TReadMatrix& matrix) {
 // Writes the report of the calculation to options.report: the window's method watched on
 // a rerun of the same numbers, or the classic method's solution as it stands; false, with
 // the reason on standard error, when the file cannot be written.
+// `stability`: the section on the solution's stability to add at the end, or empty.
 bool WriteReport(const TReadMatrix& matrix, const TProblem& problem, const TOptions& options,
-                 const std::string& name, const TClassicSolution* classic) {
+                 const std::string& name, const TClassicSolution* classic, const std::string& stability) {
+  std::string document;
   if (classic != nullptr) {
     const TReportLabels labels{.Source = name, .Note = PaddingNote(matrix), .RowNames = matrix.RowNames,
                                .ColumnNames = matrix.ColumnNames};
-    return WriteReportFile(options.report, RenderClassicReport(*classic, labels), std::cerr);
+    document = RenderClassicReport(*classic, labels);
+  } else {
+    TCalculationInput input = WindowInput(problem, options.type);
+    input.Source = name;
+    input.Note = PaddingNote(matrix);
+    input.RowNames = matrix.RowNames;
+    input.ColumnNames = matrix.ColumnNames;
+    document = RenderHtmlReport(RecordCalculation(input));
   }
-  TCalculationInput input = WindowInput(problem, options.type);
-  input.Source = name;
-  input.Note = PaddingNote(matrix);
-  input.RowNames = matrix.RowNames;
-  input.ColumnNames = matrix.ColumnNames;
-  return WriteReportFile(options.report, RenderHtmlReport(RecordCalculation(input)), std::cerr);
+  if (!stability.empty()) AddReportSection(document, stability);
+  return WriteReportFile(options.report, document, std::cerr);
 }
 
 // No assignment avoids the forbidden cells: the lines that prove it, on standard error
@@ -678,6 +844,11 @@ int main(int argc, char** argv) {
               << ": такой документ никому не помог бы; без этого параметра матрица решается\n";
     return 2;
   }
+  if (options.ranges && static_cast<std::int64_t>(matrix.RowCount) * matrix.ColumnCount > MaxRangeCells) {
+    std::cerr << "hungarian-solve: --ranges считает пороги для матриц не больше чем из " << MaxRangeCells
+              << " ячеек" << shape() << "; без этого параметра матрица решается\n";
+    return 2;
+  }
   const TProblem problem = MakeProblem(matrix, options.type);
   // The window's method where the result must match "Расчёт" step by step and cell by
   // cell: square matrices it takes, and whatever the steps are shown of. The classic
@@ -694,11 +865,6 @@ int main(int argc, char** argv) {
                          "запусков")
               << ": " << micros << " мкс на один расчёт\n";
   }
-
-  // The window's report is made on a rerun of its own, before the calculation; the
-  // classic one is the calculation's own solution.
-  if (!options.report.empty() && kind != TMethodKind::Classic && !WriteReport(matrix, problem, options, name, nullptr))
-    return 1;
 
   TCalculation calculation(problem, kind);
   const TSolution* solution = nullptr;
@@ -718,17 +884,44 @@ int main(int argc, char** argv) {
   } else {
     solution = &calculation.Run();
   }
+  // What the planner asked besides the optimum, from the solution just found.
+  TAfterOptimum after;
+  if (solution->Feasible) {
+    if (options.best > 0) after.Best = FindBestAssignments(problem, *solution, options.best);
+    if (options.ranges || !options.report.empty()) after.Ranges = ComputeCostRanges(problem, *solution);
+  }
+  // The window's report is made on a rerun of its own; the classic one is the
+  // calculation's own solution.
+  if (!options.report.empty()) {
+    std::string stability;
+    if (after.Ranges) {
+      stability = RenderStabilitySection(TStabilityData{.Problem = &problem, .Solution = solution,
+                                                        .Ranges = &*after.Ranges,
+                                                        .Best = after.Best ? &*after.Best : nullptr,
+                                                        .RowNames = matrix.RowNames,
+                                                        .ColumnNames = matrix.ColumnNames});
+    }
+    if (!WriteReport(matrix, problem, options, name, calculation.Classic(), stability)) return 1;
+  }
   if (const TClassicSolution* classic = calculation.Classic()) {
-    if (!options.report.empty() && !WriteReport(matrix, problem, options, name, classic)) return 1;
     // The classic method stops before its first step when there is no assignment.
     if (options.trace && classic->Feasible) PrintClassicTrace(options.json ? std::cerr : std::cout, *classic);
   }
   if (!solution->Feasible) return ReportInfeasible(options, matrix, solution->Hall, name);
+  if (after.Best && after.Best->Truncated) {
+    std::cerr << "hungarian-solve: " << name << ": найдено только "
+              << CountOf(after.Best->Assignments.size(), "назначение", "назначения", "назначений")
+              << " из " << options.best << ": для остальных не хватило бы памяти (предел "
+              << DefaultBestMemory / (1024 * 1024) << " МиБ)\n";
+  }
+  if (!options.ranges) after.Ranges.reset();
 
   if (options.json) {
-    PrintJson(std::cout, options, matrix, problem, calculation, *solution);
+    PrintJson(std::cout, options, matrix, problem, calculation, *solution, after);
   } else {
     PrintPlain(std::cout, options, matrix, problem, calculation, *solution);
+    if (after.Best) PrintBest(std::cout, matrix, problem, *after.Best);
+    if (after.Ranges) PrintRanges(std::cout, matrix, problem, *solution, *after.Ranges);
   }
   std::cout.flush();
   return std::cout ? 0 : 1;

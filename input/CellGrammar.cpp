@@ -85,3 +85,25 @@ bool ConvertCell(std::string_view cell, bool forbiddenAdmitted, std::int32_t& va
     return false;
   }
 }
+
+bool HasIntegerForm(std::string_view cell) {
+  std::size_t pos = 0;
+  while (pos < cell.size() && cell[pos] == ' ') ++pos;
+  if (pos < cell.size() && (cell[pos] == '+' || cell[pos] == '-')) ++pos;
+  std::string_view rest = cell.substr(pos);
+  bool hex = false;
+  if (rest.starts_with("0x") || rest.starts_with("0X")) {
+    rest.remove_prefix(2);
+    hex = true;
+  } else if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X')) {
+    rest.remove_prefix(1);
+    hex = true;
+  }
+  if (rest.empty()) return false;
+  for (const char ch : rest) {
+    const bool digit = ch >= '0' && ch <= '9';
+    const bool hexLetter = (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+    if (!digit && !(hex && hexLetter)) return false;
+  }
+  return true;
+}

@@ -18,6 +18,11 @@ bool MayBecomeForbiddenMark(std::string_view prefix);
 // `prefix` goes. A character out of place, or digits already beyond 32 bits, settle it.
 bool CannotBecomeInteger(std::string_view prefix);
 
+// Whether `cell` has the form of a number that StrToInt reads (blanks, a sign, decimal
+// digits or a hexadecimal prefix and digits), whatever its value: a cell of that form that
+// does not convert is a number beyond 32 bits.
+bool HasIntegerForm(std::string_view cell);
+
 // A sign and one to ten decimal digits, nothing else: the cells of almost every file,
 // read on a short path. False for anything else, which ConvertCell then reads.
 inline bool ShortDecimal(std::string_view cell, std::int32_t& value) {

@@ -57,15 +57,25 @@ void TMatrixAssembler::FailMark(const TLineMark& mark, const std::string& detail
   Fail(mark.number, whole, Cat("\"", QuoteForMessage(whole), "\": ", detail));
 }
 
-// A cell that is no number: in StrToInt's words (what the window's error box says,
-// without its closing full stop), unless it is merely too long.
-void TMatrixAssembler::FailCell(int line, std::string_view cell, std::uint64_t length, bool firstLine) const {
+// A cell that is no number, with its place ("столбец 3: ") and what is wrong with it:
+// empty, digits beyond the 32-bit range, or no number at all; unless it is merely too long.
+void TMatrixAssembler::FailCell(int line, std::string_view cell, std::uint64_t length, bool firstLine,
+                                std::size_t column) const {
+  const std::string place =
+      column == 0 ? std::string()
+                  : Cat(stage_ == EStage::OrLibrary ? "число " : "столбец ", Num(column), ": ");
   if (length > MaxCellBytes && !CannotBecomeInteger(cell) &&
       !(options_.Forbidden && MayBecomeForbiddenMark(cell))) {
-    Fail(line, cell, Cat("'", QuoteForMessage(cell), "': в ячейке больше ", Num(MaxCellBytes),
+    Fail(line, cell, Cat(place, "'", QuoteForMessage(cell), "': в ячейке больше ", Num(MaxCellBytes),
                          " байт, а столько не нужно ни числу, ни названию"));
   }
-  EMatrixReadError error(file_, line, Shorten(cell), Cat("'", QuoteForMessage(cell), "' is not a valid integer value"));
+  const std::string_view trimmed = TrimBlanks(cell);
+  const std::string why = trimmed.empty()           ? std::string("пустая ячейка")
+                          : HasIntegerForm(cell) ? Cat("'", QuoteForMessage(cell),
+                                                          "' — число вне 32-битного целого: от -2147483648 до 2147483647")
+                                                    : Cat("'", QuoteForMessage(cell), "' — не целое число");
+  EMatrixReadError error(file_, line, Shorten(cell), Cat(place, why));
+  error.Column = static_cast<int>(column);
   const std::string_view start = TrimBlanks(cell);
   error.MayBeNames = firstLine && !options_.Names && !start.empty() &&
                      std::string_view("0123456789+-$").find(start[0]) == std::string_view::npos;
@@ -76,11 +86,11 @@ void TMatrixAssembler::FailCell(int line, std::string_view cell, std::uint64_t l
 // In a row it waits for the end of the line: a wrong count of cells in the row is named
 // first, as it says more; and with names a tab later in the line may yet make the cells
 // so far one name.
-void TMatrixAssembler::CellFault(std::string_view text, std::uint64_t length) {
+void TMatrixAssembler::CellFault(std::string_view text, std::uint64_t length, std::size_t column) {
   const bool firstLine = lineIndex_ == 0;
-  if (stage_ == EStage::Single || stage_ == EStage::OrLibrary) FailCell(line_.Number, text, length, firstLine);
-  SetPending([this, cell = std::string(text), length, number = line_.Number, firstLine] {
-    FailCell(number, cell, length, firstLine);
+  if (stage_ == EStage::Single || stage_ == EStage::OrLibrary) FailCell(line_.Number, text, length, firstLine, column);
+  SetPending([this, cell = std::string(text), length, number = line_.Number, firstLine, column] {
+    FailCell(number, cell, length, firstLine, column);
   }, EPending::Cell);
 }
 
@@ -124,7 +134,14 @@ void TMatrixAssembler::AddNumber(std::string_view text, std::uint64_t length) {
   std::int32_t value = 0;
   bool forbidden = false;
   if (length > MaxCellBytes || !ConvertCell(text, options_.Forbidden, value, forbidden)) {
-    CellFault(text, length);
+    if (options_.TextCells && length <= MaxCellBytes) {
+      if (matrix_.Cells.empty()) firstIsText_ = true;
+      if (!matrix_.Forbidden.empty()) matrix_.Forbidden.push_back(false);
+      matrix_.Cells.push_back(0);
+      matrix_.Texts.emplace_back(text);
+      return;
+    }
+    CellFault(text, length, lineCells_ - (options_.Names ? 1 : 0));
     return;
   }
   // Forbidden is filled in only from the first forbidden cell on (and to the end by
@@ -289,15 +306,16 @@ void TMatrixAssembler::CheckOpenCell(std::string_view text, std::uint64_t length
                                    Num(static_cast<std::uint64_t>(matrix_.Order)), " нужно ровно ", Numbers(expected_)));
     }
   }
+  const std::size_t column = lineCells_ + 1 - (options_.Names ? 1 : 0);
   if (length > MaxCellBytes) {
-    CellFault(text, length);
+    CellFault(text, length, column);
     return;
   }
   // A fault only once its quote is cut short: a shorter one may still be the start of a
-  // longer faulty cell, quoted otherwise.
-  if (length <= kQuoteLimit) return;
+  // longer faulty cell, quoted otherwise. Texts are cells too when they are kept.
+  if (length <= kQuoteLimit || options_.TextCells) return;
   if (options_.Forbidden && MayBecomeForbiddenMark(text)) return;
-  if (CannotBecomeInteger(text)) CellFault(text, length);
+  if (CannotBecomeInteger(text)) CellFault(text, length, column);
 }
 
 // Whether the open cell of the line is a name.
@@ -310,7 +328,7 @@ bool TMatrixAssembler::NextIsName() const {
 
 // The first cell, a line of its own, is the order of an OR-Library text.
 void TMatrixAssembler::BecomeOrLibrary() {
-  if (firstForbidden_) FailCell(firstLine_, firstText_, firstText_.size(), true);
+  if (firstForbidden_ || firstIsText_) FailCell(firstLine_, firstText_, firstText_.size(), true, 1);
   const std::int32_t order = firstValue_;
   if (order < 0 || order > OrderLimit()) {
     Fail(firstLine_, firstText_,
@@ -446,7 +464,8 @@ void TMatrixAssembler::Resplit(std::string_view prefix, std::uint64_t length) {
     const TLineMark* bad = nullptr;
     for (const TLineMark* mark : {&firstSeveral_, &firstBadAlone_})
       if (*mark && (bad == nullptr || mark->number < bad->number)) bad = mark;
-    if (bad != nullptr) FailCell(bad->number, bad->text, bad->length, bad->number == firstLine_);
+    if (bad != nullptr && !(options_.TextCells && bad->length <= MaxCellBytes))
+      FailCell(bad->number, bad->text, bad->length, bad->number == firstLine_, 1);
   } else {
     if (firstSeveral_) FailMark(firstSeveral_, "в строке только название: в строках матрицы после названия должны быть числа");
     if (header_) {

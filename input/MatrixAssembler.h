@@ -96,8 +96,9 @@ class TMatrixAssembler {
                          bool orderAboveRange = false) const;
   [[noreturn]] void FailLine(const std::string& detail, bool orderAboveRange = false) const;
   [[noreturn]] void FailMark(const TLineMark& mark, const std::string& detail) const;
-  [[noreturn]] void FailCell(int line, std::string_view cell, std::uint64_t length, bool firstLine) const;
-  void CellFault(std::string_view text, std::uint64_t length);
+  [[noreturn]] void FailCell(int line, std::string_view cell, std::uint64_t length, bool firstLine,
+                             std::size_t column = 0) const;
+  void CellFault(std::string_view text, std::uint64_t length, std::size_t column);
   std::string CountText(std::size_t count, std::size_t most) const;
   int OrderLimit() const { return std::min(options_.MaxRows, options_.MaxColumns); }
 
@@ -121,6 +122,7 @@ class TMatrixAssembler {
   std::string firstText_;
   std::int32_t firstValue_ = 0;
   bool firstForbidden_ = false;
+  bool firstIsText_ = false;     // with TextCells, the first cell is no number
   std::uint64_t expected_ = 0;   // numbers an OR-Library order calls for
   bool orderFits_ = false;       // with Unbalanced, lines of one cell: the first a possible order
   TLineMark extraNumber_;        // ... and the number beyond its k x k, if any

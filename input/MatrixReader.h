@@ -78,6 +78,10 @@ struct TReadOptions {
   // Keep each cell's text in TReadMatrix::Texts (the window shows them in its grid).
   // Without it Texts stays empty, and a large matrix takes 4 bytes and a bit per cell.
   bool KeepTexts = false;
+  // With KeepTexts: a cell that is not a number (empty, a word, a number beyond 32 bits)
+  // is kept as its text and reads as 0, as the window's grid holds any text until a
+  // calculation converts it. The order of an OR-Library text must still be a number.
+  bool TextCells = false;
   // The largest number of rows and of columns accepted (a square matrix: the largest
   // order is the smaller of the two). Larger input is refused with OrderAboveRange set,
   // as soon as it is certain.
@@ -125,6 +129,11 @@ class EMatrixReadError : public std::runtime_error {
   std::string File;
   int Line;
   std::string Text;
+  // What is wrong, without the file and line; for a cell, its place in the line: the
+  // column of a row (from 1), or the count of the number in an OR-Library line; 0 when
+  // the fault is not one cell's.
+  std::string Detail;
+  int Column = 0;
   // The fault is a cell of the first non-blank line that is not a number and does not
   // begin like one (a digit, a sign, "$"), read without TReadOptions::Names: that line
   // may well hold names.

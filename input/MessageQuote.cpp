@@ -94,4 +94,5 @@ EMatrixReadError::EMatrixReadError(std::string file, int line, std::string text,
     : std::runtime_error(Cat(line > 0 ? Cat(file, ":", std::to_string(line)) : file, ": ", detail)),
       File(std::move(file)),
       Line(line),
-      Text(std::move(text)) {}
+      Text(std::move(text)),
+      Detail(detail) {}

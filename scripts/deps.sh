@@ -20,5 +20,6 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translation
 # test checks the desktop entry (desktop-file-utils) and packs with cpack (dpkg-dev, file);
 # scripts/hostile-input measures with /usr/bin/time (time); Debian's lintian checks the
 # package; the report tests print to PDF and read it back with pdftotext and pdfinfo
-# (poppler-utils).
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev chromium poppler-utils python3-scipy desktop-file-utils dpkg-dev file time lintian)
+# (poppler-utils); the build makes the manual pages with help2man, and the install test
+# validates the AppStream metadata with appstreamcli (appstream).
+TEST_PACKAGES=(help2man appstream libgtest-dev libbenchmark-dev clang libclang-rt-14-dev chromium poppler-utils python3-scipy desktop-file-utils dpkg-dev file time lintian)

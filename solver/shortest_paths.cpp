@@ -14,8 +14,8 @@
 //
 // The costs. c is the entry when minimising, and ~entry = -entry - 1 when maximising: the
 // greatest total of the entries is the least of these, less n; ~ keeps every c in 32
-// bits. Forbidden cells are absent edges: no step of any search relaxes through them
-// (their copy holds Absent, whose keys can never be taken, see Relax).
+// bits. Forbidden cells are absent edges: a bit set beside the costs marks them, and no
+// step of any search relaxes through them (their key is Beyond, see Relax).
 //
 // The start. Square problems without forbidden cells start as Jonker and Volgenant's do:
 // column reduction (v = each target's least cost, each target matched to the source where
@@ -41,10 +41,10 @@
 //   at all times; a matched source's u = c - v is below 2^47.4, a free one's is 0 or its
 //   least cost (|u| < 2^31).
 // - Hence d = c - u - v < 2^48.4, a distance is below D + d < 2^49, and the keys of the
-//   search, 2 * distance + 1, lie within +-2^51, far inside 64 bits, below the marks
-//   Beyond (2^60), Aside and Absent (2^61): a key formed with an Absent cost or an Aside
-//   offset is above Beyond and below 2^63 (see Relax). Totals are below 20 000 * 2^31 <
-//   2^46. So 64-bit arithmetic is exact everywhere, at every order up to 20 000.
+//   search, 4 * distance + a kind of 0 to 2, lie within +-2^52, far inside 64 bits, below
+//   the marks Beyond (2^60) and Aside (2^61): a key formed with an Aside offset is
+//   2^61 +- 2^52, above Beyond and below 2^63 (see Relax). Totals are below 20 000 *
+//   2^31 < 2^46. So 64-bit arithmetic is exact everywhere, at every order up to 20 000.
 //
 // Termination. Each search settles one target per step and never settles one twice, so it
 // ends after at most m steps, with a free target (a path) or with nothing reachable left
@@ -53,11 +53,44 @@
 // reduction is bounded by a step budget per pass; each of its steps keeps the invariants,
 // so stopping it anywhere is safe.
 //
+// Ties. A search costs one pass over the targets (O(m)) per target it settles, so what
+// it costs is how many it settles; Dijkstra's algorithm is exact whichever of the
+// targets at the least distance it takes, and that choice is where an input can make a
+// search slow: a block of targets tied at some distance whose sources reach nothing new
+// there (a dead end), settled in full before the one target beside it that leads on,
+// and again by the next search, and the next. The engine takes ties so that no order of
+// the lines can do that (Join):
+// - A free target at the least distance ends the search at once: its key is the least.
+// - Otherwise the search goes depth first through the ties: of the targets at the least
+//   distance it takes one the previous step reached at that distance, the last reached
+//   first, before any reached earlier. So by the time a search leaves a target's
+//   descendants at that distance (the targets its source reached there, theirs, and so
+//   on), it has settled them all: every target the search settles at the sink's
+//   distance D lies on the path or has settled every descendant at D without finding a
+//   free one.
+// - Such a target, settled at D and off the path, is passed: until a search settles it
+//   again, it is taken after every target not passed at the same distance (the kind in
+//   its key), here and among the ones a step reaches. A target settled below D or on the
+//   path is not passed.
+// The count. In a search, a target settled at D off the path that was not passed becomes
+// passed, and a passed one stops being so only by lying on a path or below D. Hence over
+// a solve the searches settle at most m + 2 (P + L) + Q targets, P the targets on their
+// paths, L those settled below the sink's distance, and Q the passed targets settled
+// again at the sink's distance, which happens only when no target not passed is left at
+// that distance where the search stands. A block of ties that only leads back into
+// itself (every source of it reaching nothing else at that distance) is settled in full
+// once and then skipped by every search that finds its free target at that distance:
+// the block of zeros beside bridge rows (a row at each end of a bridge, one of them
+// reaching the whole block) costs the searches at most m settled targets and 4 more per
+// search (P = 2 a search, L = Q = 0), where taking ties in the order of the targets would
+// settle the whole block in every search.
+//
 // Speed. Every scan reads a source's costs contiguously: the problem's own entries where
-// the sources are its rows, else a transposed copy (4 bytes a cell; 8 with forbidden
-// cells, see BuildCosts). A step of a search is one branch-free pass over the targets in
-// 64-bit lanes that relaxes and finds the least key together, built for AVX-512 (with
-// masked stores, RelaxAvx512), AVX2 and plain x86-64 and picked at run time.
+// the sources are its rows, else a transposed copy (4 bytes a cell), and with forbidden
+// cells a bit a cell in the same layout (see BuildCosts). A step of a search is one
+// branch-free pass over the targets in 64-bit lanes that relaxes and finds the least key
+// together, built for AVX-512 (with masked stores, RelaxAvx512), AVX2 and plain x86-64
+// and picked at run time.
 #include "shortest_paths.h"
 
 #include <algorithm>
@@ -79,12 +112,15 @@ using TValue = std::int64_t;
 
 constexpr TValue Beyond = TValue{1} << 60;  // the key of a target not reached, or settled
 constexpr TValue Aside = TValue{1} << 61;   // minus the offset of a settled target
-constexpr TValue Absent = TValue{1} << 61;  // the wide copy's doubled cost at a forbidden cell
 // The scans go in blocks of Block targets, a whole number of the widest groups of vectors.
 constexpr int Block = 16;
 // Augmenting row reduction takes at most this many steps per free source and pass before
 // it leaves the rest to the searches.
 constexpr int RowReductionSteps = 4;
+// The last two bits of a key: how a target at the least distance is preferred.
+constexpr TValue FreeTarget = 0;
+constexpr TValue MatchedTarget = 1;
+constexpr TValue PassedTarget = 2;
 
 // W 64-bit integers handled as one vector, and W 32-bit ones to widen into it.
 typedef TValue TLanes4 __attribute__((vector_size(4 * sizeof(TValue))));
@@ -104,25 +140,16 @@ struct TVector<8> {
   using Half = THalf8;
 };
 
-// Twice the costs at `at`, as W lanes, the narrow ones flipped by `flip` first (-1 to
-// maximise: ~entry; 0 to minimise); the wide copy holds its costs doubled and flipped.
-template <int W, typename TEntry>
-inline __attribute__((always_inline)) typename TVector<W>::T Doubled(const TEntry* at, std::int32_t flip) {
+// Four times the costs at `at`, as W lanes, flipped by `flip` first (-1 to maximise:
+// ~entry; 0 to minimise).
+template <int W>
+inline __attribute__((always_inline)) typename TVector<W>::T Quadrupled(const std::int32_t* at, std::int32_t flip) {
   using TLanes = typename TVector<W>::T;
-  TLanes lanes;
-  if constexpr (sizeof(TEntry) == sizeof(std::int32_t)) {
-    typename TVector<W>::Half half;
-    std::memcpy(&half, at, sizeof half);
-    lanes = __builtin_convertvector(half ^ flip, TLanes);
-    return lanes + lanes;
-  } else {
-    (void)flip;
-    std::memcpy(&lanes, at, sizeof lanes);
-    return lanes;
-  }
+  typename TVector<W>::Half half;
+  std::memcpy(&half, at, sizeof half);
+  return __builtin_convertvector(half ^ flip, TLanes) << 2;
 }
-inline TValue Doubled(std::int32_t cost, std::int32_t flip) { return 2 * TValue{cost ^ flip}; }
-inline TValue Doubled(std::int64_t cost, std::int32_t) { return cost; }
+inline TValue Quadrupled(std::int32_t cost, std::int32_t flip) { return 4 * TValue{cost ^ flip}; }
 
 template <int W>
 inline __attribute__((always_inline)) typename TVector<W>::T Load(const TValue* at) {
@@ -142,6 +169,15 @@ inline __attribute__((always_inline)) typename TVector<W>::T LaneNumbers() {
   return lanes;
 }
 
+// Whether target j of a source whose forbidden bits are `bits` is forbidden.
+inline bool IsForbidden(const std::uint64_t* bits, int j) { return ((bits[j >> 6] >> (j & 63)) & 1) != 0; }
+// The forbidden bits of targets j..j+W-1 (j a multiple of W), one lane each: 1 or 0.
+template <int W>
+inline __attribute__((always_inline)) typename TVector<W>::T ForbiddenLanes(const std::uint64_t* bits, int j) {
+  using TLanes = typename TVector<W>::T;
+  return ((TLanes{} + static_cast<TValue>(bits[j >> 6] >> (j & 63))) >> LaneNumbers<W>()) & 1;
+}
+
 // Where the vectors stop: the targets from there on (fewer than a block) go one at a time,
 // so that a scan never reads past a source's last cost.
 inline int VectorPart(int count) { return count / Block * Block; }
@@ -155,19 +191,25 @@ struct TTwoLeast {
   int At1, At2;
 };
 
-// The targets first..count-1 relaxed one at a time, after a step's vectors: a target wins
-// over `least` only with a smaller key, so the first of the least keys stays taken.
-template <typename TEntry>
-inline __attribute__((always_inline)) TLeast RelaxOneByOne(const TEntry* __restrict costs, std::int32_t flip,
-                                                          int source, TValue base, TValue* __restrict key,
-                                                          int* __restrict from, const TValue* __restrict offset,
-                                                          int first, int count, TLeast least) {
+// The targets first..count-1 relaxed one at a time, after a step's vectors (or all of
+// them, for the plain build): a target wins over `least` only with a smaller key, so the
+// first of the least keys stays taken; a target whose key drops below `limit` is added to
+// found.
+template <bool Masked>
+inline __attribute__((always_inline)) TLeast RelaxOneByOne(const std::int32_t* __restrict costs,
+                                                          const std::uint64_t* __restrict bits, std::int32_t flip,
+                                                          int source, TValue base, TValue limit,
+                                                          TValue* __restrict key, int* __restrict from,
+                                                          const TValue* __restrict offset, int first, int count,
+                                                          TLeast least, TValue* __restrict found, int& founds) {
   for (int j = first; j < count; ++j) {
-    const TValue via = base + Doubled(costs[j], flip) - offset[j];
+    TValue via = base + Quadrupled(costs[j], flip) - offset[j];
+    if constexpr (Masked) via = IsForbidden(bits, j) ? Beyond : via;
     const bool shorter = via < key[j];
     const TValue lowered = shorter ? via : key[j];
     key[j] = lowered;
     from[j] = shorter ? source : from[j];
+    if (shorter && via < limit) found[founds++] = j;
     const bool better = lowered < least.Key;
     least.Key = better ? lowered : least.Key;
     least.At = better ? j : least.At;
@@ -176,29 +218,36 @@ inline __attribute__((always_inline)) TLeast RelaxOneByOne(const TEntry* __restr
 }
 
 // One step of a search: the paths through source `source`, whose keys at target j are
-// base + 2 c(source, j) - offset[j], lower the targets' keys; returns the least key after
-// it and, of the targets that have it, the first. A target's key is 2 * its distance +
-// (1 when it is matched), so of the targets at the least distance a free one is taken.
-// offset[j] is 2 v_j - (1 when matched) for a target still to settle, and -Aside for a
-// settled one, which puts every new key there above Beyond: its key (Beyond) never
-// changes and is never taken while a key below Beyond is left. A forbidden cell's Absent
-// does the same. So a step relaxes only allowed cells to targets still to settle, and a
-// least key of Beyond or more says that nothing more is reachable.
+// base + 4 c(source, j) - offset[j], lower the targets' keys; returns the least key after
+// it and, of the targets that have it, the first, and adds to found (in increasing order)
+// the targets whose key dropped below `limit`. A target's key is 4 * its distance + its
+// kind (FreeTarget, MatchedTarget or PassedTarget), so of the targets at the least
+// distance a free one is taken, and a passed one last. offset[j] is 4 v_j - its kind for
+// a target still to settle, and -Aside for a settled one, which puts every new key there
+// above Beyond: its key (Beyond) never changes and is never taken while a key below
+// Beyond is left. A forbidden cell's key is Beyond, which lowers nothing. So a step
+// relaxes only allowed cells to targets still to settle, and a least key of Beyond or
+// more says that nothing more is reachable.
 // The targets go W at a time in G groups whose least keys are kept apart (so the
 // comparisons of one do not wait on another), and the lanes are merged at the end; a lane
 // keeps its first target of least key, and the merge takes the least (key, target). The
 // last targets, after the vectors, go one at a time and win only with a smaller key.
-template <typename TEntry, int W, int G>
-inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict costs, std::int32_t flip, int source,
-                                                  TValue base, TValue* __restrict key, int* __restrict from,
-                                                  const TValue* __restrict offset, const int* __restrict live,
-                                                  int count) {
+// The targets brought below limit are rare (each at most once a search): the vectors
+// only note that some were, and a second look at the keys and origins lists them.
+template <bool Masked, int W, int G>
+inline __attribute__((always_inline)) TLeast Relax(const std::int32_t* __restrict costs,
+                                                  const std::uint64_t* __restrict bits, std::int32_t flip,
+                                                  int source, TValue base, TValue limit, TValue* __restrict key,
+                                                  int* __restrict from, const TValue* __restrict offset,
+                                                  const int* __restrict live, int count, TValue* __restrict found,
+                                                  int& founds) {
   TLeast least{std::numeric_limits<TValue>::max(), 0};
   int first = 0;  // where the one-at-a-time part starts
   if constexpr (W > 1) {
     static_assert(Block % (W * G) == 0);
     using TLanes = typename TVector<W>::T;
     TLanes bestKey[G], bestAt[G], at[G];
+    TLanes reached = TLanes{};
     for (int g = 0; g < G; ++g) {
       bestKey[g] = TLanes{} + std::numeric_limits<TValue>::max();
       bestAt[g] = TLanes{};
@@ -212,11 +261,13 @@ inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict cost
       }
       for (int g = 0; g < G; ++g) {
         const int j = k + g * W;
-        const TLanes via = base + Doubled<W>(costs + j, flip) - Load<W>(offset + j);
+        TLanes via = base + Quadrupled<W>(costs + j, flip) - Load<W>(offset + j);
+        if constexpr (Masked) via = ForbiddenLanes<W>(bits, j) != 0 ? TLanes{} + Beyond : via;
         TLanes lowered = Load<W>(key + j);
         const TLanes shorter = via < lowered;
         lowered = shorter ? via : lowered;
         Store<W>(key + j, lowered);
+        reached |= shorter & (via < limit);
         using THalf = typename TVector<W>::Half;
         THalf origin;
         std::memcpy(&origin, from + j, sizeof origin);
@@ -228,6 +279,11 @@ inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict cost
         at[g] += G * W;
       }
     }
+    bool any = false;
+    for (int i = 0; i < W; ++i) any = any || reached[i] != 0;
+    if (any)  // a key lowered by this source (each source is taken once a search)
+      for (int j = 0; j < first; ++j)
+        if (key[j] < limit && from[j] == source) found[founds++] = j;
     // The lanes merged as one number each, key * 2^16 + target, where the key lies within
     // +-2^46 (as it does unless the costs are huge); else lane by lane.
     constexpr TValue Clamp = TValue{1} << 46;
@@ -248,7 +304,8 @@ inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict cost
             least = TLeast{bestKey[g][i], static_cast<int>(bestAt[g][i])};
     }
   }
-  return RelaxOneByOne(costs, flip, source, base, key, from, offset, first, count, least);
+  return RelaxOneByOne<Masked>(costs, bits, flip, source, base, limit, key, from, offset, first, count, least, found,
+                               founds);
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -261,15 +318,17 @@ inline __attribute__((always_inline)) TLeast Relax(const TEntry* __restrict cost
 #endif
 // Relax written out in AVX-512 instructions, which the vector types above cannot say: the
 // keys and origins are stored only in the lanes whose key dropped (masked stores), so a
-// late step of a long search, which lowers few keys, writes almost nothing. Not inlined:
-// a call per step from the AVX-512 version of the search. Decides exactly as Relax.
-template <typename TEntry>
-__attribute__((target(Avx512Features), noinline)) TLeast RelaxAvx512(const TEntry* __restrict costs,
-                                                                      std::int32_t flip, int source, TValue base,
-                                                                      TValue* __restrict key, int* __restrict from,
-                                                                      const TValue* __restrict offset,
-                                                                      const int* __restrict live, int count) {
+// late step of a long search, which lowers few keys, writes almost nothing; a forbidden
+// cell's lane is left out of the masks, and the targets brought below limit are
+// compressed straight into found. Not inlined: a call per step from the AVX-512 version
+// of the search. Decides exactly as Relax.
+template <bool Masked>
+__attribute__((target(Avx512Features), noinline)) TLeast RelaxAvx512(
+    const std::int32_t* __restrict costs, const std::uint64_t* __restrict bits, std::int32_t flip, int source,
+    TValue base, TValue limit, TValue* __restrict key, int* __restrict from, const TValue* __restrict offset,
+    const int* __restrict live, int count, TValue* __restrict found, int& founds) {
   const __m512i bases = _mm512_set1_epi64(base);
+  const __m512i limits = _mm512_set1_epi64(limit);
   const __m256i flips = _mm256_set1_epi32(flip);
   const __m256i sources = _mm256_set1_epi32(source);
   const __m512i step = _mm512_set1_epi64(16);
@@ -279,6 +338,7 @@ __attribute__((target(Avx512Features), noinline)) TLeast RelaxAvx512(const TEntr
     bestAt[g] = _mm512_setzero_si512();
     at[g] = _mm512_setr_epi64(8 * g, 8 * g + 1, 8 * g + 2, 8 * g + 3, 8 * g + 4, 8 * g + 5, 8 * g + 6, 8 * g + 7);
   }
+  int count32 = founds;
   const int first = VectorPart(count);
   static_assert(Block == 16);
   for (int k = 0; k < first; k += 16) {
@@ -288,26 +348,33 @@ __attribute__((target(Avx512Features), noinline)) TLeast RelaxAvx512(const TEntr
     }
     for (int g = 0; g < 2; ++g) {
       const int j = k + 8 * g;
-      __m512i doubled;
-      if constexpr (sizeof(TEntry) == sizeof(std::int32_t)) {
-        const __m512i cost = _mm512_cvtepi32_epi64(
-            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(costs + j)), flips));
-        doubled = _mm512_add_epi64(cost, cost);
-      } else {
-        doubled = _mm512_loadu_si512(costs + j);
-      }
-      const __m512i via = _mm512_sub_epi64(_mm512_add_epi64(bases, doubled), _mm512_loadu_si512(offset + j));
+      const __m512i cost = _mm512_cvtepi32_epi64(
+          _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(costs + j)), flips));
+      const __m512i via =
+          _mm512_sub_epi64(_mm512_add_epi64(bases, _mm512_slli_epi64(cost, 2)), _mm512_loadu_si512(offset + j));
       const __m512i old = _mm512_loadu_si512(key + j);
-      const __mmask8 shorter = _mm512_cmplt_epi64_mask(via, old);
+      __mmask8 shorter;
+      if constexpr (Masked) {
+        const auto allowed = static_cast<__mmask8>(~(bits[j >> 6] >> (j & 63)));
+        shorter = _mm512_mask_cmplt_epi64_mask(allowed, via, old);
+      } else {
+        shorter = _mm512_cmplt_epi64_mask(via, old);
+      }
       _mm512_mask_storeu_epi64(key + j, shorter, via);
       _mm256_mask_storeu_epi32(from + j, shorter, sources);
-      const __m512i lowered = _mm512_min_epi64(via, old);
+      const __mmask8 reached = _mm512_mask_cmplt_epi64_mask(shorter, via, limits);
+      if (reached != 0) {
+        _mm512_mask_compressstoreu_epi64(found + count32, reached, at[g]);
+        count32 += __builtin_popcount(reached);
+      }
+      const __m512i lowered = _mm512_mask_mov_epi64(old, shorter, via);
       const __mmask8 better = _mm512_cmplt_epi64_mask(lowered, bestKey[g]);
       bestKey[g] = _mm512_mask_mov_epi64(bestKey[g], better, lowered);
       bestAt[g] = _mm512_mask_mov_epi64(bestAt[g], better, at[g]);
       at[g] = _mm512_add_epi64(at[g], step);
     }
   }
+  founds = count32;
   alignas(64) TValue keys[16];
   alignas(64) TValue ats[16];
   for (int g = 0; g < 2; ++g) {
@@ -318,16 +385,19 @@ __attribute__((target(Avx512Features), noinline)) TLeast RelaxAvx512(const TEntr
   for (int i = 0; i < 16; ++i)
     if (keys[i] < least.Key || (keys[i] == least.Key && ats[i] < least.At))
       least = TLeast{keys[i], static_cast<int>(ats[i])};
-  return RelaxOneByOne(costs, flip, source, base, key, from, offset, first, count, least);
+  return RelaxOneByOne<Masked>(costs, bits, flip, source, base, limit, key, from, offset, first, count, least, found,
+                               founds);
 }
 #pragma GCC diagnostic pop
 #endif
 
-// The two least keys 2 c(source, j) - offset[j] over a source's targets, in the order of
-// (key, target): with offset as in Relax, the two cheapest targets under v, a free one
-// before a matched one at the same reduced cost.
-template <typename TEntry, int W>
-inline __attribute__((always_inline)) TTwoLeast TwoLeast(const TEntry* __restrict costs, std::int32_t flip,
+// The two least keys 4 c(source, j) - offset[j] over a source's allowed targets, in the
+// order of (key, target): with offset as in Relax, the two cheapest targets under v, a
+// free one before a matched one at the same reduced cost. Forbidden cells count as
+// Beyond.
+template <bool Masked, int W>
+inline __attribute__((always_inline)) TTwoLeast TwoLeast(const std::int32_t* __restrict costs,
+                                                        const std::uint64_t* __restrict bits, std::int32_t flip,
                                                         const TValue* __restrict offset, int count) {
   constexpr TValue Most = std::numeric_limits<TValue>::max();
   TTwoLeast two{Most, Most, 0, 0};
@@ -349,7 +419,8 @@ inline __attribute__((always_inline)) TTwoLeast TwoLeast(const TEntry* __restric
     TLanes at = LaneNumbers<W>();
     first = VectorPart(count);
     for (int j = 0; j < first; j += W) {
-      const TLanes key = Doubled<W>(costs + j, flip) - Load<W>(offset + j);
+      TLanes key = Quadrupled<W>(costs + j, flip) - Load<W>(offset + j);
+      if constexpr (Masked) key = ForbiddenLanes<W>(bits, j) != 0 ? TLanes{} + Beyond : key;
       const TLanes below1 = key < key1;
       const TLanes below2 = key < key2;
       key2 = below1 ? key1 : below2 ? key : key2;
@@ -363,23 +434,27 @@ inline __attribute__((always_inline)) TTwoLeast TwoLeast(const TEntry* __restric
       take(key2[i], static_cast<int>(at2[i]));
     }
   }
-  for (int j = first; j < count; ++j) take(Doubled(costs[j], flip) - offset[j], j);
+  for (int j = first; j < count; ++j) {
+    TValue key = Quadrupled(costs[j], flip) - offset[j];
+    if constexpr (Masked) key = IsForbidden(bits, j) ? Beyond : key;
+    take(key, j);
+  }
   return two;
 }
 
-// Column reduction's pass over one source: where its doubled cost is below least[j], it
-// becomes least[j] and the source at[j]. Sources come in increasing order, so the first
-// source of least cost stays.
-template <typename TEntry, int W>
-inline __attribute__((always_inline)) void LowerLeast(const TEntry* __restrict costs, std::int32_t flip,
-                                                     TValue source, TValue* __restrict least,
-                                                     TValue* __restrict at, int count) {
+// Column reduction's pass over one source: where its quadrupled cost is below least[j],
+// it becomes least[j] and the source at[j]. Sources come in increasing order, so the
+// first source of least cost stays.
+template <int W>
+inline __attribute__((always_inline)) void LowerLeast(const std::int32_t* __restrict costs, std::int32_t flip,
+                                                     TValue source, TValue* __restrict least, TValue* __restrict at,
+                                                     int count) {
   int first = 0;
   if constexpr (W > 1) {
     using TLanes = typename TVector<W>::T;
     first = VectorPart(count);
     for (int j = 0; j < first; j += W) {
-      const TLanes cost = Doubled<W>(costs + j, flip);
+      const TLanes cost = Quadrupled<W>(costs + j, flip);
       const TLanes current = Load<W>(least + j);
       const TLanes below = cost < current;
       Store<W>(least + j, below ? cost : current);
@@ -387,7 +462,7 @@ inline __attribute__((always_inline)) void LowerLeast(const TEntry* __restrict c
     }
   }
   for (int j = first; j < count; ++j) {
-    const TValue cost = Doubled(costs[j], flip);
+    const TValue cost = Quadrupled(costs[j], flip);
     const bool below = cost < least[j];
     least[j] = below ? cost : least[j];
     at[j] = below ? source : at[j];
@@ -396,11 +471,24 @@ inline __attribute__((always_inline)) void LowerLeast(const TEntry* __restrict c
 
 }  // namespace
 
-// The routines of a solve, over the copy of type TEntry, with vectors of W lanes in G
-// groups; always inlined into one function per target (below).
+// The routines of a solve, with forbidden cells (Masked) or without, with vectors of W
+// lanes in G groups; always inlined into one function per target (below).
 struct TShortestPathKernels {
-  template <typename TEntry>
-  static const TEntry* Costs(const TShortestPathSolver& solver);
+  static const std::uint64_t* Bits(const TShortestPathSolver& s, int source) {
+    return s.ForbiddenBits ? s.ForbiddenBits.get() + static_cast<std::size_t>(source) * s.BitPitch : nullptr;
+  }
+  static const std::int32_t* Row(const TShortestPathSolver& s, int source) {
+    return s.Narrow + static_cast<std::size_t>(source) * s.Pitch;
+  }
+  // The kind of target j in a key (Relax): free, matched, or matched and passed.
+  static TValue Kind(const TShortestPathSolver& s, int j) {
+    return s.SourceOfTarget[static_cast<std::size_t>(j)] < 0 ? FreeTarget
+           : s.Passed[static_cast<std::size_t>(j)] != 0     ? PassedTarget
+                                                             : MatchedTarget;
+  }
+  static void SetOffset(TShortestPathSolver& s, int j) {
+    s.Offset[static_cast<std::size_t>(j)] = 4 * s.TargetPotential[static_cast<std::size_t>(j)] - Kind(s, j);
+  }
 
   // Assigns source i to target j (j was free or is taken from its holder, who becomes
   // free), keeping the offset of j in step.
@@ -409,7 +497,7 @@ struct TShortestPathKernels {
     if (holder >= 0) s.TargetOfSource[static_cast<std::size_t>(holder)] = -1;
     s.TargetOfSource[static_cast<std::size_t>(i)] = j;
     s.SourceOfTarget[static_cast<std::size_t>(j)] = i;
-    s.Offset[static_cast<std::size_t>(j)] = 2 * s.TargetPotential[static_cast<std::size_t>(j)] - 1;
+    SetOffset(s, j);
   }
 
   // Row reduction, for rectangular problems and those with forbidden cells: v = 0, u = each
@@ -417,19 +505,17 @@ struct TShortestPathKernels {
   // (of several cheapest, a free one: the keys of TwoLeast). d = c - u - v >= 0 at every
   // allowed cell, 0 on the matched ones. A source with no allowed cell stays free with
   // u = 0; its search reports it. O(n m).
-  template <typename TEntry, int W>
+  template <bool Masked, int W>
   static __attribute__((always_inline)) void ReduceRows(TShortestPathSolver& s) {
-    const TEntry* costs = Costs<TEntry>(s);
     for (int j = 0; j < s.Targets; ++j) s.Offset[static_cast<std::size_t>(j)] = 0;
     s.FreeSources.clear();
     for (int i = 0; i < s.Sources; ++i) {
-      const TTwoLeast two = TwoLeast<TEntry, W>(costs + static_cast<std::size_t>(i) * s.Pitch, s.Flip, s.Offset.data(),
-                                                 s.Targets);
+      const TTwoLeast two = TwoLeast<Masked, W>(Row(s, i), Bits(s, i), s.Flip, s.Offset.data(), s.Targets);
       if (two.Key1 >= Beyond) {
         s.FreeSources.push_back(i);
         continue;
       }
-      s.SourcePotential[static_cast<std::size_t>(i)] = two.Key1 >> 1;
+      s.SourcePotential[static_cast<std::size_t>(i)] = two.Key1 >> 2;
       if (s.SourceOfTarget[static_cast<std::size_t>(two.At1)] < 0)
         Match(s, i, two.At1);
       else
@@ -452,29 +538,27 @@ struct TShortestPathKernels {
   // keeps "every matched source's target is a cheapest one under v", so u = c - v of the
   // match gives d >= 0 everywhere; the step budget only leaves more to the searches.
   // O(n m) per pass and per reduction.
-  template <typename TEntry, int W>
+  template <int W>
   static __attribute__((always_inline)) void StartSquare(TShortestPathSolver& s) {
-    const TEntry* costs = Costs<TEntry>(s);
     const int n = s.Sources;
-    const std::size_t pitch = s.Pitch;
     TValue* least = s.Key.data();
     TValue* at = s.Distance.data();
     for (int j = 0; j < n; ++j) {
       least[j] = Beyond;
       at[j] = 0;
     }
-    for (int i = 0; i < n; ++i) LowerLeast<TEntry, W>(costs + static_cast<std::size_t>(i) * pitch, s.Flip, i, least, at, n);
+    for (int i = 0; i < n; ++i) LowerLeast<W>(Row(s, i), s.Flip, i, least, at, n);
     std::vector<int> matches(static_cast<std::size_t>(n), 0);
     for (int j = n - 1; j >= 0; --j) {
       const int i = static_cast<int>(at[j]);
-      s.TargetPotential[static_cast<std::size_t>(j)] = least[j] >> 1;
-      s.Offset[static_cast<std::size_t>(j)] = 2 * s.TargetPotential[static_cast<std::size_t>(j)];
+      s.TargetPotential[static_cast<std::size_t>(j)] = least[j] >> 2;
+      SetOffset(s, j);
       const int held = s.TargetOfSource[static_cast<std::size_t>(i)];
       if (matches[static_cast<std::size_t>(i)]++ == 0) {
         Match(s, i, j);
       } else if (s.TargetPotential[static_cast<std::size_t>(j)] < s.TargetPotential[static_cast<std::size_t>(held)]) {
         s.SourceOfTarget[static_cast<std::size_t>(held)] = -1;
-        s.Offset[static_cast<std::size_t>(held)] = 2 * s.TargetPotential[static_cast<std::size_t>(held)];
+        SetOffset(s, held);
         Match(s, i, j);
       }
     }
@@ -484,10 +568,10 @@ struct TShortestPathKernels {
         s.FreeSources.push_back(i);
       } else if (matches[static_cast<std::size_t>(i)] == 1 && n >= 2) {
         const int j1 = s.TargetOfSource[static_cast<std::size_t>(i)];
-        const TTwoLeast two = TwoLeast<TEntry, W>(costs + static_cast<std::size_t>(i) * pitch, s.Flip, s.Offset.data(), n);
-        const TValue margin = (two.At1 == j1 ? two.Key2 : two.Key1) >> 1;
+        const TTwoLeast two = TwoLeast<false, W>(Row(s, i), nullptr, s.Flip, s.Offset.data(), n);
+        const TValue margin = (two.At1 == j1 ? two.Key2 : two.Key1) >> 2;
         s.TargetPotential[static_cast<std::size_t>(j1)] -= margin;
-        s.Offset[static_cast<std::size_t>(j1)] = 2 * s.TargetPotential[static_cast<std::size_t>(j1)] - 1;
+        SetOffset(s, j1);
       }
     }
     if (n < 2) return;
@@ -501,9 +585,9 @@ struct TShortestPathKernels {
       while (k < count) {
         const int i = free[static_cast<std::size_t>(k++)];
         ++steps;
-        const TTwoLeast two = TwoLeast<TEntry, W>(costs + static_cast<std::size_t>(i) * pitch, s.Flip, s.Offset.data(), n);
-        const TValue u1 = two.Key1 >> 1;
-        const TValue u2 = two.Key2 >> 1;
+        const TTwoLeast two = TwoLeast<false, W>(Row(s, i), nullptr, s.Flip, s.Offset.data(), n);
+        const TValue u1 = two.Key1 >> 2;
+        const TValue u2 = two.Key2 >> 2;
         int j = two.At1;
         int holder = s.SourceOfTarget[static_cast<std::size_t>(j)];
         if (u1 < u2) {
@@ -529,132 +613,145 @@ struct TShortestPathKernels {
   // and the potentials are brought up to date once at the end, so that a step costs one
   // pass (Relax). A path through a settled target's source is no shorter than that
   // target's distance (reduced costs are >= 0 beyond the first cell), so a settled
-  // target's distance and origin are final. Returns false, with the settled targets in
+  // target's distance and origin are final, whichever of the targets at the least
+  // distance is taken. Returns false, with the settled targets in
   // Settled[0..FailedSettled), when no free target is reachable.
+  // Of the targets at the least distance (see the file's head on ties): a free one ends
+  // the search at once; else the last ones the previous step reached at that distance
+  // (Stack), depth first, those not passed before those passed; else the first of least
+  // key (a new distance, or the targets reached at it before it was the least).
   // The new potentials: u_s0 += D (the sink's distance), each settled target's v drops and
   // its source's u rises by D - its distance; d stays >= 0 (a settled target was no
-  // farther than D, a target left was no nearer) and becomes 0 along the path.
-  template <typename TEntry, int W, int G>
+  // farther than D, a target left was no nearer) and becomes 0 along the path. A target
+  // settled at D off the path is passed from then on; every other settled one is not.
+  template <bool Masked, int W, int G>
   static __attribute__((always_inline)) bool Join(TShortestPathSolver& s, int s0) {
-    const TEntry* costs = Costs<TEntry>(s);
-    const std::size_t pitch = s.Pitch;
     const int count = s.Targets;
     TValue* key = s.Key.data();
     int* from = s.From.data();
     TValue* offset = s.Offset.data();
     TValue* u = s.SourcePotential.data();
     TValue* v = s.TargetPotential.data();
+    TValue* found = s.Found.data();
+    int* stack = s.Stack.data();
     for (int j = 0; j < count; ++j) key[j] = Beyond;
     int* live = s.Live.data();
     for (int b = 0; b < count / Block; ++b) live[b] = Block;
     int settled = 0;
+    int depth = 0;  // targets on the stack
     int source = s0;
     TValue reach = 0;
+    TValue limit = std::numeric_limits<TValue>::min();  // the start's step stacks nothing
     int sink = -1;
     for (;;) {
-      const TEntry* row = costs + static_cast<std::size_t>(source) * pitch;
-      const TValue base = 2 * (reach - u[source]);
+      const std::int32_t* row = Row(s, source);
+      const std::uint64_t* bits = Bits(s, source);
+      const TValue base = 4 * (reach - u[source]);
+      int founds = 0;
       TLeast least;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
       if constexpr (W == 8)
-        least = RelaxAvx512(row, s.Flip, source, base, key, from, offset, live, count);
+        least = RelaxAvx512<Masked>(row, bits, s.Flip, source, base, limit, key, from, offset, live, count, found,
+                                    founds);
       else
 #endif
-        least = Relax<TEntry, W, G>(row, s.Flip, source, base, key, from, offset, live, count);
-      if (least.Key >= Beyond) {
-        s.FailedSource = s0;
-        s.FailedSettled = settled;
-        return false;
+        least = Relax<Masked, W, G>(row, bits, s.Flip, source, base, limit, key, from, offset, live, count, found,
+                                    founds);
+      // The passed ones first, so that the others come off the stack before them.
+      for (const TValue kind : {PassedTarget, MatchedTarget})
+        for (int k = 0; k < founds; ++k) {
+          const auto j = static_cast<int>(found[k]);
+          if ((key[j] & 3) == kind) stack[depth++] = j;
+        }
+      int j;
+      if (depth > 0 && least.Key != 4 * reach + FreeTarget) {
+        j = stack[--depth];
+      } else {
+        if (least.Key >= Beyond) {
+          s.FailedSource = s0;
+          s.FailedSettled = settled;
+          s.Settles += settled;
+          return false;
+        }
+        j = least.At;
+        reach = least.Key >> 2;
       }
-      const int j = least.At;
-      reach = least.Key >> 1;
       s.Distance[static_cast<std::size_t>(j)] = reach;
       key[j] = Beyond;
       offset[j] = -Aside;
       --live[j / Block];
       s.Settled[static_cast<std::size_t>(settled++)] = j;
-      if ((least.Key & 1) == 0) {
+      if (s.SourceOfTarget[static_cast<std::size_t>(j)] < 0) {
         sink = j;
         break;
       }
       source = s.SourceOfTarget[static_cast<std::size_t>(j)];
+      limit = 4 * reach + 4;
     }
+    s.Settles += settled;
     u[s0] += reach;
     for (int k = 0; k < settled; ++k) {
       const int j = s.Settled[static_cast<std::size_t>(k)];
       const TValue lift = reach - s.Distance[static_cast<std::size_t>(j)];
       v[j] -= lift;
       if (j != sink) u[s.SourceOfTarget[static_cast<std::size_t>(j)]] += lift;
+      s.Passed[static_cast<std::size_t>(j)] = lift == 0 ? 1 : 0;
     }
     for (int j = sink;;) {
       const int i = from[j];
       const int previous = s.TargetOfSource[static_cast<std::size_t>(i)];
       s.SourceOfTarget[static_cast<std::size_t>(j)] = i;
       s.TargetOfSource[static_cast<std::size_t>(i)] = j;
+      s.Passed[static_cast<std::size_t>(j)] = 0;
       if (i == s0) break;
       j = previous;
     }
-    for (int k = 0; k < settled; ++k) {
-      const int j = s.Settled[static_cast<std::size_t>(k)];
-      offset[j] = 2 * v[j] - 1;
-    }
+    for (int k = 0; k < settled; ++k) SetOffset(s, s.Settled[static_cast<std::size_t>(k)]);
     return true;
   }
 
   // A whole solve: the start, then a search for every source left free. The matched
   // sources' u is set from their match first (the start keeps only v for them).
-  template <typename TEntry, int W, int G>
+  template <bool Masked, int W, int G>
   static __attribute__((always_inline)) bool Run(TShortestPathSolver& s) {
-    const TEntry* costs = Costs<TEntry>(s);
-    if (s.Sources == s.Targets && !s.Sparse) {
-      StartSquare<TEntry, W>(s);
+    if (s.Sources == s.Targets && !Masked) {
+      StartSquare<W>(s);
       for (int i = 0; i < s.Sources; ++i) {
         const int j = s.TargetOfSource[static_cast<std::size_t>(i)];
         s.SourcePotential[static_cast<std::size_t>(i)] =
-            j < 0 ? 0
-                  : Doubled(costs[static_cast<std::size_t>(i) * s.Pitch + static_cast<std::size_t>(j)], s.Flip) / 2 -
-                        s.TargetPotential[static_cast<std::size_t>(j)];
+            j < 0 ? 0 : (Row(s, i)[j] ^ s.Flip) - s.TargetPotential[static_cast<std::size_t>(j)];
       }
     } else {
-      ReduceRows<TEntry, W>(s);
+      ReduceRows<Masked, W>(s);
     }
     for (const int i : s.FreeSources)
-      if (!Join<TEntry, W, G>(s, i)) return false;
+      if (!Join<Masked, W, G>(s, i)) return false;
     return true;
   }
 };
 
-template <>
-const std::int32_t* TShortestPathKernels::Costs<std::int32_t>(const TShortestPathSolver& solver) {
-  return solver.Narrow;
-}
-template <>
-const std::int64_t* TShortestPathKernels::Costs<std::int64_t>(const TShortestPathSolver& solver) {
-  return solver.WideCosts.get();
-}
-
 namespace {
 
-// A version of the whole solve for each target and copy; the package runs on any x86-64.
-// The AVX-512 version also takes the 256-bit forms of its masked operations (VL, BW, DQ:
-// every processor with AVX-512 since 2017 has them).
+// A version of the whole solve for each target and kind of problem; the package runs on
+// any x86-64. The AVX-512 version also takes the 256-bit forms of its masked operations
+// (VL, BW, DQ: every processor with AVX-512 since 2017 has them).
 using TRun = bool (*)(TShortestPathSolver&);
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target(Avx512Features))) bool RunNarrowAvx512(TShortestPathSolver& s) {
-  return TShortestPathKernels::Run<std::int32_t, 8, 2>(s);
+__attribute__((target(Avx512Features))) bool RunDenseAvx512(TShortestPathSolver& s) {
+  return TShortestPathKernels::Run<false, 8, 2>(s);
 }
-__attribute__((target(Avx512Features))) bool RunWideAvx512(TShortestPathSolver& s) {
-  return TShortestPathKernels::Run<std::int64_t, 8, 2>(s);
+__attribute__((target(Avx512Features))) bool RunMaskedAvx512(TShortestPathSolver& s) {
+  return TShortestPathKernels::Run<true, 8, 2>(s);
 }
-__attribute__((target("avx2"))) bool RunNarrowAvx2(TShortestPathSolver& s) {
-  return TShortestPathKernels::Run<std::int32_t, 4, 2>(s);
+__attribute__((target("avx2"))) bool RunDenseAvx2(TShortestPathSolver& s) {
+  return TShortestPathKernels::Run<false, 4, 2>(s);
 }
-__attribute__((target("avx2"))) bool RunWideAvx2(TShortestPathSolver& s) {
-  return TShortestPathKernels::Run<std::int64_t, 4, 2>(s);
+__attribute__((target("avx2"))) bool RunMaskedAvx2(TShortestPathSolver& s) {
+  return TShortestPathKernels::Run<true, 4, 2>(s);
 }
 #endif
-bool RunNarrowPlain(TShortestPathSolver& s) { return TShortestPathKernels::Run<std::int32_t, 1, 1>(s); }
-bool RunWidePlain(TShortestPathSolver& s) { return TShortestPathKernels::Run<std::int64_t, 1, 1>(s); }
+bool RunDensePlain(TShortestPathSolver& s) { return TShortestPathKernels::Run<false, 1, 1>(s); }
+bool RunMaskedPlain(TShortestPathSolver& s) { return TShortestPathKernels::Run<true, 1, 1>(s); }
 
 bool Avx512() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -674,13 +771,13 @@ bool Avx2() {
 #endif
 }
 
-TRun RunFor(TScanVersion version, bool wide) {
+TRun RunFor(TScanVersion version, bool masked) {
   if (version == TScanVersion::Widest) version = Avx512() ? TScanVersion::Avx512 : Avx2() ? TScanVersion::Avx2 : TScanVersion::Plain;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (version == TScanVersion::Avx512) return wide ? RunWideAvx512 : RunNarrowAvx512;
-  if (version == TScanVersion::Avx2) return wide ? RunWideAvx2 : RunNarrowAvx2;
+  if (version == TScanVersion::Avx512) return masked ? RunMaskedAvx512 : RunDenseAvx512;
+  if (version == TScanVersion::Avx2) return masked ? RunMaskedAvx2 : RunDenseAvx2;
 #endif
-  return wide ? RunWidePlain : RunNarrowPlain;
+  return masked ? RunMaskedPlain : RunDensePlain;
 }
 
 }  // namespace
@@ -695,11 +792,43 @@ bool TShortestPathSolver::Runs(TScanVersion version) {
   return false;
 }
 
+namespace {
+
+// The marks of `forbidden` from mark `first` on, `width` of them (1 to 64), as the bits of
+// a word from the lowest up. A word at a time where the standard library keeps the marks
+// so (libstdc++: mark k in bit k % 64 of word k / 64 of 64-bit words), else a mark at a
+// time.
+std::uint64_t ForbiddenWord(const std::vector<bool>& forbidden, std::size_t first, int width) {
+#if defined(__GLIBCXX__)
+  static_assert(sizeof(std::_Bit_type) == sizeof(std::uint64_t));
+  const std::_Bit_type* words = forbidden.begin()._M_p;
+  const std::size_t at = first / 64;
+  const int shift = static_cast<int>(first % 64);
+  std::uint64_t word = words[at] >> shift;
+  if (shift != 0 && shift + width > 64) word |= static_cast<std::uint64_t>(words[at + 1]) << (64 - shift);
+  return width == 64 ? word : word & ((std::uint64_t{1} << width) - 1);
+#else
+  std::uint64_t word = 0;
+  for (int k = 0; k < width; ++k) word |= static_cast<std::uint64_t>(forbidden[first + static_cast<std::size_t>(k)]) << k;
+  return word;
+#endif
+}
+
+// Whether any cell is forbidden, a word of marks at a time.
+bool AnyForbidden(const std::vector<bool>& forbidden) {
+  for (std::size_t k = 0; k < forbidden.size(); k += 64)
+    if (ForbiddenWord(forbidden, k, static_cast<int>(std::min<std::size_t>(64, forbidden.size() - k))) != 0)
+      return true;
+  return false;
+}
+
+}  // namespace
+
 TShortestPathSolver::TShortestPathSolver(const TProblem& problem, TScanVersion version)
     : Problem(problem), Version(Runs(version) ? version : TScanVersion::Widest) {
   Transposed = problem.Rows > problem.Columns;
   Maximum = problem.Type == TProblemType::Maximum;
-  Sparse = problem.HasForbidden();
+  Sparse = AnyForbidden(problem.Forbidden);
   Sources = std::min(problem.Rows, problem.Columns);
   Targets = std::max(problem.Rows, problem.Columns);
   if (Sources == 0) return;
@@ -716,23 +845,25 @@ TShortestPathSolver::TShortestPathSolver(const TProblem& problem, TScanVersion v
   Settled.resize(targets);
   Live.resize(targets / Block + 1);
   FreeSources.reserve(static_cast<std::size_t>(Sources));
+  Passed.resize(targets);
+  Stack.resize(targets);
+  Found.resize(targets);
 }
 
 // The costs as the scans read them: each source's over the targets, contiguous. A problem
-// with no more rows than columns and no forbidden cell is read where it stands (fresh
-// memory is costly to touch: a copy of 20 000 x 20 000 cells takes seconds to fault in).
-// Tall problems are transposed in tiles, so that both the reads and the writes stay within
-// a few pages at a time; forbidden cells need the wide copy, whose Absent no entry reaches.
+// with no more rows than columns is read where it stands (fresh memory is costly to touch:
+// a copy of 20 000 x 20 000 cells takes seconds to fault in). Tall problems are transposed
+// in tiles, so that both the reads and the writes stay within a few pages at a time.
+// Forbidden cells are marked in a bit set of the same layout (an eighth of a byte a cell),
+// read from the problem's marks 64 at a time.
 void TShortestPathSolver::BuildCosts() {
   const std::size_t cells = static_cast<std::size_t>(Sources) * static_cast<std::size_t>(Targets);
   const std::int32_t* entries = Problem.Entries.data();
   Pitch = static_cast<std::size_t>(Targets);
-  if (!Sparse) {
-    Flip = Maximum ? -1 : 0;
-    if (!Transposed) {
-      Narrow = entries;
-      return;
-    }
+  Flip = Maximum ? -1 : 0;
+  if (!Transposed) {
+    Narrow = entries;
+  } else {
     NarrowCopy.reset(new std::int32_t[cells]);
     std::int32_t* out = NarrowCopy.get();
     constexpr int Tile = 64;
@@ -744,30 +875,38 @@ void TShortestPathSolver::BuildCosts() {
             out[static_cast<std::size_t>(i) * Pitch + static_cast<std::size_t>(j)] =
                 entries[static_cast<std::size_t>(j) * columns + static_cast<std::size_t>(i)];
     Narrow = out;
-    return;
   }
-  Flip = 0;
-  const std::int32_t flip = Maximum ? -1 : 0;
-  WideCosts.reset(new std::int64_t[cells]);
-  std::int64_t* out = WideCosts.get();
-  for (int i = 0; i < Sources; ++i) {
-    std::int64_t* row = out + static_cast<std::size_t>(i) * Pitch;
-    for (int j = 0; j < Targets; ++j) {
-      const std::size_t index = Transposed ? Problem.Index(j, i) : Problem.Index(i, j);
-      row[j] = Problem.Forbidden[index] ? Absent : 2 * TValue{entries[index] ^ flip};
+  if (!Sparse) return;
+  BitPitch = (static_cast<std::size_t>(Targets) + 63) / 64;
+  ForbiddenBits.reset(new std::uint64_t[static_cast<std::size_t>(Sources) * BitPitch]());
+  std::uint64_t* bits = ForbiddenBits.get();
+  const std::size_t columns = static_cast<std::size_t>(Problem.Columns);
+  for (int r = 0; r < Problem.Rows; ++r)
+    for (std::size_t c0 = 0; c0 < columns; c0 += 64) {
+      const int width = static_cast<int>(std::min<std::size_t>(64, columns - c0));
+      std::uint64_t word = ForbiddenWord(Problem.Forbidden, static_cast<std::size_t>(r) * columns + c0, width);
+      if (!Transposed) {
+        bits[static_cast<std::size_t>(r) * BitPitch + c0 / 64] = word;
+        continue;
+      }
+      for (; word != 0; word &= word - 1) {  // a set bit at a time: column c0 + k is source, row r target
+        const auto source = c0 + static_cast<std::size_t>(__builtin_ctzll(word));
+        bits[source * BitPitch + static_cast<std::size_t>(r >> 6)] |= std::uint64_t{1} << (r & 63);
+      }
     }
-  }
 }
 
 TSolution TShortestPathSolver::Solve() {
   FailedSource = -1;
   FailedSettled = 0;
+  Settles = 0;
   if (Sources > 0) {
     std::fill(SourcePotential.begin(), SourcePotential.end(), 0);
     std::fill(TargetPotential.begin(), TargetPotential.end(), 0);
     std::fill(TargetOfSource.begin(), TargetOfSource.end(), -1);
     std::fill(SourceOfTarget.begin(), SourceOfTarget.end(), -1);
     std::fill(Offset.begin(), Offset.end(), 0);
+    std::fill(Passed.begin(), Passed.end(), 0);
     if (!RunFor(Version, Sparse)(*this)) return HallAnswer();
   }
   return Answer();

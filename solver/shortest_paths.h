@@ -16,9 +16,9 @@ enum class TScanVersion { Widest, Avx512, Avx2, Plain };
 
 class TShortestPathSolver {
  public:
-  // `problem` outlives the solver. Allocates the working state for its size: a packed
-  // copy of its entries when it has more rows than columns (4 bytes a cell) or forbidden
-  // cells (8 bytes a cell), and a few arrays per line.
+  // `problem` outlives the solver. Allocates the working state for its size: a transposed
+  // copy of its entries when it has more rows than columns (4 bytes a cell), a bit a cell
+  // marking the forbidden ones when it has any, and a few arrays per line.
   explicit TShortestPathSolver(const TProblem& problem, TScanVersion version = TScanVersion::Widest);
 
   // The optimum of the problem with the proof of it, or, when no assignment avoids the
@@ -27,6 +27,11 @@ class TShortestPathSolver {
 
   // Whether the processor runs `version` (Widest and Plain: always).
   static bool Runs(TScanVersion version);
+
+  // How many targets the searches of the last Solve settled in all (a search costs one
+  // pass over the targets per target it settles): for tests and benchmarks of the bounds
+  // in shortest_paths.cpp.
+  std::int64_t SettledTargets() const { return Settles; }
 
  private:
   friend struct TShortestPathKernels;
@@ -38,23 +43,27 @@ class TShortestPathSolver {
   // source's costs contiguous over the targets, Pitch apart.
   bool Transposed = false;
   bool Maximum = false;
-  bool Sparse = false;  // some cell is forbidden: the wide copy with Absent there
+  bool Sparse = false;  // some cell is forbidden: ForbiddenBits marks them
   int Sources = 0;
   int Targets = 0;
   std::size_t Pitch = 0;
-  // The narrow costs are the entries, read with ~ when maximising (Flip = -1): the
-  // problem's own entries when they are laid out so, else NarrowCopy, transposed. The
-  // wide costs, with forbidden cells, are a copy holding twice the cost, or Absent.
+  // The costs are the entries, read with ~ when maximising (Flip = -1): the problem's own
+  // entries when they are laid out so, else NarrowCopy, transposed. ForbiddenBits holds a
+  // bit per cell (1 = forbidden), each source's BitPitch words apart, target j at bit
+  // j % 64 of word j / 64.
   const std::int32_t* Narrow = nullptr;
   std::int32_t Flip = 0;
   std::unique_ptr<std::int32_t[]> NarrowCopy;  // allocated without being cleared: every
-  std::unique_ptr<std::int64_t[]> WideCosts;   // cell is written once
+  std::unique_ptr<std::uint64_t[]> ForbiddenBits;  // cell is written once
+  std::size_t BitPitch = 0;
 
   // The potentials of the sources and of the targets, and the matching.
   std::vector<std::int64_t> SourcePotential;
   std::vector<std::int64_t> TargetPotential;
   std::vector<int> TargetOfSource;
   std::vector<int> SourceOfTarget;
+  // Per target: whether the last search that settled it found it a dead end (see Join).
+  std::vector<char> Passed;
 
   // The search's arrays over the targets and its lists.
   std::vector<std::int64_t> Key;
@@ -64,10 +73,13 @@ class TShortestPathSolver {
   std::vector<int> Settled;
   std::vector<int> Live;  // per block of targets the vector scans take: how many still to settle
   std::vector<int> FreeSources;
+  std::vector<int> Stack;            // targets reached at the current distance, to settle
+  std::vector<std::int64_t> Found;   // the targets one step brought to the current distance
 
   // Where a search failed: the source it started from and the targets it settled.
   int FailedSource = -1;
   int FailedSettled = 0;
+  std::int64_t Settles = 0;
 
   void BuildCosts();
   TSolution Answer() const;

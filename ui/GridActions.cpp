@@ -1,6 +1,7 @@
 #include "GridActions.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QUndoStack>
@@ -20,6 +21,14 @@ QAction* MakeAction(QWidget& owner, const QString& text, const QList<QKeySequenc
   return action;
 }
 
+// The platform's "save as" keys; where it has none (Windows, the offscreen platform), the
+// key that GNOME, KDE and macOS give it.
+QList<QKeySequence> SaveAsKeys() {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+  if (keys.isEmpty()) keys << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+  return keys;
+}
+
 const QString kFilter = QStringLiteral(
     "Матрицы (*.txt *.tsv *.csv *.dat);;Все файлы (*)");
 
@@ -29,8 +38,9 @@ TGridActions::TGridActions(QWidget& window, TStringGrid& grid, TGridHistory& his
                            std::function<void(const QString&)> openRecent)
     : QObject(&window),
       Open(MakeAction(window, "Открыть…", {QKeySequence(Qt::CTRL | Qt::Key_O)}, Qt::WindowShortcut)),
-      Save(MakeAction(window, "Сохранить…", {QKeySequence(Qt::CTRL | Qt::Key_S)},
+      Save(MakeAction(window, "Сохранить", {QKeySequence(Qt::CTRL | Qt::Key_S)},
                       Qt::WindowShortcut)),
+      SaveAs(MakeAction(window, "Сохранить как…", SaveAsKeys(), Qt::WindowShortcut)),
       Copy(MakeAction(grid, "Копировать", {QKeySequence(Qt::CTRL | Qt::Key_C)},
                       Qt::WidgetWithChildrenShortcut)),
       Paste(MakeAction(grid, "Вставить", {QKeySequence(Qt::CTRL | Qt::Key_V)},
@@ -44,10 +54,10 @@ TGridActions::TGridActions(QWidget& window, TStringGrid& grid, TGridHistory& his
                       Qt::WindowShortcut)),
       window_(window),
       menu_(new QMenu(&grid)) {
-  for (QAction* a : {Open, Save, Copy, Paste, Delete, Undo, Redo}) {
+  for (QAction* a : {Open, Save, SaveAs, Copy, Paste, Delete, Undo, Redo}) {
     a->setShortcutVisibleInContextMenu(true);
     menu_->addAction(a);
-    if (a == Save) {
+    if (a == SaveAs) {
       QMenu* recent = menu_->addMenu("Недавние файлы");
       recent_ = new TRecentFiles(*recent, std::move(openRecent));
       menu_->addSeparator();
@@ -77,8 +87,8 @@ void TGridActions::UpdatePaste() {
   Paste->setEnabled(data && data->hasText());
 }
 
-QString TGridActions::AskOpenPath() {
-  QFileDialog dialog(&window_, "Открыть матрицу", QString(), kFilter);
+QString TGridActions::AskOpenPath(const QString& folder) {
+  QFileDialog dialog(&window_, "Открыть матрицу", folder, kFilter);
   dialog.setOptions(DialogOptions);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -86,12 +96,13 @@ QString TGridActions::AskOpenPath() {
   return dialog.selectedFiles().front();
 }
 
-QString TGridActions::AskSavePath() {
-  QFileDialog dialog(&window_, "Сохранить матрицу", QString(), kFilter);
+QString TGridActions::AskSavePath(const QString& folder, const QString& name) {
+  QFileDialog dialog(&window_, "Сохранить матрицу", folder, kFilter);
   dialog.setOptions(DialogOptions);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix("txt");
+  if (!name.isEmpty()) dialog.selectFile(folder.isEmpty() ? name : QDir(folder).filePath(name));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }

@@ -27,7 +27,8 @@ class TGridActions : public QObject {
                std::function<void(const QString& path)> openRecent);
 
   QAction* const Open;
-  QAction* const Save;
+  QAction* const Save;    // Ctrl+S: to the grid's file
+  QAction* const SaveAs;  // the platform's "save as" key: always asks
   QAction* const Copy;
   QAction* const Paste;
   QAction* const Delete;
@@ -42,9 +43,11 @@ class TGridActions : public QObject {
 
   // The options of the open and save dialogs (tests ask for Qt's own dialog).
   QFileDialog::Options DialogOptions;
-  // The standard dialogs: the chosen file, or the empty text when the user cancelled.
-  QString AskOpenPath();
-  QString AskSavePath();
+  // The standard dialogs, starting in `folder` (the working folder when empty), the save
+  // dialog with `name` filled in: the chosen file, or the empty text when the user
+  // cancelled.
+  QString AskOpenPath(const QString& folder);
+  QString AskSavePath(const QString& folder, const QString& name);
 
  private:
   void UpdatePaste();

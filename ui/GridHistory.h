@@ -3,7 +3,7 @@
 // Each step is one change of the grid: a paste, the typing in one cell (from the opening
 // of its editor to its closing), a Delete, an open, the result display, an acceptance
 // of another order. A step keeps the window's state as it stood before and after (grid
-// shape, MatrixBound, order box, the file the grid belongs to) and the cells whose texts
+// shape, MatrixBound, order box, the file the grid belongs to and what that file holds) and the cells whose texts
 // changed, with both texts; undo and redo set the one or the other back. An open cell
 // editor is closed, keeping its text as a step of its own, before any other step.
 #pragma once
@@ -12,9 +12,11 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CellText.h"
 #include "Grids.h"
 
 // The order as the window holds it: the grid's shape, MatrixBound and the order box; and
@@ -24,6 +26,9 @@ struct TOrderState {
   int Bound = 0;
   std::string OrderText;
   QString File;
+  // The matrix as that file holds it (or as the window started, without a file): what
+  // the cells are compared with to tell whether there is anything unsaved.
+  std::shared_ptr<const TCellBlock> Baseline;
   bool operator==(const TOrderState&) const = default;
 };
 

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <stdexcept>
 #include <string>
@@ -27,7 +26,7 @@ TReportCommand::TReportCommand(QWidget& window)
       Action(new QAction("Сохранить ход решения…", &window)),
       OpenUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
       window_(window) {
-  Action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  Action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
   Action->setShortcutContext(Qt::WindowShortcut);
   Action->setShortcutVisibleInContextMenu(true);
   Action->setEnabled(false);
@@ -47,8 +46,8 @@ void TReportCommand::Forget() {
 
 void TReportCommand::Save() {
   if (!input_) return;
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+  QString folder = StartFolder ? StartFolder() : QString();
+  if (folder.isEmpty()) folder = QDir::currentPath();
   QFileDialog dialog(&window_, "Сохранить ход решения", folder);
   dialog.setNameFilters({kWindowFilter, kClassicFilter, "Все файлы (*)"});
   dialog.setOptions(DialogOptions);

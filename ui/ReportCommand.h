@@ -21,7 +21,8 @@
 class TReportCommand : public QObject {
   Q_OBJECT
  public:
-  // Creates the action on `window` (its shortcut, Ctrl+Shift+S, acts anywhere in it).
+  // Creates the action on `window` (its shortcut, Ctrl+Shift+H, acts anywhere in it and
+  // clashes with no standard key: Ctrl+Shift+S is the platform's "save as").
   explicit TReportCommand(QWidget& window);
 
   QAction* const Action;
@@ -40,6 +41,9 @@ class TReportCommand : public QObject {
   // written.
   bool SaveTo(const QString& path, bool classic = false);
 
+  // Where the save dialog starts (the window's file dialogs' folder); the working folder
+  // when it gives the empty text.
+  std::function<QString()> StartFolder;
   // The options of the save dialog (tests ask for Qt's own dialog).
   QFileDialog::Options DialogOptions;
   // Opens the saved report; QDesktopServices::openUrl by default, which hands it to the

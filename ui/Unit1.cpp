@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <cstdint>
@@ -54,6 +55,8 @@ void TForm1::FormCreate(TObject*) {
   StringGrid1->SetRowCount(StrToInt(Edit1->Text()) + 1);
   StringGrid1->SetColCount(StrToInt(Edit1->Text()) + 1);
   report_ = new TReportCommand(*this);
+  report_->StartFolder = [this] { return DialogFolder(); };
+  baseline_ = std::make_shared<const TCellBlock>(GridBlock());
   CreateCommands();
 }
 
@@ -73,6 +76,7 @@ void TForm1::CreateCommands() {
   };
   bind(actions_->Open, &TForm1::OpenClick);
   bind(actions_->Save, &TForm1::SaveClick);
+  bind(actions_->SaveAs, &TForm1::SaveAsClick);
   bind(actions_->Copy, &TForm1::CopyCells);
   bind(actions_->Paste, &TForm1::PasteCells);
   bind(actions_->Delete, &TForm1::DeleteCells);
@@ -83,7 +87,9 @@ void TForm1::CreateCommands() {
   };
   QUndoStack& stack = history_->Stack();
   connect(&stack, &QUndoStack::indexChanged, this, [this] { UpdateTitle(); });
-  connect(&stack, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
+  // A result belongs to the problem type it was solved for: another choice ends it.
+  for (int i = 0; i < RadioGroup1->Count(); ++i)
+    connect(RadioGroup1->Buttons(i), &QRadioButton::toggled, this, [this] { hasResult_ = false; });
   actions_->Menu().addSeparator();
   actions_->AddMenuItem(report_->Action);
 }
@@ -163,6 +169,7 @@ void TForm1::BitBtn1Click(TObject*) {
       RadioGroup1->Buttons(0)->Checked() ? TProblemType::Maximum : TProblemType::Minimum;
   const std::int64_t total = Calculate(type);
   report_->Remember(type);
+  calculated_ = GridBlock();
   hasResult_ = true;
   resultRevision_ = StringGrid1->Revision();
   ShowMessage("Результат: " + IntToStr(total));
@@ -179,10 +186,18 @@ void TForm1::BitBtn2Click(TObject*) {
     ShowMessage(kNoResult);
     return;
   }
+  // What the display writes, and what it was computed from, are known before the grid
+  // changes, so that the title never shows the display as a change to save.
+  TCellBlock result(static_cast<std::size_t>(std::max(MatrixBound - 1, 0)));
+  for (int r = 1; r < MatrixBound; ++r)
+    for (int c = 1; c < MatrixBound; ++c) result[static_cast<std::size_t>(r - 1)].push_back(ResultText(c, r));
+  shown_ = std::move(result);
+  shownFrom_ = calculated_;
   history_->Record("Заценить", [&] {
     StringGrid1->BeginUpdate();
     for (int c = 1; c < MatrixBound; ++c)
-      for (int r = 1; r < MatrixBound; ++r) StringGrid1->SetCells(c, r, ResultText(c, r));
+      for (int r = 1; r < MatrixBound; ++r)
+        StringGrid1->SetCells(c, r, shown_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]);
     StringGrid1->EndUpdate();
   });
   resultRevision_ = StringGrid1->Revision();  // the display leaves the result the grid's
@@ -205,7 +220,13 @@ void TForm1::StringGrid1KeyDown(TObject*, int& Key, TShiftState Shift) {
 // would; beyond 200 the range message, and nothing changes. Row 0 and column 0 are never
 // written (they are ordinary cells only once order 0 removed the header).
 void TForm1::PasteCells() {
-  const TCellBlock block = SplitCellBlock(ClipboardText());
+  TCellBlock block = SplitCellBlock(ClipboardText());
+  // A block copied from a spreadsheet or an editor often ends in empty lines: they are
+  // line ends, not rows.
+  auto emptyLine = [](const std::vector<std::string>& row) {
+    return row.empty() || (row.size() == 1 && (row[0].empty() || row[0] == "\r"));
+  };
+  while (!block.empty() && emptyLine(block.back())) block.pop_back();
   const int top = StringGrid1->Row();
   const int left = StringGrid1->Col();
   std::int64_t need = MatrixBound - 1;
@@ -259,27 +280,68 @@ void TForm1::DeleteCells() {
 
 void TForm1::OpenClick() {
   if (!ConfirmDiscard()) return;
-  const QString path = actions_->AskOpenPath();
+  const QString path = actions_->AskOpenPath(DialogFolder());
   if (!path.isEmpty()) LoadFile(path);
 }
 
 void TForm1::SaveClick() {
-  const QString path = actions_->AskSavePath();
+  if (file_.isEmpty()) {
+    SaveAsClick();
+  } else {
+    SaveMatrix(file_);
+  }
+}
+
+void TForm1::SaveAsClick() {
+  const QString path = actions_->AskSavePath(DialogFolder(), QFileInfo(file_).fileName());
   if (!path.isEmpty()) SaveMatrix(path);
+}
+
+QString TForm1::DialogFolder() const {
+  if (!file_.isEmpty()) return QFileInfo(file_).absolutePath();
+  const QStringList recent = actions_->Recent().Files();
+  return recent.isEmpty() ? QString() : QFileInfo(recent.front()).absolutePath();
+}
+
+TCellBlock TForm1::GridBlock() const {
+  TCellBlock rows;
+  for (int r = 1; r < MatrixBound; ++r) {
+    auto& row = rows.emplace_back();
+    for (int c = 1; c < MatrixBound; ++c) row.push_back(StringGrid1->Cells(c, r));
+  }
+  return rows;
+}
+
+TCellBlock TForm1::MatrixToSave() const {
+  TCellBlock rows = GridBlock();
+  if (!shown_.empty() && rows == shown_) return shownFrom_;
+  return rows;
+}
+
+bool TForm1::Modified() const {
+  const TCellBlock rows = MatrixToSave();
+  if (!file_.isEmpty()) return !baseline_ || rows != *baseline_;
+  for (const auto& row : rows)
+    for (const std::string& cell : row)
+      if (!cell.empty()) return true;
+  return false;
 }
 
 bool TForm1::ConfirmDiscard() {
   StringGrid1->CommitEdit();
-  if (file_.isEmpty() || history_->Stack().isClean()) return true;
+  if (!Modified()) return true;
   QMessageBox box(QMessageBox::Question, Application ? Application->Title() : QString(),
                   "Сохранить изменения?",
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-  box.setInformativeText(QFileInfo(file_).fileName());
+  if (!file_.isEmpty()) box.setInformativeText(QFileInfo(file_).fileName());
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
-    case QMessageBox::Save:
-      return SaveMatrix(file_);
+    case QMessageBox::Save: {
+      if (!file_.isEmpty()) return SaveMatrix(file_);
+      const QString path = actions_->AskSavePath(DialogFolder(), QString());
+      return !path.isEmpty() && SaveMatrix(path);
+    }
     case QMessageBox::Discard:
       return true;
     default:
@@ -291,9 +353,9 @@ void TForm1::OpenMatrix(const QString& path) {
   if (ConfirmDiscard()) LoadFile(path);
 }
 
-// Loads a matrix file: the order becomes the file's, as "OK" with it would, the fixed
-// header row and column are as at start, the cells get the file's texts, and the buttons
-// are as after an acceptance. A file the reader refuses gets the error box with its
+// Loads a matrix file as a new matrix: every cell is emptied, hidden ones too, the order
+// becomes the file's, as "OK" with it would, the fixed header row and column are as at
+// start, the cells get the file's texts, and the buttons are as after an acceptance. A file the reader refuses gets the error box with its
 // message, one of an order above 200 the range message, a file without a single cell
 // the error box saying so; then nothing changes.
 void TForm1::LoadFile(const QString& path) {
@@ -312,7 +374,11 @@ void TForm1::LoadFile(const QString& path) {
     ShowError("В файле «" + name + "» нет матрицы: ни одной ячейки");
     return;
   }
+  TCellBlock opened(static_cast<std::size_t>(m.Order));
+  for (int r = 0; r < m.Order; ++r)
+    opened[static_cast<std::size_t>(r)].assign(m.Texts.begin() + r * m.Order, m.Texts.begin() + (r + 1) * m.Order);
   history_->Record("Открыть", [&] {
+    StringGrid1->ClearCells();
     ApplyOrder(m.Order);
     hasResult_ = false;  // whatever the order, the solver's matrix is not this one's
     TGridShape shape = StringGrid1->Shape();
@@ -321,40 +387,39 @@ void TForm1::LoadFile(const QString& path) {
       StringGrid1->SetShape(shape);
     }
     file_ = path;
+    baseline_ = std::make_shared<const TCellBlock>(std::move(opened));
     StringGrid1->BeginUpdate();
-    for (int i = 0; i <= m.Order; ++i) {
-      StringGrid1->SetCells(i, 0, "");
-      StringGrid1->SetCells(0, i, "");
-    }
     for (int r = 0; r < m.Order; ++r)
       for (int c = 0; c < m.Order; ++c)
         StringGrid1->SetCells(c + 1, r + 1, m.Texts[static_cast<std::size_t>(r * m.Order + c)]);
     StringGrid1->EndUpdate();
   });
-  file_ = path;
-  history_->Stack().setClean();
   BitBtn1->SetEnabled(true);
   BitBtn2->SetEnabled(true);
   actions_->Recent().Add(path);
   UpdateTitle();
 }
 
-// Saves the matrix cells 1..N, row by row.
+// Saves the matrix cells 1..N, row by row, as entered.
 bool TForm1::SaveMatrix(const QString& path) {
   StringGrid1->CommitEdit();
-  TCellBlock rows;
-  for (int r = 1; r < MatrixBound; ++r) {
-    auto& row = rows.emplace_back();
-    for (int c = 1; c < MatrixBound; ++c) row.push_back(StringGrid1->Cells(c, r));
+  const std::string name = ToUtf8(QFileInfo(path).fileName());
+  if (MatrixBound <= 1) {
+    ShowMessage("Сохранять нечего: в матрице размерности 0 нет ни одной ячейки");
+    return false;
   }
-  const std::string error = SaveMatrixFile(QFile::encodeName(path).toStdString(),
-                                           ToUtf8(QFileInfo(path).fileName()), rows);
+  TCellBlock rows = MatrixToSave();
+  if (const std::string why = UnsavableReason(rows, IsCsvName(name)); !why.empty()) {
+    ShowError("Матрицу не сохранить в файл «" + name + "»: " + why);
+    return false;
+  }
+  const std::string error = SaveMatrixFile(QFile::encodeName(path).toStdString(), name, rows);
   if (!error.empty()) {
     ShowError(error);
     return false;
   }
   file_ = path;
-  history_->Stack().setClean();
+  baseline_ = std::make_shared<const TCellBlock>(std::move(rows));
   actions_->Recent().Add(path);
   UpdateTitle();
   return true;
@@ -378,7 +443,7 @@ TOrderState TForm1::CaptureOrder() const {
   } catch (const EConvertError&) {
     text = IntToStr(n);
   }
-  return {StringGrid1->Shape(), MatrixBound, text, file_};
+  return {StringGrid1->Shape(), MatrixBound, text, file_, baseline_};
 }
 
 // Undo and redo: the order as it stood, and the file when the step opened one.
@@ -387,11 +452,14 @@ void TForm1::RestoreOrder(const TOrderState& order, const TOrderState& leaving) 
   MatrixBound = order.Bound;
   StringGrid1->SetShape(order.Shape);
   Edit1->SetText(order.OrderText);
-  if (order.File != leaving.File) file_ = order.File;
+  if (order.File != leaving.File) {
+    file_ = order.File;
+    baseline_ = order.Baseline;
+  }
 }
 
 // The caption the window starts with, then also the name of its file and Qt's modified
-// marker, shown while the cells differ from that file.
+// marker, shown while the matrix to save differs from that file.
 void TForm1::UpdateTitle() {
   if (file_.isEmpty()) {
     setWindowTitle(ToQString(Layout().Caption));
@@ -399,5 +467,5 @@ void TForm1::UpdateTitle() {
     return;
   }
   setWindowTitle(ToQString(Layout().Caption) + " — " + QFileInfo(file_).fileName() + "[*]");
-  setWindowModified(!history_->Stack().isClean());
+  setWindowModified(Modified());
 }

@@ -20,9 +20,11 @@
 // the typing in one cell included. The grid's context menu (right button, menu key,
 // Shift+F10) offers the same commands and the files opened last.
 // Once the grid has a file (opened or saved), the title names it and carries the
-// modified marker while the cells differ from it; closing the window or opening another
-// file then asks whether to save the changes.
-// After a completed calculation, "Сохранить ход решения…" (Ctrl+Shift+S, also in the
+// modified marker while the matrix differs from it; closing the window or opening another
+// file then asks whether to save the changes, and so it does for typed work without a
+// file. A file holds the matrix as entered: while the grid shows a result, saving writes
+// the texts that result was computed from, and the display itself changes nothing to save.
+// After a completed calculation, "Сохранить ход решения…" (Ctrl+Shift+H, also in the
 // grid's menu, ReportCommand.h) saves the report of its every step as an HTML file and
 // opens it in the browser.
 //
@@ -63,22 +65,40 @@ class TForm1 : public TForm {
   void Button1Click(TObject* Sender);
   void StringGrid1KeyDown(TObject* Sender, int& Key, TShiftState Shift);
 
-  // "Сохранить ход решения…" (Ctrl+Shift+S): the report of the last calculation.
+  // "Сохранить ход решения…" (Ctrl+Shift+H): the report of the last calculation.
   TReportCommand& Report() { return *report_; }
 
   // The commands the actions call. OpenMatrix is what a dropped file, a recent file and
   // the command line lead to: the question about unsaved changes, then the load.
   void OpenClick();
+  // Ctrl+S: saves to the grid's file, or asks for one when the grid has none.
   void SaveClick();
+  // "Сохранить как…": always asks for the file.
+  void SaveAsClick();
   void OpenMatrix(const QString& path);
-  // Returns whether the file was written.
+  // The load itself, without the question: the matrix of the file, or the message why
+  // there is none.
+  void LoadFile(const QString& path);
+  // Writes the matrix (MatrixToSave) to `path`; an order-0 grid, or cells that the file
+  // could not give back as they are, get a message instead. Returns whether the file was
+  // written.
   bool SaveMatrix(const QString& path);
+  // The N x N texts a save writes: the grid's cells, except while they show a result
+  // ("Заценить"), when they are the texts that result was computed from.
+  TCellBlock MatrixToSave() const;
+  // Whether closing would lose anything: with a file, the matrix to save differs from
+  // what the file holds; without one, any cell of the matrix holds a text.
+  bool Modified() const;
+  // Where the file dialogs start: the folder of the grid's file, else of the last file
+  // used; empty (the working folder) when there is none.
+  QString DialogFolder() const;
   void PasteCells();
   void CopyCells();
   void DeleteCells();
 
-  // While the grid differs from its file: "Сохранить изменения?" with save, discard and
-  // cancel. Returns whether the caller may go on (saved, discarded, or nothing to ask).
+  // While Modified: "Сохранить изменения?" with save, discard and cancel; without a file,
+  // "Сохранить" asks for one first. Returns whether the caller may go on (saved,
+  // discarded, or nothing to ask).
   bool ConfirmDiscard();
   // The file the grid was last opened from or saved to; empty when none.
   const QString& FileName() const { return file_; }
@@ -100,12 +120,16 @@ class TForm1 : public TForm {
   void ApplyOrder(int n);
   TOrderState CaptureOrder() const;
   void RestoreOrder(const TOrderState& order, const TOrderState& leaving);
-  void LoadFile(const QString& path);
   void UpdateTitle();
+  TCellBlock GridBlock() const;  // the grid's N x N texts, row by row
 
   bool hasResult_ = false;
   unsigned long long resultRevision_ = 0;  // the grid's revision the result belongs to
+  TCellBlock calculated_;  // the texts the last completed calculation read
+  // The texts the last display wrote, and those its result was computed from.
+  TCellBlock shown_, shownFrom_;
   QString file_;
+  std::shared_ptr<const TCellBlock> baseline_;  // what file_ holds, or the start-up grid
   std::unique_ptr<TGridHistory> history_;
   TGridActions* actions_ = nullptr;
 };

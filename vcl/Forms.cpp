@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTranslator>
 #include <QUrl>
 
@@ -210,6 +211,25 @@ void TForm::Build(const TFormDesc& layout, const TPublished& published) {
     }
   }
   for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+  // The window never shrinks below what shows every control, and opens within the
+  // screen's available area at any scale factor: where stored when it fits there, else
+  // moved just as far as needed (its outer size is the layout's, frame included).
+  QRect controls;
+  for (const QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    controls |= child->geometry();
+  setMinimumSize(std::max(layout.ClientWidth, controls.right() + 1),
+                 std::max(layout.ClientHeight, controls.bottom() + 1));
+  QScreen* screen = QGuiApplication::screenAt(QPoint(layout.Left, layout.Top));
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect area = screen->availableGeometry();
+    const int width = std::max(layout.Width, layout.ClientWidth);
+    const int height = std::max(layout.Height, layout.ClientHeight);
+    const int left = std::max(area.left(), std::min(layout.Left, area.right() + 1 - width));
+    const int top = std::max(area.top(), std::min(layout.Top, area.bottom() + 1 - height));
+    move(left, top);
+  }
   for (QWidget* w : chain) {
     if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
       w->setFocus();

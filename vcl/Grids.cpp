@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -300,6 +301,19 @@ void TStringGrid::SetColCount(int count) {
   SetCurrentCell(std::clamp(col, fixedCols_, colCount_ - 1), std::clamp(row, fixedRows_, rowCount_ - 1));
 }
 
+void TStringGrid::ClearCells() {
+  std::vector<std::pair<int, int>> filled;
+  for (std::size_t i = 0; i < model_.dense_.size(); ++i) {
+    if (!model_.dense_[i].empty())
+      filled.emplace_back(static_cast<int>(i / TStringGridModel::kDense),
+                          static_cast<int>(i % TStringGridModel::kDense));
+  }
+  for (const auto& [cell, text] : model_.sparse_) filled.push_back(cell);
+  BeginUpdate();
+  for (const auto& [col, row] : filled) SetCells(col, row, "");
+  EndUpdate();
+}
+
 void TStringGrid::BeginUpdate() { ++updating_; }
 
 void TStringGrid::EndUpdate() {
@@ -488,6 +502,24 @@ bool TStringGrid::eventFilter(QObject* object, QEvent* event) {
     return true;
   }
   return QTableView::eventFilter(object, event);
+}
+
+// A cell whose text is wider than its column shows the whole text as a tooltip; one that
+// fits shows none.
+bool TStringGrid::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QModelIndex index = indexAt(help->pos());
+  const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
+  // The text's width with the margins the style gives an item's text on either side.
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  if (text.isEmpty() || fontMetrics().horizontalAdvance(text) + 2 * margin <= visualRect(index).width()) {
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
+  QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+  return true;
 }
 
 void TStringGrid::ApplyHeaders() {

@@ -142,6 +142,10 @@ class TStringGrid : public QTableView, public TObject {
   void SetCurrentCell(int col, int row);
   TGridRect Selection() const;
 
+  // Empties every cell, shown or hidden, header cells included: a new matrix keeps nothing
+  // of the one before, not even the texts that a smaller order had hidden.
+  void ClearCells();
+
   // Many writes shown at once: between BeginUpdate and the matching EndUpdate, SetCells
   // stores texts without telling the view; EndUpdate then tells it once. A block of
   // order 200 is then one repaint instead of 40000 notices.
@@ -178,6 +182,7 @@ class TStringGrid : public QTableView, public TObject {
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* object, QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   friend class TStringGridModel;

@@ -1095,14 +1095,14 @@ struct BadCase {
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 const BadCase kBadCases[] = {
-    {"CellNotANumber", "", "1 2\n3 abc\n", "hungarian-solve: <stdin>:2: 'abc' is not a valid integer value\n"},
-    {"CellInNamedFile", "@/m.txt", "", "hungarian-solve: @/m.txt:1: '2x' is not a valid integer value\n"},
+    {"CellNotANumber", "", "1 2\n3 abc\n", "hungarian-solve: <stdin>:2: столбец 2: 'abc' — не целое число\n"},
+    {"CellInNamedFile", "@/m.txt", "", "hungarian-solve: @/m.txt:1: столбец 2: '2x' — не целое число\n"},
     {"Ragged", "", "1;2;3\n4;5\n", "hungarian-solve: <stdin>:2: \"4;5\": в этой строке 2 ячейки, а в первой — 3\n"},
     {"NamesWithoutTheOption", "", "Работа\tОтдых\n1\t2\n3\t4\n",
-     "hungarian-solve: <stdin>:1: 'Работа' is not a valid integer value\nЕсли в первой строке названия столбцов, а "
+     "hungarian-solve: <stdin>:1: столбец 1: 'Работа' — не целое число\nЕсли в первой строке названия столбцов, а "
      "в первой ячейке каждой строки — название строки, запустите с --names.\n"},
     {"NulInCellNamedWhole", "", std::string("1 2\n3 4\0x\n", 11),
-     "hungarian-solve: <stdin>:2: '4\\0x' is not a valid integer value\n"},
+     "hungarian-solve: <stdin>:2: столбец 2: '4\\0x' — не целое число\n"},
     {"Utf16", "", std::string("\xFF\xFE" "1\0 \0" "2\0", 8),
      "hungarian-solve: <stdin>: текст в кодировке UTF-16 (видно по метке порядка байтов в начале), а читается "
      "только UTF-8: сохраните файл в кодировке UTF-8 (в Блокноте: \"Сохранить как\", \"Кодировка: UTF-8\"; в "
@@ -1192,3 +1192,73 @@ INSTANTIATE_TEST_SUITE_P(SolveCli, SolveCliBadInput, ::testing::ValuesIn(kBadCas
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// --- The best assignments and the cost ranges ----------------------------------------------
+
+TEST_F(SolveCli, BestListsAssignmentsInOrderOfTotalAfterTheResult) {
+  // Totals of the six permutations: 5, 6, 6, 7, 9, 11.
+  const RunResult r = Run("--best 4", "4 1 3\n2 0 5\n3 2 2\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Результат: 5\n1\t2\t1\n2\t1\t2\n3\t3\t2\n"
+            "Назначение 1 из 4: сумма 5, разница 0\n1\t2\t1\n2\t1\t2\n3\t3\t2\n"
+            "Назначение 2 из 4: сумма 6, разница +1\n1\t1\t4\n2\t2\t0\n3\t3\t2\n"
+            "Назначение 3 из 4: сумма 6, разница +1\n1\t3\t3\n2\t2\t0\n3\t1\t3\n"
+            "Назначение 4 из 4: сумма 7, разница +2\n1\t3\t3\n2\t1\t2\n3\t2\t2\n");
+  // Asking for more gives all six, and no more.
+  const RunResult all = Run("--best=10000", "4 1 3\n2 0 5\n3 2 2\n");
+  EXPECT_NE(all.out.find("Назначение 6 из 6: сумма 11, разница +6\n"), std::string::npos) << all.out;
+}
+
+TEST_F(SolveCli, BestAndRangesOfAnUnbalancedMatrixWithNamesAndAForbiddenCell) {
+  const RunResult r = Run("--names --best 5 --ranges", "x a b\nr1 4 1\nr2 2 -\nr3 3 2\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Результат: 3\n1\t2\t1\tr1\tb\n2\t1\t2\tr2\ta\nстрока 3 \"r3\": не назначена\n"
+            "Назначение 1 из 4: сумма 3, разница 0\n1\t2\t1\tr1\tb\n2\t1\t2\tr2\ta\nстрока 3 \"r3\": не назначена\n"
+            "Назначение 2 из 4: сумма 4, разница +1\n1\t2\t1\tr1\tb\n3\t1\t3\tr3\ta\nстрока 2 \"r2\": не назначена\n"
+            "Назначение 3 из 4: сумма 4, разница +1\n2\t1\t2\tr2\ta\n3\t2\t2\tr3\tb\nстрока 1 \"r1\": не назначена\n"
+            "Назначение 4 из 4: сумма 6, разница +3\n1\t1\t4\tr1\ta\n3\t2\t2\tr3\tb\nстрока 2 \"r2\": не назначена\n"
+            "Устойчивость: на сколько может вырасти число выбранной ячейки, а назначение останется оптимальным\n"
+            "1\t2\t1\t+1\tr1\tb\n2\t1\t2\t+1\tr2\ta\n"
+            "Порог: на сколько должно уменьшиться число невыбранной ячейки, чтобы её взяло оптимальное назначение"
+            " (* — выбранная, - — запрещённая, нет — её не берёт ни одно назначение)\n"
+            "-3\t*\n*\t-\n-1\t-1\n");
+}
+
+TEST_F(SolveCli, JsonBestToleranceAndThresholdWhenMaximising) {
+  const RunResult r = Run("--max --json --best 3 --ranges", "4 1 3\n2 0 5\n3 2 2\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const nlohmann::json out = nlohmann::json::parse(r.out);
+  EXPECT_EQ(out["best"], nlohmann::json::parse(R"([{"total":11,"columns":[1,3,2]},{"total":9,"columns":[2,3,1]},
+                                                    {"total":7,"columns":[3,1,2]}])"));
+  // Row 1's 4 may fall by 2 (then 9 ties); its 1 must rise by 2 before an optimum takes it.
+  EXPECT_EQ(out["tolerance"], nlohmann::json::parse("[2,4,2]"));
+  EXPECT_EQ(out["threshold"], nlohmann::json::parse("[[null,2,4],[4,5,null],[2,null,5]]"));
+  // A cell that every assignment takes may worsen without limit.
+  const RunResult forced = Run("--json --ranges", "1 -\n- 2\n");
+  const nlohmann::json only = nlohmann::json::parse(forced.out);
+  EXPECT_EQ(only["tolerance"], nlohmann::json::parse("[null,null]"));
+  EXPECT_EQ(only["threshold"], nlohmann::json::parse("[[null,null],[null,null]]"));
+}
+
+TEST_F(SolveCli, BestCountOutsideItsRangeIsRefused) {
+  for (const char* args : {"--best 0", "--best 10001", "--best x", "--best", "--best= --ranges",
+                           "--generate 3 --adjustments 1 --best 2"}) {
+    const RunResult r = Run(args, "1 2\n3 4\n");
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_TRUE(r.out.empty()) << args;
+    EXPECT_NE(r.err.find("hungarian-solve: "), std::string::npos) << args;
+  }
+}
+
+TEST_F(SolveCli, ReportShowsTheSolutionsStability) {
+  const fs::path report = dir_ / "report.html";
+  const RunResult r = Run("--best 3 --report '" + report.string() + "'", "4 1 3\n2 0 5\n3 2 2\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string html = ReadFile(report);
+  EXPECT_NE(html.find("<a href=\"#stability\">Устойчивость решения</a>"), std::string::npos);
+  EXPECT_NE(html.find("<section id=\"stability\""), std::string::npos);
+  EXPECT_NE(html.find("Назначение 3: сумма 6, разница +1"), std::string::npos);
+  EXPECT_LT(html.find("<section id=\"stability\""), html.find("</body>"));
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CellGrammar.h"
 #include "CliText.h"
 #include "MatrixReader.h"
 
@@ -237,12 +238,12 @@ const std::string kUtf16Advice =
 const std::string kTooLong = "в ячейке больше 4096 байт, а столько не нужно ни числу, ни названию";
 
 const ErrorCase kErrorCases[] = {
-    {"CellNotANumber", "1 2\n3 abc\n", 2, "abc", "m.txt:2: 'abc' is not a valid integer value"},
-    {"CellWithTrailingBlank", "1;2 \n3;4\n", 1, "2 ", "m.txt:1: '2 ' is not a valid integer value"},
-    {"EmptyPiece", "1;;2\n3;4;5\n6;7;8\n", 1, "", "m.txt:1: '' is not a valid integer value"},
+    {"CellNotANumber", "1 2\n3 abc\n", 2, "abc", "m.txt:2: столбец 2: 'abc' — не целое число"},
+    {"CellWithTrailingBlank", "1;2 \n3;4\n", 1, "2 ", "m.txt:1: столбец 2: '2 ' — не целое число"},
+    {"EmptyPiece", "1;;2\n3;4;5\n6;7;8\n", 1, "", "m.txt:1: столбец 2: пустая ячейка"},
     {"CellOutOfRange", "1 2\n3 2147483648", 2, "2147483648",
-     "m.txt:2: '2147483648' is not a valid integer value"},
-    {"LineNumbersCountBlankLines", "\n1 2\n\n3 x\n", 4, "x", "m.txt:4: 'x' is not a valid integer value"},
+     "m.txt:2: столбец 2: '2147483648' — число вне 32-битного целого: от -2147483648 до 2147483647"},
+    {"LineNumbersCountBlankLines", "\n1 2\n\n3 x\n", 4, "x", "m.txt:4: столбец 2: 'x' — не целое число"},
     {"RaggedRow", "1 2 3\n4 5\n6 7 8\n", 2, "4 5",
      "m.txt:2: \"4 5\": в этой строке 2 ячейки, а в первой — 3"},
     {"RaggedRowCrLf", "1;2\r\n3\r\n", 2, "3", "m.txt:2: \"3\": в этой строке 1 ячейка, а в первой — 2"},
@@ -261,30 +262,30 @@ const ErrorCase kErrorCases[] = {
      "m.txt:1: недопустимая размерность '201': она должна быть от 0 до 200"},
     {"OrLibraryNegativeOrder", "-1\n1\n", 1, "-1",
      "m.txt:1: недопустимая размерность '-1': она должна быть от 0 до 200"},
-    {"OrLibraryOrderNotANumber", "n\n1 2 3 4\n", 1, "n", "m.txt:1: 'n' is not a valid integer value"},
+    {"OrLibraryOrderNotANumber", "n\n1 2 3 4\n", 1, "n", "m.txt:1: столбец 1: 'n' — не целое число"},
     {"OrLibraryTooFew", "2\n1 2\n3\n", 3, "3",
      "m.txt:3: \"3\": данные кончаются после 3 чисел, а при размерности 2 нужно 4 числа"},
     {"OrLibraryTooMany", "2\n1 2\n3 4 5\n", 3, "5",
      "m.txt:3: '5' — лишнее число: при размерности 2 нужно ровно 4 числа"},
     {"OrLibraryOrderZeroTakesNothing", "0\n1\n", 2, "1",
      "m.txt:2: '1' — лишнее число: при размерности 0 нужно ровно 0 чисел"},
-    {"OrLibraryBadNumber", "2\n1 2\n3 0x\n", 3, "0x", "m.txt:3: '0x' is not a valid integer value"},
+    {"OrLibraryBadNumber", "2\n1 2\n3 0x\n", 3, "0x", "m.txt:3: число 2: '0x' — не целое число"},
     {"LongCellShortened", "1 " + Repeat("9", 70) + "\n1 1", 1, Repeat("9", 60) + "...",
-     "m.txt:1: '" + Repeat("9", 60) + "...' is not a valid integer value"},
+     "m.txt:1: столбец 2: '" + Repeat("9", 60) + "...' — число вне 32-битного целого: от -2147483648 до 2147483647"},
 
     // Hostile input: the message is whole, escaped, cut at a character, and comes early.
-    {"NulInCell", "1 2\n3 4\0x\n"s, 2, "4\0x"s, "m.txt:2: '4\\0x' is not a valid integer value"},
+    {"NulInCell", "1 2\n3 4\0x\n"s, 2, "4\0x"s, "m.txt:2: столбец 2: '4\\0x' — не целое число"},
     {"NulsOnly", std::string(10000, '\0'), 1, std::string(60, '\0') + "...",
-     "m.txt:1: '" + Repeat("\\0", 60) + "...' is not a valid integer value"},
+     "m.txt:1: столбец 1: '" + Repeat("\\0", 60) + "...' — не целое число"},
     {"ControlCharactersEscaped", "1 \x1B[2J\x7F\n1 1", 1, "\x1B[2J\x7F",
-     "m.txt:1: '\\x1B[2J\\x7F' is not a valid integer value"},
-    {"CarriageReturnInCell", "1;2\r3\n4;5", 1, "2\r3", "m.txt:1: '2\\r3' is not a valid integer value"},
+     "m.txt:1: столбец 2: '\\x1B[2J\\x7F' — не целое число"},
+    {"CarriageReturnInCell", "1;2\r3\n4;5", 1, "2\r3", "m.txt:1: столбец 2: '2\\r3' — не целое число"},
     {"TabsInQuotedLineEscaped", "1\t2\n3\n", 2, "3", "m.txt:2: \"3\": в этой строке 1 ячейка, а в первой — 2"},
     {"C1ControlAndStrayBytesEscaped", "1 \xC2\x9B\xFF\xD0\n1 1", 1, "\xC2\x9B\xFF\xD0",
-     "m.txt:1: '\\xC2\\x9B\\xFF\\xD0' is not a valid integer value"},
-    {"CyrillicKeptWhole", "1 два\n3 4", 1, "два", "m.txt:1: 'два' is not a valid integer value"},
+     "m.txt:1: столбец 2: '\\xC2\\x9B\\xFF\\xD0' — не целое число"},
+    {"CyrillicKeptWhole", "1 два\n3 4", 1, "два", "m.txt:1: столбец 2: 'два' — не целое число"},
     {"QuoteCutBeforeACharacter", "1 " + Repeat("a", 59) + "яя\n1 1", 1, Repeat("a", 59) + "...",
-     "m.txt:1: '" + Repeat("a", 59) + "...' is not a valid integer value"},
+     "m.txt:1: столбец 2: '" + Repeat("a", 59) + "...' — не целое число"},
     {"Utf16ByByteOrderMark", "\xFF\xFE" "1\0 \0" "2\0"s, 0, "",
      "m.txt: текст в кодировке UTF-16 (видно по метке порядка байтов в начале" + kUtf16Advice},
     {"Utf16LittleEndianByNuls", "1\0 \0" "2\0\n\0" "3\0 \0" "4\0"s, 0, "",
@@ -298,17 +299,17 @@ const ErrorCase kErrorCases[] = {
      "m.txt:1: \"" + std::string(60, ';') + "...\": в первой строке больше 200 ячеек, а размерность матрицы "
      "должна быть от 0 до 200"},
     {"LongLineOfDigits", std::string(100000, '7'), 1, std::string(60, '7') + "...",
-     "m.txt:1: '" + std::string(60, '7') + "...' is not a valid integer value"},
+     "m.txt:1: столбец 1: '" + std::string(60, '7') + "...' — число вне 32-битного целого: от -2147483648 до 2147483647"},
     {"ManyLinesOfOne", Repeat("1\n", 100000), 3, "1",
      "m.txt:3: '1' — лишнее число: при размерности 1 нужно ровно 1 число"},
     {"ManyRows", Repeat("1 2\n", 100000), 3, "1 2",
      "m.txt:3: \"1 2\": лишняя строка: в строках по 2 ячейки, значит, в квадратной матрице 2 строки"},
     {"CellTooLongOfLeadingZeros", std::string(MaxCellBytes + 1, '0'), 1, std::string(60, '0') + "...",
-     "m.txt:1: '" + std::string(60, '0') + "...': " + kTooLong},
+     "m.txt:1: столбец 1: '" + std::string(60, '0') + "...': " + kTooLong},
 
     // The forms the options admit, and their faults.
-    {"ForbiddenOnlyWhenAsked", "1 -\n2 3", 1, "-", "m.txt:1: '-' is not a valid integer value"},
-    {"ForbiddenMarkWithMore", "1 --\n2 3", 1, "--", "m.txt:1: '--' is not a valid integer value", kForbidden},
+    {"ForbiddenOnlyWhenAsked", "1 -\n2 3", 1, "-", "m.txt:1: столбец 2: '-' — не целое число"},
+    {"ForbiddenMarkWithMore", "1 --\n2 3", 1, "--", "m.txt:1: столбец 2: '--' — не целое число", kForbidden},
     {"UnbalancedRow201", Repeat("1 2\n", 201), 201, "1 2",
      "m.txt:201: \"1 2\": лишняя строка: строк должно быть не больше 200", kUnbalanced},
     {"UnbalancedStillEvenRows", "1 2 3\n4 5\n", 2, "4 5", "m.txt:2: \"4 5\": в этой строке 2 ячейки, а в первой — 3",
@@ -322,7 +323,7 @@ const ErrorCase kErrorCases[] = {
      "и перед ними может стоять ячейка левого верхнего угла", kNames},
     {"NamesWithoutNumbers", "A\nx\ny", 2, "x",
      "m.txt:2: \"x\": в строке только название: в строках матрицы после названия должны быть числа", kNames},
-    {"NamesBadNumber", ";A;B\nx;1;y\nz;3;4", 2, "y", "m.txt:2: 'y' is not a valid integer value", kAll},
+    {"NamesBadNumber", ";A;B\nx;1;y\nz;3;4", 2, "y", "m.txt:2: столбец 2: 'y' — не целое число", kAll},
     // The limits each caller sets, named in the refusal.
     {"SolveFirstRowAboveTheLimit", Repeat("1 ", 20001), 1, "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ...",
      "m.txt:1: \"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ...\": в первой строке 20001 ячейка, а "
@@ -357,22 +358,22 @@ const ErrorCase kErrorCases[] = {
      "m.txt:6: '5' — лишнее число: при размерности 2 нужно ровно 4 числа", kSmall},
     {"ColumnTooLongForRowsShortForOrLibrary", "2\n1\n2\n3\n", 4, "3",
      "m.txt:4: \"3\": данные кончаются после 3 чисел, а при размерности 2 нужно 4 числа", kSmall},
-    {"ForbiddenOrderOfOrLibrary", "-\n1 2\n", 1, "-", "m.txt:1: '-' is not a valid integer value", kSolve},
+    {"ForbiddenOrderOfOrLibrary", "-\n1 2\n", 1, "-", "m.txt:1: столбец 1: '-' — не целое число", kSolve},
     {"SeveralCellsMakeOrLibrary", "2\n1\n2 3 4 5\n", 3, "5",
      "m.txt:3: '5' — лишнее число: при размерности 2 нужно ровно 4 числа", kUnbalanced},
     {"ColumnWithoutUnbalancedIsOrLibrary", "5\n-6\n3\n2", 4, "2",
      "m.txt:4: \"2\": данные кончаются после 3 чисел, а при размерности 5 нужно 25 чисел"},
 
     // A separator that comes late makes every line before one cell.
-    {"LateTabMakesEarlierRowOneCell", "1 2\n3\t4\n", 1, "1 2", "m.txt:1: '1 2' is not a valid integer value", kUnbalanced},
-    {"LateTabMakesTrailingBlankPartOfCell", "2\n1 \n2\t3\n4", 2, "1 ", "m.txt:2: '1 ' is not a valid integer value"},
-    {"LateSemicolonInTheFirstLine", "1 2;3\n", 1, "1 2", "m.txt:1: '1 2' is not a valid integer value", kUnbalanced},
+    {"LateTabMakesEarlierRowOneCell", "1 2\n3\t4\n", 1, "1 2", "m.txt:1: столбец 1: '1 2' — не целое число", kUnbalanced},
+    {"LateTabMakesTrailingBlankPartOfCell", "2\n1 \n2\t3\n4", 2, "1 ", "m.txt:2: число 1: '1 ' — не целое число"},
+    {"LateSemicolonInTheFirstLine", "1 2;3\n", 1, "1 2", "m.txt:1: столбец 1: '1 2' — не целое число", kUnbalanced},
     {"LateTabAfterADataRowWithNames", "A\nx 1\ny\t2\n", 2, "x 1",
      "m.txt:2: \"x 1\": в строке только название: в строках матрицы после названия должны быть числа", kUnbalancedNames},
     {"NamesRowFaultWithoutALaterTab", "A\nИван Сергеевич 5\n", 2, "Сергеевич",
-     "m.txt:2: 'Сергеевич' is not a valid integer value", kUnbalancedNames},
+     "m.txt:2: столбец 1: 'Сергеевич' — не целое число", kUnbalancedNames},
     {"CellTooLongForAName", "A\n" + std::string(5000, 'x') + "\t1\n", 2, std::string(60, 'x') + "...",
-     "m.txt:2: '" + std::string(60, 'x') + "...' is not a valid integer value", kUnbalancedNames},
+     "m.txt:2: '" + std::string(60, 'x') + "...' — не целое число", kUnbalancedNames},
 
     {"NamesSquareRowTooMany", "A B\nx 1 2\ny 3 4\nz 5 6", 4, "z 5 6",
      "m.txt:4: \"z 5 6\": лишняя строка: в строках по 3 ячейки, значит, в квадратной матрице 2 строки", kNames},
@@ -395,6 +396,61 @@ TEST_P(ReadMatrixErrorTable, NamesFileLineAndOffendingText) {
 
 INSTANTIATE_TEST_SUITE_P(MatrixReader, ReadMatrixErrorTable, ::testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With TextCells (the window's open) a cell that is no number stands as its text and reads
+// as 0, wherever it is and however early the reader would otherwise refuse it; the order
+// of an OR-Library text must still be a number, and the shape is checked as ever.
+TEST(MatrixReader, TextCellsKeepWhatIsNoNumber) {
+  constexpr TReadOptions texts{.KeepTexts = true, .TextCells = true};
+  const struct {
+    std::string text;
+    std::vector<std::string> cells;
+  } cases[] = {{"1\t\t3\n\t\t\nx\t8\t\n", {"1", "", "3", "", "", "", "x", "8", ""}},
+               {"abc;Иван Петров\n99999999999; \n", {"abc", "Иван Петров", "99999999999", " "}},
+               {"*\n", {"*"}},
+               {"1 " + Repeat("z", 200) + "\n3 4\n", {"1", Repeat("z", 200), "3", "4"}},
+               {"2\n1 a\nb 4\n", {"1", "a", "b", "4"}}};
+  for (const auto& c : cases) {
+    const TReadMatrix m = ReadMatrix(c.text, "m.txt", texts);
+    EXPECT_EQ(m.Texts, c.cells) << c.text;
+    for (std::size_t i = 0; i < c.cells.size(); ++i) {
+      std::int32_t value = 0;
+      if (!ShortDecimal(c.cells[i], value)) value = 0;
+      EXPECT_EQ(m.Cells[i], value) << c.text << " cell " << i;
+    }
+  }
+  for (const std::string& refused :
+       std::vector<std::string>{"x\n1 2 3 4\n", "1 2\n3\n", "1\t2\n3\t" + Repeat("9", 5000) + "\n"}) {
+    EXPECT_THROW(ReadMatrix(refused, "m.txt", texts), EMatrixReadError) << refused.substr(0, 20);
+  }
+}
+
+// A cell fault names its column and what is wrong with the cell.
+TEST(MatrixReader, CellFaultNamesItsColumnAndReason) {
+  const struct {
+    std::string text;
+    int line, column;
+    std::string detail;
+  } cases[] = {{"1\t2\t3\n4\t\t6\n7\t8\t9\n", 2, 2, "столбец 2: пустая ячейка"},
+               {"1;2;3\n4;5; \n7;8;9\n", 2, 3, "столбец 3: пустая ячейка"},
+               {"1 2\n3 99999999999\n", 2, 2,
+                "столбец 2: '99999999999' — число вне 32-битного целого: от -2147483648 до 2147483647"},
+               {"1 $1FFFFFFFF\n3 4\n", 1, 2,
+                "столбец 2: '$1FFFFFFFF' — число вне 32-битного целого: от -2147483648 до 2147483647"},
+               {"1;2\n1,5;4\n", 2, 1, "столбец 1: '1,5' — не целое число"},
+               {"один 2\n3 4\n", 1, 1, "столбец 1: 'один' — не целое число"},
+               {"2\n1 2\n3 x\n", 3, 2, "число 2: 'x' — не целое число"}};
+  for (const auto& c : cases) {
+    try {
+      ReadMatrix(c.text, "m.txt");
+      ADD_FAILURE() << c.text;
+    } catch (const EMatrixReadError& e) {
+      EXPECT_EQ(e.Line, c.line) << c.text;
+      EXPECT_EQ(e.Column, c.column) << c.text;
+      EXPECT_EQ(e.Detail, c.detail) << c.text;
+    }
+  }
+}
 
 // Names are likely where the first line does not convert; the hint goes with that only.
 TEST(MatrixReader, FirstLineThatIsNotNumbersMayBeNames) {

@@ -3,7 +3,9 @@
 # desktop entry (valid for desktop-file-validate, naming the icon and the matrix file
 # types), the icon in every hicolor size, the copyright file and the changelog; the
 # package depends on everything the window needs to start (Qt's platform plugins and
-# its translations included), and Debian's lintian finds no error in it.
+# its translations included), the manual pages of both programs (made from their --help)
+# and the AppStream metadata (valid for appstreamcli), and Debian's lintian finds neither
+# an error nor a warning in it.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -11,7 +13,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 expected=(bin/hungarian bin/hungarian-solve share/applications/hungarian.desktop
-          share/doc/hungarian/copyright share/doc/hungarian/changelog.gz)
+          share/doc/hungarian/copyright share/doc/hungarian/changelog.gz
+          share/man/man1/hungarian.1.gz share/man/man1/hungarian-solve.1.gz
+          share/metainfo/ru.hungarian.hungarian.metainfo.xml)
 for size in 16 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/hungarian.png")
 done
@@ -27,6 +31,24 @@ for size in 16 24 32 48 64 128 256; do
     grep -q "PNG image data, $size x $size" || fail "icon of size $size is not a $size x $size PNG"
 done
 "$work/prefix/bin/hungarian-solve" --help >/dev/null || fail "the installed hungarian-solve does not run"
+
+echo "== the manual pages and the AppStream metadata"
+for program in hungarian hungarian-solve; do
+  page="$work/prefix/share/man/man1/$program.1.gz"
+  gzip -t "$page" || fail "$program.1.gz is not gzip"
+  zcat "$page" | grep -q "^\.TH \"\?${program^^}" || fail "$program.1.gz has no .TH header for $program"
+  zcat "$page" | grep -qF -- '\-\-help' || fail "$program.1.gz does not list --help"
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null) ||
+    fail "man cannot format $program.1.gz"
+  [ -z "$warnings" ] || fail "man warns on $program.1.gz: $warnings"
+done
+metainfo="$work/prefix/share/metainfo/ru.hungarian.hungarian.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" >/dev/null || {
+  appstreamcli validate --no-net "$metainfo" >&2
+  fail "appstreamcli refuses the metadata"
+}
+grep -q '<launchable type="desktop-id">hungarian.desktop</launchable>' "$metainfo" ||
+  fail "the metadata does not launch the desktop entry"
 
 echo "== the desktop entry"
 entry="$work/prefix/share/applications/hungarian.desktop"
@@ -59,9 +81,10 @@ zcat "$work/prefix/share/doc/hungarian/changelog.gz" | head -1 | grep -q '^hunga
 
 echo "== lintian"
 if command -v lintian >/dev/null; then
-  lintian --fail-on error --suppress-tags no-manual-page "$deb" 2>&1 | grep -v 'running with root privileges' ||
-    true
-  lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian finds errors in the package"
+  report=$(lintian --fail-on none "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+  [ -z "$report" ] || echo "$report"
+  grep -q '^[EW]:' <<<"$report" && fail "lintian finds errors or warnings in the package"
+  lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian fails the package"
 else
   fail "lintian is not installed (scripts/deps.sh installs it)"
 fi

@@ -15,6 +15,7 @@
 
 #include "problem.h"
 #include "shortest_paths.h"
+#include "tie_families.h"
 
 namespace {
 
@@ -284,6 +285,63 @@ TEST(ShortestPaths, StructuredSquaresMatchTheTextbookMethod) {
             << "order " << n << ", kind " << kind;
       }
   }
+}
+
+// ---- Ties ----
+
+// Every family of tie_families.h, at a few orders, as it stands and mirrored, against the
+// textbook method and with its proof, in every build of the scans.
+TEST(ShortestPaths, TieFamiliesMatchTheTextbookMethod) {
+  for (const int n : {1, 2, 5, 40, 121})
+    for (const int percent : {0, 30, 50, 100})
+      for (int variant = 0; variant < 32; ++variant) {
+        bench::TTies t;
+        t.Order = n;
+        t.BlockPercent = percent;
+        t.Extra = variant % 3 == 0 ? 0 : variant % 3;
+        t.Reach = (variant & 1) == 0;
+        t.Forbid = (variant & 2) != 0;
+        t.Cheap = static_cast<bench::TCheapRow>(variant / 4 % 3);
+        t.Mirror = (variant & 4) != 0;
+        t.Maximum = (variant & 8) != 0;
+        t.Tall = (variant & 16) != 0;
+        const TProblem p = bench::MakeTies(t);
+        const std::int64_t reference = TextbookLeast(p);
+        for (const auto version : {TScanVersion::Plain, TScanVersion::Avx2, TScanVersion::Avx512}) {
+          if (!TShortestPathSolver::Runs(version)) continue;
+          const TSolution solution = SolveChecked(p, version);
+          ASSERT_EQ(solution.Feasible, reference < Penalty / 2) << bench::Describe(t);
+          if (solution.Feasible) {
+            EXPECT_EQ(t.Maximum ? -solution.Total : solution.Total, reference) << bench::Describe(t);
+          }
+        }
+      }
+}
+
+// The block of zeros beside bridge rows at order 600 (D = 300 block lines, K = 150 bridge
+// rows and as many rows that reach the whole block, one extra column): the block is a
+// dead end at distance 0 that every search from a reaching row meets. The searches settle
+// at most Targets + 4 per search in all (shortest_paths.cpp, on ties); taking the tied
+// targets in the order of their numbers would settle the block again in each search,
+// about D per search.
+TEST(ShortestPaths, SettleADeadBlockOfTiesOnce) {
+  for (const bool mirror : {false, true})
+    for (const bool tall : {false, true})
+      for (const auto version : {TScanVersion::Plain, TScanVersion::Avx2, TScanVersion::Avx512}) {
+        if (!TShortestPathSolver::Runs(version)) continue;
+        bench::TTies t;
+        t.Order = 600;
+        t.Mirror = mirror;
+        t.Tall = tall;
+        const TProblem p = bench::MakeTies(t);
+        TShortestPathSolver solver(p, version);
+        const TSolution solution = solver.Solve();
+        ASSERT_TRUE(CertifiesOptimum(p, solution));
+        EXPECT_EQ(solution.Total, 0);
+        const int targets = std::max(p.Rows, p.Columns);
+        const int searches = 600 - 300;  // at most: the rows outside the block
+        EXPECT_LE(solver.SettledTargets(), targets + 4 * searches) << bench::Describe(t);
+      }
 }
 
 // ---- Every build of the scans decides alike ----

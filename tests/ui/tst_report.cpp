@@ -3,6 +3,7 @@
 // name, the saved file is the report of the calculation and is handed to the browser; a
 // file that cannot be written gets the error box and leaves the window's result as it was.
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -97,7 +98,7 @@ class TestReport : public QObject {
     TSaveDialogAnswer answer(path);
     // A closed box may leave no window active; the user's keys go to the main window.
     QApplication::setActiveWindow(Form1);
-    QTest::keyClick(Form1->StringGrid1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(Form1->StringGrid1, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(answer.Proposed, QString("ход-решения-3x3-min.html"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -128,6 +129,44 @@ class TestReport : public QObject {
     QVERIFY(html.contains("классический венгерский метод"));
     QVERIFY(html.contains("= 10</p>"));
     QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(path)});
+  }
+
+  // The report is of the problem its numbers were solved as, even once the other type is
+  // chosen (which ends the grid's result), and its dialog starts where the grid's file is.
+  void NamesTheTypeItWasSolvedAs() {
+    QTemporaryDir dir;
+    const QString matrix = dir.filePath("m.txt");
+    QFile file(matrix);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("1\t2\t3\n2\t4\t6\n3\t6\t9\n");
+    file.close();
+    Form1->OpenMatrix(matrix);
+    Form1->RadioGroup1->Buttons(1)->SetChecked(true);
+    TModalBoxes boxes;
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    QCOMPARE(boxes.Seen.size(), 1);
+    QTest::mouseClick(Form1->RadioGroup1->Buttons(0), Qt::LeftButton);
+    QVERIFY(Form1->RadioGroup1->Buttons(0)->Checked());
+    QVERIFY(Form1->Report().Action->isEnabled());
+    QString folder;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        if (folder.isEmpty()) folder = dialog->directory().absolutePath();
+        dialog->selectFile(dir.filePath("r.html"));
+        static_cast<QDialog*>(dialog)->accept();
+      }
+    });
+    timer.start();
+    Form1->Report().Action->trigger();
+    QCOMPARE(folder, QFileInfo(matrix).absolutePath());
+    QFile report(dir.filePath("r.html"));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(report.readAll());
+    QVERIFY(html.contains("Задача на минимум"));
+    QVERIFY(!html.contains("Задача на максимум"));
+    QVERIFY(html.contains("Результат: 10"));
   }
 
   void CancelWritesNothing() {

@@ -2,6 +2,7 @@
 // choice leads to, by a drop) and saved, undo and redo of every change to the grid, and
 // the grid's context menu.
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -208,6 +209,8 @@ void TWorkTest::open() {
   TModalBoxes boxes;
   Click(Form1->BitBtn1);
   QVERIFY(Form1->HasResult());
+  QVERIFY(Form1->SaveMatrix(dir_.filePath("before.txt")));  // nothing unsaved to ask about
+  QVERIFY(Form1->HasResult());
   Form1->OpenMatrix(Write("matrix.txt", content));
   QCOMPARE(boxes.Seen.size(), 1);  // the result box only
   QCOMPARE(Form1->Edit1->text(), QString::number(n));
@@ -232,10 +235,14 @@ void TWorkTest::refusedFile_data() {
   QTest::addColumn<QString>("box");
   QTest::addColumn<int>("icon");
   const int stop = QMessageBox::Critical, none = QMessageBox::NoIcon;
-  QTest::newRow("a cell that is no number")
-      << QByteArray("1 2\n3 x\n") << "m.txt:2: 'x' is not a valid integer value." << stop;
+  QTest::newRow("an OR-Library order that is no number")
+      << QByteArray("x\n1 2 3 4\n") << "Файл «m.txt», строка 1, столбец 1: 'x' — не целое число." << stop;
+  QTest::newRow("an OR-Library order beyond 32 bits")
+      << QByteArray("99999999999\n1 2 3 4\n")
+      << "Файл «m.txt», строка 1, столбец 1: '99999999999' — число вне 32-битного целого: от -2147483648 до 2147483647."
+      << stop;
   QTest::newRow("not square")
-      << QByteArray("1 2\n3\n") << "m.txt:2: \"3\": в этой строке 1 ячейка, а в первой — 2." << stop;
+      << QByteArray("1 2\n3\n") << "Файл «m.txt», строка 2: \"3\": в этой строке 1 ячейка, а в первой — 2." << stop;
   QByteArray wide;
   for (int c = 0; c < 201; ++c) wide += "1\t";
   wide.chop(1);
@@ -243,7 +250,9 @@ void TWorkTest::refusedFile_data() {
   QTest::newRow("OR-Library order 201") << QByteArray("201\n1 2 3\n") << kRange << none;
   // Read as a stream: the reader stops at the 201st cell, however long the line.
   QTest::newRow("8 MB of tabs") << QByteArray(8 << 20, '\t') << kRange << none;
-  QTest::newRow("no such file") << QByteArray("missing") << "Не удаётся прочитать файл «m.txt»." << stop;
+  QTest::newRow("no such file") << QByteArray("missing") << "Не удаётся прочитать файл «m.txt»: такого файла нет." << stop;
+  QTest::newRow("a folder") << QByteArray("folder") << "Не удаётся прочитать файл «m.txt»: это папка, а не файл." << stop;
+  QTest::newRow("no permission") << QByteArray("unreadable") << "Не удаётся прочитать файл «m.txt»: нет прав на чтение." << stop;
   const QString empty = "В файле «m.txt» нет матрицы: ни одной ячейки.";
   QTest::newRow("empty file") << QByteArray() << empty << stop;
   QTest::newRow("line ends only") << QByteArray("\n\r\n\n") << empty << stop;
@@ -255,7 +264,18 @@ void TWorkTest::refusedFile() {
   QFETCH(QString, box);
   QFETCH(int, icon);
   QFile::remove(dir_.filePath("m.txt"));
-  const QString path = content == "missing" ? dir_.filePath("m.txt") : Write("m.txt", content);
+  QDir(dir_.path()).rmdir("m.txt");
+  QString path = dir_.filePath("m.txt");
+  if (content == "folder") {
+    QVERIFY(QDir(dir_.path()).mkdir("m.txt"));
+  } else if (content == "unreadable") {
+    Write("m.txt", "1 2\n3 4\n");
+    QFile(path).setPermissions(QFileDevice::WriteOwner);
+    QFile probe(path);
+    if (probe.open(QIODevice::ReadOnly)) QSKIP("this user reads files whatever their permissions (root)");
+  } else if (content != "missing") {
+    path = Write("m.txt", content);
+  }
   const TGridSnapshot before = Snapshot();
   TModalBoxes boxes;
   Form1->OpenMatrix(path);
@@ -371,6 +391,7 @@ void TWorkTest::undoRedo() {
   if (change == "delete empty") Form1->StringGrid1->SetCells(6, 6, "");
   TModalBoxes boxes;
   Click(Form1->BitBtn1);
+  if (change == "open") QVERIFY(Form1->SaveMatrix(dir_.filePath("before.txt")));  // nothing to ask then
   QUndoStack& stack = Form1->History().Stack();
   const int stepsBefore = stack.count();
   const TGridSnapshot before = Snapshot();
@@ -442,12 +463,12 @@ void TWorkTest::contextMenu() {
     keys << a->shortcut().toString();
     if (a->isEnabled()) enabled << a->text();
   }
-  QCOMPARE(items, (QStringList{"Открыть…", "Сохранить…", "Недавние файлы", "Копировать",
-                               "Вставить", "Удалить", "Отменить", "Повторить",
+  QCOMPARE(items, (QStringList{"Открыть…", "Сохранить", "Сохранить как…", "Недавние файлы",
+                               "Копировать", "Вставить", "Удалить", "Отменить", "Повторить",
                                "Сохранить ход решения…"}));
-  QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "", "Ctrl+C", "Ctrl+V", "Del", "Ctrl+Z",
-                              "Ctrl+Y", "Ctrl+Shift+S"}));
-  QCOMPARE(enabled, (QStringList{"Открыть…", "Сохранить…", "Копировать", "Удалить"}));
+  QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "", "Ctrl+C", "Ctrl+V", "Del",
+                              "Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+H"}));
+  QCOMPARE(enabled, (QStringList{"Открыть…", "Сохранить", "Сохранить как…", "Копировать", "Удалить"}));
   menu->close();
 
   // Shift+F10 and the menu key, as keys the grid receives, open it under the current cell.
@@ -543,7 +564,10 @@ void TWorkTest::mixedHistory() {
   step("type x into (3, 3)");
   PressDelete(1, 2, 2, 2);
   step("Delete of row 2");
-  Form1->OpenMatrix(Write("m10.txt", "10 20 30\n40 50 60\n70 80 90\n"));
+  {
+    TAnswers answers(QMessageBox::Discard);  // the typing so far has no file
+    Form1->OpenMatrix(Write("m10.txt", "10 20 30\n40 50 60\n70 80 90\n"));
+  }
   step("open m10.txt");
   TypeInto(2, 2, "-5");
   step("type -5 into (2, 2)");
@@ -579,7 +603,11 @@ void TWorkTest::titleFollowsUndo() {
   QCOMPARE(ShownTitle(), QString("Form1"));
   PasteAt(1, 1, "7");
   QCOMPARE(ShownTitle(), QString("Form1"));  // no file: no marker
-  Form1->OpenMatrix(Write("m10.txt", "1 2\n3 4\n"));
+  {
+    TAnswers answers(QMessageBox::Discard);  // the pasted 7 has no file
+    Form1->OpenMatrix(Write("m10.txt", "1 2\n3 4\n"));
+    QCOMPARE(answers.Seen.size(), 1);
+  }
   QCOMPARE(ShownTitle(), QString("Form1 — m10.txt"));
   TypeInto(1, 1, "5");
   QCOMPARE(ShownTitle(), QString("Form1 — m10.txt*"));
@@ -597,8 +625,7 @@ void TWorkTest::titleFollowsUndo() {
   // Saving under another name: that name, unmodified; an undo then differs from it.
   const QString other = dir_.filePath("other.txt");
   AcceptFileDialog(other);
-  Activate();
-  QTest::keyClick(grid, Qt::Key_S, Qt::ControlModifier);
+  Form1->Actions().SaveAs->trigger();
   QCOMPARE(ShownTitle(), QString("Form1 — other.txt"));
   Activate();
   grid->setFocus();
@@ -617,7 +644,7 @@ void TWorkTest::closeQuestion_data() {
   QTest::addColumn<bool>("goesOn");      // closed, or the other file opened
   QTest::addColumn<bool>("saved");       // the change is in the file
   const int save = QMessageBox::Save, discard = QMessageBox::Discard, cancel = QMessageBox::Cancel;
-  QTest::newRow("close: no file") << "close" << "none" << cancel << false << true << false;
+  QTest::newRow("close: no file, cancel") << "close" << "none" << cancel << true << false << false;
   QTest::newRow("close: the file as opened") << "close" << "file" << cancel << false << true << false;
   QTest::newRow("close: changed back by undo") << "close" << "undone" << cancel << false << true << false;
   QTest::newRow("close: save") << "close" << "edited" << save << true << true << true;
@@ -724,7 +751,7 @@ void TWorkTest::recentFiles() {
   }
   QCoreApplication::processEvents();
   QCOMPARE(boxes.Seen.size(), 1);
-  QCOMPARE(boxes.Seen[0].Text, QString("Не удаётся прочитать файл «r5.txt»."));
+  QCOMPARE(boxes.Seen[0].Text, QString("Не удаётся прочитать файл «r5.txt»: такого файла нет."));
   QVERIFY(!names().contains("r5.txt"));
   QCOMPARE(recent->actions().size(), 7);
 }

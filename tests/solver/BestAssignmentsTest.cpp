@@ -1,0 +1,305 @@
+// The K best assignments and the cost ranges against every assignment of small problems:
+// all shapes up to order 8, forbidden cells, ties, both problem types, 32-bit extremes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "best_assignments.h"
+#include "problem.h"
+#include "shortest_paths.h"
+#include "window_method.h"
+
+namespace {
+
+constexpr std::int32_t Least32 = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Most32 = std::numeric_limits<std::int32_t>::max();
+
+enum class TDraw { Ties, Digits, Million, Extremes };
+
+// A rows x columns problem, each cell forbidden with probability `forbidden` (of 100).
+TProblem RandomProblem(int rows, int columns, TDraw draw, int forbidden, TProblemType type, std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  TProblem problem;
+  problem.Type = type;
+  problem.Rows = rows;
+  problem.Columns = columns;
+  const auto cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+  problem.Entries.resize(cells);
+  for (auto& entry : problem.Entries) {
+    switch (draw) {
+      case TDraw::Ties: entry = static_cast<std::int32_t>(random() % 3); break;
+      case TDraw::Digits: entry = static_cast<std::int32_t>(random() % 10); break;
+      case TDraw::Million: entry = static_cast<std::int32_t>(random() % 1'000'001) - 500'000; break;
+      case TDraw::Extremes:
+        entry = random() % 3 == 0 ? Least32 : random() % 2 == 0 ? Most32 : static_cast<std::int32_t>(random() % 5);
+        break;
+    }
+  }
+  if (forbidden > 0) {
+    problem.Forbidden.resize(cells);
+    for (std::size_t k = 0; k < cells; ++k) problem.Forbidden[k] = static_cast<int>(random() % 100) < forbidden;
+  }
+  return problem;
+}
+
+// Every assignment: each line of the shorter side its own line of the other through
+// allowed cells, as the column of each row (Unassigned for a row left over), with the
+// total of `cost(r, c)`.
+struct TAssignment {
+  std::vector<int> ColumnOfRow;
+  std::int64_t Total;
+};
+template <typename TCost>
+std::vector<TAssignment> Every(const TProblem& p, TCost&& cost) {
+  std::vector<TAssignment> all;
+  std::vector<int> columnOfRow(static_cast<std::size_t>(p.Rows), Unassigned);
+  std::vector<char> used(static_cast<std::size_t>(p.Columns), 0);
+  const int assigned = std::min(p.Rows, p.Columns);
+  const auto go = [&](auto&& self, int r, int skips, std::int64_t total) -> void {
+    if (r == p.Rows) {
+      all.push_back(TAssignment{columnOfRow, total});
+      return;
+    }
+    if (skips > 0) self(self, r + 1, skips - 1, total);
+    for (int c = 0; c < p.Columns; ++c) {
+      if (used[static_cast<std::size_t>(c)] || p.IsForbidden(r, c)) continue;
+      used[static_cast<std::size_t>(c)] = 1;
+      columnOfRow[static_cast<std::size_t>(r)] = c;
+      self(self, r + 1, skips, total + cost(r, c));
+      columnOfRow[static_cast<std::size_t>(r)] = Unassigned;
+      used[static_cast<std::size_t>(c)] = 0;
+    }
+  };
+  go(go, 0, p.Rows - assigned, 0);
+  return all;
+}
+std::vector<TAssignment> Every(const TProblem& p) {
+  return Every(p, [&p](int r, int c) { return std::int64_t{p.At(r, c)}; });
+}
+
+bool Better(TProblemType type, std::int64_t a, std::int64_t b) {
+  return type == TProblemType::Minimum ? a < b : a > b;
+}
+
+std::string Describe(const TProblem& p) {
+  std::string text = std::to_string(p.Rows) + "x" + std::to_string(p.Columns) +
+                     (p.Type == TProblemType::Maximum ? " max\n" : " min\n");
+  for (int r = 0; r < p.Rows; ++r) {
+    for (int c = 0; c < p.Columns; ++c) text += (p.IsForbidden(r, c) ? std::string("-") : std::to_string(p.At(r, c))) + " ";
+    text += "\n";
+  }
+  return text;
+}
+
+// The listed assignments are valid, distinct, of the totals they state, and their totals
+// are the best ones of all, in order.
+void ExpectBest(const TProblem& p, const TSolution& solution, int count) {
+  const std::vector<TAssignment> all = Every(p);
+  std::vector<std::int64_t> totals;
+  for (const auto& a : all) totals.push_back(a.Total);
+  std::sort(totals.begin(), totals.end(), [&p](std::int64_t a, std::int64_t b) { return Better(p.Type, a, b); });
+  const TBestAssignments best = FindBestAssignments(p, solution, count);
+  EXPECT_FALSE(best.Truncated);
+  const std::size_t expected = std::min(totals.size(), static_cast<std::size_t>(count));
+  ASSERT_EQ(best.Assignments.size(), expected) << Describe(p);
+  ASSERT_FALSE(best.Assignments.empty());
+  EXPECT_EQ(best.Assignments[0].ColumnOfRow, solution.ColumnOfRow) << "the first is the solution given";
+  std::set<std::vector<int>> seen;
+  for (std::size_t k = 0; k < expected; ++k) {
+    const TRankedAssignment& a = best.Assignments[k];
+    EXPECT_EQ(a.Total, totals[k]) << "assignment " << k << "\n" << Describe(p);
+    const auto same = std::find_if(all.begin(), all.end(), [&a](const TAssignment& b) { return b.ColumnOfRow == a.ColumnOfRow; });
+    ASSERT_NE(same, all.end()) << "assignment " << k << " is not valid\n" << Describe(p);
+    EXPECT_EQ(same->Total, a.Total) << "assignment " << k;
+    EXPECT_TRUE(seen.insert(a.ColumnOfRow).second) << "assignment " << k << " listed twice\n" << Describe(p);
+  }
+}
+
+struct TShape {
+  int Rows, Columns;
+};
+const TShape Shapes[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8},
+                         {1, 4}, {4, 1}, {2, 5}, {5, 2}, {3, 6}, {6, 3}, {4, 7}, {7, 4}, {5, 8}, {8, 5}, {3, 8}};
+
+TSolution Solved(const TProblem& p) { return TShortestPathSolver(p).Solve(); }
+
+TEST(BestAssignments, AgreeWithEveryAssignment) {
+  std::uint64_t seed = 1;
+  for (const TShape shape : Shapes)
+    for (const TDraw draw : {TDraw::Ties, TDraw::Digits, TDraw::Million, TDraw::Extremes})
+      for (const int forbidden : {0, 25, 50})
+        for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
+          const TProblem p = RandomProblem(shape.Rows, shape.Columns, draw, forbidden, type, seed++);
+          const TSolution solution = Solved(p);
+          if (!solution.Feasible) continue;
+          SCOPED_TRACE(Describe(p));
+          const int order = std::max(shape.Rows, shape.Columns);
+          // All of them (K beyond their number) on the smaller problems, the first 60 on the larger.
+          ExpectBest(p, solution, order <= 6 ? MaxBestCount : 60);
+          ExpectBest(p, solution, 1);
+        }
+}
+
+// The window's method reaches its optimum by other stars and other potentials; the list
+// starts from them just the same.
+TEST(BestAssignments, StartFromTheWindowsSolution) {
+  std::uint64_t seed = 500;
+  for (const TShape shape : Shapes)
+    for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
+      const TProblem p = RandomProblem(shape.Rows, shape.Columns, TDraw::Ties, 20, type, seed++);
+      TWindowCalculation calculation(p);
+      const TSolution& solution = calculation.Run();
+      if (!solution.Feasible) continue;
+      SCOPED_TRACE(Describe(p));
+      ExpectBest(p, solution, 200);
+    }
+}
+
+// Problems with no assignment but the one, and with none of either side.
+TEST(BestAssignments, FewerThanAsked) {
+  TProblem empty;
+  TBestAssignments best = FindBestAssignments(empty, Solved(empty), 5);
+  ASSERT_EQ(best.Assignments.size(), 1u);
+  EXPECT_EQ(best.Assignments[0].Total, 0);
+
+  TProblem only = RandomProblem(3, 3, TDraw::Digits, 0, TProblemType::Minimum, 7);
+  only.Forbidden.assign(9, true);
+  for (int i = 0; i < 3; ++i) only.Forbidden[only.Index(i, (i + 1) % 3)] = false;
+  best = FindBestAssignments(only, Solved(only), 10);
+  ASSERT_EQ(best.Assignments.size(), 1u);
+  EXPECT_EQ(best.Assignments[0].ColumnOfRow, (std::vector<int>{1, 2, 0}));
+}
+
+// A memory budget too small for the bookkeeping stops the list early and says so.
+TEST(BestAssignments, MemoryBudgetStopsEarly) {
+  const TProblem p = RandomProblem(8, 8, TDraw::Digits, 0, TProblemType::Minimum, 3);
+  const TBestAssignments best = FindBestAssignments(p, Solved(p), 1000, 4096);
+  EXPECT_TRUE(best.Truncated);
+  EXPECT_LT(best.Assignments.size(), 1000u);
+  EXPECT_GE(best.Assignments.size(), 1u);
+}
+
+// ---- Ranges ----
+
+// Each range against its definition: the problem changed at one cell by the amount, and
+// by one more (or one less), and every assignment looked at.
+void ExpectRanges(const TProblem& p, const TSolution& solution) {
+  const TCostRanges ranges = ComputeCostRanges(p, solution);
+  ASSERT_EQ(ranges.Tolerance.size(), static_cast<std::size_t>(p.Rows));
+  ASSERT_EQ(ranges.Threshold.size(), static_cast<std::size_t>(p.Rows) * static_cast<std::size_t>(p.Columns));
+  const std::int64_t worse = p.Type == TProblemType::Minimum ? 1 : -1;  // the sign of a worsening
+  // The best total with the entry at (row, column) worsened by `amount`, over all
+  // assignments and over those that take the cell.
+  const auto best = [&](int row, int column, std::int64_t amount, bool taking) {
+    const auto all = Every(p, [&](int r, int c) {
+      return std::int64_t{p.At(r, c)} + (r == row && c == column ? worse * amount : 0);
+    });
+    std::optional<std::int64_t> result;
+    for (const auto& a : all) {
+      if (taking && a.ColumnOfRow[static_cast<std::size_t>(row)] != column) continue;
+      if (!result || Better(p.Type, a.Total, *result)) result = a.Total;
+    }
+    return result;
+  };
+  const auto totalOf = [&](const std::vector<int>& columnOfRow, int row, int column, std::int64_t amount) {
+    std::int64_t total = 0;
+    for (int r = 0; r < p.Rows; ++r) {
+      const int c = columnOfRow[static_cast<std::size_t>(r)];
+      if (c != Unassigned) total += p.At(r, c) + (r == row && c == column ? worse * amount : 0);
+    }
+    return total;
+  };
+  for (int r = 0; r < p.Rows; ++r) {
+    const int chosen = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+    const std::int64_t tolerance = ranges.Tolerance[static_cast<std::size_t>(r)];
+    if (chosen == Unassigned) {
+      EXPECT_EQ(tolerance, TCostRanges::None) << "row " << r << " has no cell";
+    } else if (tolerance == TCostRanges::None) {
+      // No assignment avoids the cell: every one takes it.
+      for (const auto& a : Every(p)) EXPECT_EQ(a.ColumnOfRow[static_cast<std::size_t>(r)], chosen) << "row " << r;
+    } else {
+      EXPECT_GE(tolerance, 0);
+      EXPECT_EQ(totalOf(solution.ColumnOfRow, r, chosen, tolerance), *best(r, chosen, tolerance, false))
+          << "row " << r << ": still optimal after worsening by " << tolerance;
+      EXPECT_TRUE(Better(p.Type, *best(r, chosen, tolerance + 1, false),
+                         totalOf(solution.ColumnOfRow, r, chosen, tolerance + 1)))
+          << "row " << r << ": no longer optimal after worsening by " << tolerance + 1;
+    }
+    for (int c = 0; c < p.Columns; ++c) {
+      const std::int64_t threshold = ranges.Threshold[p.Index(r, c)];
+      if (c == chosen || p.IsForbidden(r, c)) {
+        EXPECT_EQ(threshold, TCostRanges::None) << "row " << r << ", column " << c;
+        continue;
+      }
+      if (threshold == TCostRanges::None) {
+        EXPECT_FALSE(best(r, c, 0, true).has_value()) << "row " << r << ", column " << c << " can be taken";
+        continue;
+      }
+      EXPECT_GE(threshold, 0);
+      EXPECT_EQ(best(r, c, -threshold, true), best(r, c, -threshold, false))
+          << "row " << r << ", column " << c << ": taken by an optimum after improving by " << threshold;
+      EXPECT_TRUE(Better(p.Type, *best(r, c, 1 - threshold, false), *best(r, c, 1 - threshold, true)))
+          << "row " << r << ", column " << c << ": not taken after improving by " << threshold - 1;
+    }
+  }
+}
+
+TEST(CostRanges, AgreeWithTheirDefinition) {
+  const TShape shapes[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {1, 3}, {3, 1},
+                           {2, 4}, {4, 2}, {3, 5}, {5, 3}, {4, 6}, {6, 4}, {2, 6}};
+  std::uint64_t seed = 1000;
+  for (const TShape shape : shapes)
+    for (const TDraw draw : {TDraw::Ties, TDraw::Digits, TDraw::Million, TDraw::Extremes})
+      for (const int forbidden : {0, 30})
+        for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
+          const TProblem p = RandomProblem(shape.Rows, shape.Columns, draw, forbidden, type, seed++);
+          const TSolution solution = Solved(p);
+          if (!solution.Feasible) continue;
+          SCOPED_TRACE(Describe(p));
+          ExpectRanges(p, solution);
+        }
+}
+
+// Order 7 and 8, fewer of them: each range looks at every assignment several times.
+TEST(CostRanges, LargerOrdersAgreeWithTheirDefinition) {
+  std::uint64_t seed = 2000;
+  for (const TShape shape : {TShape{7, 7}, TShape{8, 8}, TShape{6, 8}, TShape{8, 7}})
+    for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
+      const TProblem p = RandomProblem(shape.Rows, shape.Columns, TDraw::Digits, 40, type, seed++);
+      const TSolution solution = Solved(p);
+      if (!solution.Feasible) continue;
+      SCOPED_TRACE(Describe(p));
+      ExpectRanges(p, solution);
+    }
+}
+
+// The window's potentials, another certificate of the same optimum, give the same ranges.
+TEST(CostRanges, TheSameFromTheWindowsSolution) {
+  std::uint64_t seed = 3000;
+  for (const TShape shape : Shapes)
+    for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
+      const TProblem p = RandomProblem(shape.Rows, shape.Columns, TDraw::Digits, 15, type, seed++);
+      TWindowCalculation calculation(p);
+      const TSolution& solution = calculation.Run();
+      if (!solution.Feasible) continue;
+      SCOPED_TRACE(Describe(p));
+      if (std::max(p.Rows, p.Columns) <= 6) ExpectRanges(p, solution);
+      // Ranges depend on the assignment, not on the potentials that prove it.
+      TSolution other = Solved(p);
+      if (other.ColumnOfRow == solution.ColumnOfRow) {
+        const TCostRanges a = ComputeCostRanges(p, solution);
+        const TCostRanges b = ComputeCostRanges(p, other);
+        EXPECT_EQ(a.Tolerance, b.Tolerance);
+        EXPECT_EQ(a.Threshold, b.Threshold);
+      }
+    }
+}
+
+}  // namespace
