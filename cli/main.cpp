@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ClassicCommand.h"
+#include "ExerciseCommand.h"
 #include "SolveCommand.h"
 #include "CliText.h"
 #include "HtmlReport.h"
@@ -43,7 +44,10 @@ constexpr const char* kUsage =
                        [--report ОТЧЁТ] [--names | --pairs] [ФАЙЛ]
                        [--method classic | --method window] [--steps]
                        [--best K] [--ranges]
-       hungarian-solve --generate N --adjustments K [--seed S] [--max] [--report ОТЧЁТ]
+       hungarian-solve --generate N --adjustments K [--seed S] [--max] [--strict]
+                       [--rows R] [--columns C] [--forbidden F] [--range A..B]
+                       [--names] [--report ОТЧЁТ]
+                       [--variants V] [--sheet ЛИСТ] [--key КЛЮЧ]
 
 Решает задачу о назначениях для матрицы целых чисел: выбирает по одной ячейке в
 каждой строке и каждом столбце так, чтобы сумма выбранных чисел была наименьшей
@@ -168,10 +172,36 @@ constexpr const char* kUsage =
                составить упражнение вместо решения: вывести матрицу N × N (N от 2
                до 10) из чисел от 0 до 99, решение которой классическим методом
                (с --max — на максимум) делает ровно K исправлений матрицы (вычитаний
-               наименьшего непокрытого числа) и даёт одно оптимальное назначение;
-               с --report ещё записать её ход решения. Одно и то же зерно S даёт
-               одну и ту же матрицу; без --seed зерно берётся случайное и выводится
-               в стандартный поток ошибок
+               наименьшего непокрытого числа) и даёт одно оптимальное назначение.
+               K точно, когда линии проводятся по правилу отметок (от строк без
+               выбранного нуля, как в ходе решения); при размерности N оно не
+               больше (N − 1)·(N − 2)/2 (это доказано), а чем оно ближе к этому,
+               тем реже такие матрицы: поиск сдаётся, проверив 200 000 матриц.
+               Предпочитаются упражнения, где K исправлений при любом выборе
+               наименьшего числа линий, покрывающих нули; если такого не нашлось,
+               в стандартный поток ошибок выводится, сколько их бывает при другом
+               выборе. Одно и то же зерно S даёт одно и то же упражнение; без
+               --seed зерно берётся случайное и выводится в стандартный поток
+               ошибок. С --report ещё записать ход решения.
+  --strict     только упражнения, где исправлений K при любом наименьшем
+               покрытии нулей линиями; иначе сообщить, что такое не нашлось
+  --rows R, --columns C
+               упражнение R × C (от 2 до 10) вместо N × N
+  --forbidden F
+               F клеток упражнения запрещены ("-"); одно назначение без них
+               всегда остаётся
+  --range A..B числа упражнения от A до B (по умолчанию 0..99, от -9999 до 9999)
+  --names      с --generate: строки и столбцы получают названия (работники и
+               работы) из встроенного списка
+  --variants V
+               V разных упражнений для класса ("Вариант 1" … "Вариант V", от 1 до
+               60); каждое с теми же условиями
+  --sheet ЛИСТ записать лист с заданиями для печати на A4 (HTML): по каждому
+               варианту матрица, место для решения и для фамилии, без ответа;
+               вариант не разрывается между страницами
+  --key КЛЮЧ   записать ключ для учителя (HTML, A4): правило, при котором
+               исправлений ровно K, и по каждому варианту, с новой страницы,
+               ответ и ход решения классическим методом
   --best K     ещё K лучших назначений (K от 1 до 10000) по порядку суммы, каждое
                блоком "Назначение k из K: сумма S, разница D" и строками, как выше (D —
                сумма минус сумма лучшего); первое — то, что выше. Назначения различаются
@@ -268,25 +298,8 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
         options.classic = method == "classic";
       } else if (arg == "--steps") {
         options.steps = true;
-      } else if (arg == "--generate" || arg == "--adjustments" || arg == "--seed") {
-        if (i + 1 == argc) throw EUsage(Cat("после ", arg, " нужно число"));
-        const std::string value = argv[++i];
-        const auto number = [&value, &arg](long long low, long long high, const char* what) {
-          char* end = nullptr;
-          errno = 0;
-          const long long parsed = std::strtoll(value.c_str(), &end, 10);
-          if (value.empty() || *end != '\0' || errno != 0 || parsed < low || parsed > high)
-            throw EUsage(Cat("после ", arg, " нужно ", what, ", а не '", value, "'"));
-          return parsed;
-        };
-        if (arg == "--generate") {
-          options.generate = static_cast<int>(number(2, 10, "число от 2 до 10 (размерность упражнения)"));
-        } else if (arg == "--adjustments") {
-          options.adjustments = static_cast<int>(number(0, 1000, "число исправлений от 0"));
-        } else {
-          options.seed = static_cast<std::uint64_t>(number(0, LLONG_MAX, "целое число от 0"));
-          options.seeded = true;
-        }
+      } else if (IsExerciseOption(arg)) {
+        throw EUsage(Cat(arg, " задаёт упражнение: нужен и --generate N"));
       } else if (arg == "--best" || arg.starts_with("--best=")) {
         std::string value;
         if (arg == "--best") {
@@ -320,12 +333,6 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
   if (options.steps && !options.json) throw EUsage("--steps выводит шаги только вместе с --json");
   if (options.pairs && options.names)
     throw EUsage("--names не нужен с --pairs: названия строк и столбцов стоят в самих парах");
-  if ((options.adjustments >= 0 || options.seeded) && options.generate == 0)
-    throw EUsage("--adjustments и --seed задают упражнение: нужен и --generate N");
-  if (options.generate > 0 && options.adjustments < 0) throw EUsage("после --generate N нужно и --adjustments K");
-  if (options.generate > 0 && fileSeen) throw EUsage("--generate составляет матрицу сам: ФАЙЛ не нужен");
-  if (options.generate > 0 && (options.best > 0 || options.ranges))
-    throw EUsage("--best и --ranges говорят о решении матрицы, а --generate составляет упражнение");
   return options;
 }
 
@@ -333,6 +340,8 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // Exercises have a command line of their own.
+  if (AsksForExercise(argc, argv)) return RunExerciseCommand(argc, argv, kUsage, std::cout, std::cerr);
   TOptions options;
   try {
     bool help = false;
@@ -344,13 +353,6 @@ int main(int argc, char** argv) {
   } catch (const EUsage& e) {
     std::cerr << "hungarian-solve: " << e.what() << "\nСправка: 'hungarian-solve --help'.\n";
     return 2;
-  }
-
-  if (options.generate > 0) {
-    const TGenerateRequest request{.Order = options.generate, .Adjustments = options.adjustments,
-                                   .Seeded = options.seeded, .Seed = options.seed, .Type = options.type,
-                                   .Report = options.report};
-    return RunGenerate(request, std::cout, std::cerr);
   }
 
   const std::string name = options.file == "-" ? "<stdin>" : options.file;
