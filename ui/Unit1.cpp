@@ -13,6 +13,7 @@
 #include "Dialogs.h"
 #include "MatrixFiles.h"
 #include "RecentFiles.h"
+#include "StepCommand.h"
 #include "SysUtils.h"
 #include "matrices.h"
 #include "method.h"
@@ -86,6 +87,7 @@ void TForm1::CreateCommands() {
   connect(&stack, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
   actions_->Menu().addSeparator();
   actions_->AddMenuItem(report_->Action);
+  new TStepCommand(*this);  // "Показать ход решения…" (F7), owned by the window
 }
 
 // The order box takes digits and Backspace; every other typed character is discarded.

@@ -444,10 +444,10 @@ void TWorkTest::contextMenu() {
   }
   QCOMPARE(items, (QStringList{"Открыть…", "Сохранить…", "Недавние файлы", "Копировать",
                                "Вставить", "Удалить", "Отменить", "Повторить",
-                               "Сохранить ход решения…"}));
+                               "Сохранить ход решения…", "Показать ход решения…"}));
   QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "", "Ctrl+C", "Ctrl+V", "Del", "Ctrl+Z",
-                              "Ctrl+Y", "Ctrl+Shift+S"}));
-  QCOMPARE(enabled, (QStringList{"Открыть…", "Сохранить…", "Копировать", "Удалить"}));
+                              "Ctrl+Y", "Ctrl+Shift+S", "F7"}));
+  QCOMPARE(enabled, (QStringList{"Открыть…", "Сохранить…", "Копировать", "Удалить", "Показать ход решения…"}));
   menu->close();
 
   // Shift+F10 and the menu key, as keys the grid receives, open it under the current cell.
