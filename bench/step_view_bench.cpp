@@ -1,8 +1,8 @@
 // The step view ("Показать ход решения…", F7) at order 200: how long the program takes,
 // from the command to the view painted, to read the grid, solve with its record and show
 // the first step, for either method; and how long a move to the next step takes, from the
-// command to the table painted, over every step of the solve (the mean and the slowest
-// move are reported as counters). Runs the real windows on the offscreen platform;
+// command to the whole window repainted, over every step of the solve (the mean and the
+// slowest move, in wall-clock and in processor time, are reported as counters). Runs the real windows on the offscreen platform;
 // processor time is the figure to read on a busy machine.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "Forms.h"
 #include "StepView.h"
@@ -45,7 +46,6 @@ TStepView* View() { return Form1->findChild<TStepView*>(); }
 
 void Paint(TStepView& view) {
   QApplication::processEvents();
-  view.Table->viewport()->repaint();
   view.repaint();
 }
 
@@ -65,6 +65,13 @@ void Open(benchmark::State& state, TStepMethod method, int bound) {
   state.counters["steps"] = View()->Count();
 }
 
+// The processor time of this process, in milliseconds.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Every step in turn, from the first to the last, each move painted.
 void Walk(benchmark::State& state, TStepMethod method, int bound) {
   Fill(2024, bound);
@@ -74,6 +81,9 @@ void Walk(benchmark::State& state, TStepMethod method, int bound) {
   Paint(view);
   double slowest = 0;
   double total = 0;
+  double painting = 0;
+  double cpu = 0;
+  double slowestCpu = 0;
   std::int64_t moves = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -81,10 +91,17 @@ void Walk(benchmark::State& state, TStepMethod method, int bound) {
     Paint(view);
     state.ResumeTiming();
     for (int i = 1; i < view.Count(); ++i) {
+      const double startCpu = CpuMs();
       const auto start = std::chrono::steady_clock::now();
       view.Go(i);
+      const auto moved = std::chrono::steady_clock::now();
       Paint(view);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      const auto end = std::chrono::steady_clock::now();
+      const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+      const double cpuMs = CpuMs() - startCpu;
+      cpu += cpuMs;
+      slowestCpu = std::max(slowestCpu, cpuMs);
+      painting += std::chrono::duration<double, std::milli>(end - moved).count();
       slowest = std::max(slowest, ms);
       total += ms;
       ++moves;
@@ -93,6 +110,9 @@ void Walk(benchmark::State& state, TStepMethod method, int bound) {
   state.counters["steps"] = view.Count();
   state.counters["mean_move_ms"] = moves > 0 ? total / static_cast<double>(moves) : 0;
   state.counters["slowest_move_ms"] = slowest;
+  state.counters["mean_paint_ms"] = moves > 0 ? painting / static_cast<double>(moves) : 0;
+  state.counters["mean_move_cpu_ms"] = moves > 0 ? cpu / static_cast<double>(moves) : 0;
+  state.counters["slowest_move_cpu_ms"] = slowestCpu;
 }
 
 }  // namespace

@@ -66,6 +66,31 @@ int TStepModel::rowCount(const QModelIndex& parent) const {
 
 int TStepModel::columnCount(const QModelIndex& parent) const { return rowCount(parent); }
 
+TStepModel::TCellLook TStepModel::Look(int row, int column) const {
+  TCellLook look;
+  const int r = row + 1;
+  const int c = column + 1;
+  look.Forbidden = table_->IsForbidden(r, c) && !table_->Star(r, c);
+  look.Star = table_->Star(r, c);
+  look.Cross = !look.Forbidden && table_->Mark(r, c) == CrossMark && table_->Value(r, c) == 0;
+  look.RowLine = At(page_->RowLines, r);
+  look.ColumnLine = At(page_->ColumnLines, c);
+  look.Ring = ringed_[table_->Index(r, c)];
+  look.Change = look.Forbidden ? 0 : page_->Change(r, c);
+  if (look.Forbidden) {
+    look.Background = QColor(0xee, 0xee, 0xee);
+  } else if (look.Change < 0) {
+    look.Background = kFalls;
+  } else if (look.Change > 0) {
+    look.Background = kRises;
+  } else if (look.RowLine && look.ColumnLine) {
+    look.Background = kCoveredTwice;
+  } else if (look.RowLine || look.ColumnLine) {
+    look.Background = kCovered;
+  }
+  return look;
+}
+
 QVariant TStepModel::data(const QModelIndex& index, int role) const {
   if (table_ == nullptr || !index.isValid()) return {};
   const int r = index.row() + 1;
@@ -79,14 +104,8 @@ QVariant TStepModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return int(Qt::AlignCenter);
     case Qt::BackgroundRole: {
-      if (forbidden) return QColor(0xee, 0xee, 0xee);
-      const TValue change = page_->Change(r, c);
-      if (change < 0) return kFalls;
-      if (change > 0) return kRises;
-      const int cover = (At(page_->RowLines, r) ? 1 : 0) + (At(page_->ColumnLines, c) ? 1 : 0);
-      if (cover == 2) return kCoveredTwice;
-      if (cover == 1) return kCovered;
-      return {};
+      const QColor background = Look(index.row(), index.column()).Background;
+      return background.isValid() ? QVariant(background) : QVariant();
     }
     case Qt::ToolTipRole:
       return QString("Строка %1, столбец %2").arg(r).arg(c);
@@ -140,52 +159,44 @@ QVariant TStepModel::headerData(int section, Qt::Orientation orientation, int ro
 // ---- The delegate ----
 
 void TStepDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  QStyleOptionViewItem o = option;
-  initStyleOption(&o, index);
-  const QString text = o.text;
-  o.text.clear();
-  // The background and the selection, as the style draws them.
-  QStyledItemDelegate::paint(painter, o, index);
-
+  // Drawn directly rather than through the style: the table has no selection, icons or
+  // check boxes, and at order 200 a move repaints every visible cell.
+  const TStepModel& model = *static_cast<const TStepModel*>(index.model());
+  const TStepModel::TCellLook look = model.Look(index.row(), index.column());
   painter->save();
   const QRect rect = option.rect;
+  if (look.Background.isValid()) painter->fillRect(rect, look.Background);
   const QPoint centre = rect.center();
-  painter->setRenderHint(QPainter::Antialiasing, true);
-  QPen line(kLine, 2);
-  painter->setPen(line);
-  if (index.data(TStepModel::RowLineRole).toBool())
-    painter->drawLine(rect.left(), centre.y(), rect.right() + 1, centre.y());
-  if (index.data(TStepModel::ColumnLineRole).toBool())
-    painter->drawLine(centre.x(), rect.top(), centre.x(), rect.bottom() + 1);
-
+  const QString text = index.data(Qt::DisplayRole).toString();
   QFont font = option.font;
-  font.setBold(index.data(TStepModel::StarRole).toBool());
-  font.setStrikeOut(index.data(TStepModel::CrossRole).toBool());
-  painter->setFont(font);
+  font.setBold(look.Star);
+  font.setStrikeOut(look.Cross);
   const QFontMetrics metrics(font);
-  const QRect textRect(centre.x() - metrics.horizontalAdvance(text) / 2 - 2, centre.y() - metrics.height() / 2,
-                       metrics.horizontalAdvance(text) + 4, metrics.height());
-  // The number stays readable over the lines.
-  if (index.data(TStepModel::RowLineRole).toBool() || index.data(TStepModel::ColumnLineRole).toBool()) {
-    const QVariant background = index.data(Qt::BackgroundRole);
-    painter->fillRect(textRect, background.isValid() ? background.value<QColor>() : option.palette.base().color());
+  const int width = metrics.horizontalAdvance(text);
+  const QRect textRect(centre.x() - width / 2 - 2, centre.y() - metrics.height() / 2, width + 4, metrics.height());
+  if (look.RowLine || look.ColumnLine) {
+    painter->setPen(QPen(kLine, 2));
+    if (look.RowLine) painter->drawLine(rect.left(), centre.y(), rect.right() + 1, centre.y());
+    if (look.ColumnLine) painter->drawLine(centre.x(), rect.top(), centre.x(), rect.bottom() + 1);
+    // The number stays readable over the lines.
+    painter->fillRect(textRect, look.Background.isValid() ? look.Background : option.palette.base().color());
   }
+  painter->setFont(font);
   painter->setPen(option.palette.text().color());
   painter->drawText(rect, Qt::AlignCenter, text);
-
-  if (index.data(TStepModel::RingRole).toBool()) {
+  if (look.Ring) {
+    painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(QPen(QColor(0xc0, 0x20, 0x20), 1.6));
     painter->setBrush(Qt::NoBrush);
     painter->drawEllipse(textRect.adjusted(-3, -1, 3, 1));
   }
-  const qint64 change = index.data(TStepModel::ChangeRole).toLongLong();
-  if (change != 0) {
+  if (look.Change != 0) {
     QFont small = option.font;
     small.setPointSizeF(std::max(6.0, option.font.pointSizeF() * 0.7));
     painter->setFont(small);
-    painter->setPen(change < 0 ? QColor(0xb0, 0x10, 0x10) : QColor(0x10, 0x80, 0x10));
+    painter->setPen(look.Change < 0 ? QColor(0xb0, 0x10, 0x10) : QColor(0x10, 0x80, 0x10));
     painter->drawText(rect.adjusted(0, 1, -2, 0), Qt::AlignRight | Qt::AlignTop,
-                      change < 0 ? QStringLiteral("▼") : QStringLiteral("▲"));
+                      look.Change < 0 ? QStringLiteral("▼") : QStringLiteral("▲"));
   }
   painter->restore();
 }

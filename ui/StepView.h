@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -47,6 +48,20 @@ class TStepModel : public QAbstractTableModel {
   // Shows page `page` of `pages` (null: nothing), in one reset of the model.
   void SetPage(const TStepPages* pages, int page);
 
+  // What the delegate draws in a cell (row and column from 0), all at once: the same as
+  // the roles say.
+  struct TCellLook {
+    bool Forbidden = false;
+    bool Star = false;
+    bool Cross = false;
+    bool RowLine = false;
+    bool ColumnLine = false;
+    bool Ring = false;
+    TValue Change = 0;
+    QColor Background;  // invalid: the table's own
+  };
+  TCellLook Look(int row, int column) const;
+
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -58,9 +73,9 @@ class TStepModel : public QAbstractTableModel {
   std::vector<bool> ringed_;  // laid out as the table
 };
 
-// Draws a cell of the step table: its text (a star after a starred zero, a crossed zero
-// struck through), the lines through its row and column, the ring, and ▼ or ▲ in its
-// corner where the step changes it.
+// Draws a cell of the step table: its background, its text (bold with a star after a
+// starred zero, a crossed zero struck through), the lines through its row and column,
+// the ring, and ▼ or ▲ in its corner where the step changes it.
 class TStepDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
