@@ -230,9 +230,11 @@ TStepPages::TStepPages(std::shared_ptr<const TStepRecord> record) : record_(std:
       const int count = static_cast<int>(adjustments.size());
       for (int a = 0; a < count; ++a) {
         const TPathAdjustment& adjustment = adjustments[static_cast<std::size_t>(a)];
+        // "Путь 2: вычитаем 3", or with the adjustment's number when there are several.
         TStepPage page = MakePage(TPageKind::PathAdjustment,
-                                  StepTitle(r, step) + ", вычитание " + std::to_string(a + 1) + ": " +
-                                      NumberText(adjustment.Subtracted),
+                                  "Путь " + std::to_string(step.Number) +
+                                      (count > 1 ? ", шаг " + std::to_string(a + 1) : std::string()) +
+                                      ": вычитаем " + NumberText(adjustment.Subtracted),
                                   static_cast<int>(s));
         page.Sentence = PathPart(shift, a + 1, count);
         page.Adjustment = a;

@@ -178,9 +178,9 @@ void TStepDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setPen(QPen(kLine, 2));
     if (look.RowLine) painter->drawLine(rect.left(), centre.y(), rect.right() + 1, centre.y());
     if (look.ColumnLine) painter->drawLine(centre.x(), rect.top(), centre.x(), rect.bottom() + 1);
-    // The number stays readable over the lines.
-    painter->fillRect(textRect, look.Background.isValid() ? look.Background : option.palette.base().color());
   }
+  // The number on its own background, over the lines.
+  painter->fillRect(textRect, look.Background.isValid() ? look.Background : option.palette.base().color());
   painter->setFont(font);
   painter->setPen(option.palette.text().color());
   painter->drawText(rect, Qt::AlignCenter, text);
@@ -237,7 +237,7 @@ TStepView::TStepView(QWidget* parent)
 
   Sentence->setReadOnly(true);
   Sentence->setFocusPolicy(Qt::ClickFocus);
-  Sentence->setMaximumHeight(fontMetrics().lineSpacing() * 5 + 12);
+  Sentence->setMaximumHeight(fontMetrics().lineSpacing() * 7 + 12);
 
   StepList->setUniformItemSizes(true);
 
@@ -256,7 +256,7 @@ TStepView::TStepView(QWidget* parent)
   splitter->addWidget(StepList);
   splitter->addWidget(right);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({260, 640});
+  splitter->setSizes({300, 600});
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {FirstButton, BackButton, NextButton, LastButton}) {
@@ -338,6 +338,8 @@ void TStepView::SetMethod(TStepMethod method) {
   const int width = std::max(QFontMetrics(bold).horizontalAdvance(Q(NumberText(widest)) + "*") + 22,
                              metrics.horizontalAdvance(QString::number(record->Order) + "+") + 14);
   Table->horizontalHeader()->setDefaultSectionSize(width);
+  // Room for the largest row number with its "+" even before the header measures itself.
+  Table->verticalHeader()->setMinimumWidth(metrics.horizontalAdvance(QString::number(record->Order) + "+") + 12);
 
   const QSignalBlocker blocker(StepList);
   StepList->clear();
