@@ -10,16 +10,6 @@
 
 namespace {
 
-constexpr TValue Cap = 1'000'000;  // the solver's adjustment cap
-
-// Orders up to this one get every tableau; above it the report gives each iteration as a
-// line and draws only the first and the final tableaux. Fifteen columns of numbers still
-// fit the width of an A4 page.
-constexpr int DrawnOrderLimit = 15;
-// At most this many tableaux of the window's method are drawn; the steps after that are
-// given as lines, so that a slow calculation of a small matrix stays a small document.
-constexpr int DrawnTableauLimit = 240;
-
 // Styles of the whole document. Covered lines are shaded, doubly covered cells darker;
 // the cells that lose the amount are red, those that gain it green; outlines ring the
 // zeros a reader must look at. print-color-adjust keeps the shading on paper.
@@ -429,27 +419,6 @@ void ReductionInLines(std::string& out, const TStepRecord& record) {
   out += "</section>\n";
 }
 
-// The window's amount in words, with the cap when it applied.
-std::string AmountText(const TStep& step) {
-  if (step.Amount == 0)
-    return " Наименьшее непокрытое число — 0: сдвиг ничего не изменил бы, и следующая итерация "
-           "повторила бы эту. Это застой.";
-  std::string text = " Сдвиг на " + Num(step.Amount) + " — наименьшее непокрытое число";
-  if (step.Amount == Cap && step.LeastUncovered > Cap)
-    text += ", ограниченное " + Num(Cap) + " (само оно — " + Num(step.LeastUncovered) + "; нового нуля не будет)";
-  return text + ".";
-}
-
-std::string RepeatsText(const TStep& cycle) {
-  const std::string span = std::to_string(cycle.Number) + "–" + std::to_string(cycle.LastRepeated);
-  if (cycle.Period > 1)
-    return "Итерации " + span + " повторили бы последние " + CountText(cycle.Period, "итерацию", "итерации", "итераций") +
-           " с теми же нулями, линиями и сдвигами: цикл повторён сразу ещё " +
-           CountText(cycle.Repeats, "раз", "раза", "раз") + ".";
-  return "Итерации " + span + " отметили бы те же строки и столбцы и сдвинули бы на 1 000 000 каждая: сдвиг повторён сразу ещё " +
-         CountText(cycle.Repeats, "раз", "раза", "раз") + ".";
-}
-
 // The caption of an iteration's first tableau in the window's method.
 std::string WindowCaption(const TStep& step, int order, bool stalledAfter) {
   std::string caption = "Одиночные нули назначены: " + std::to_string(step.Stars) + " из " + std::to_string(order) + ".";
@@ -462,7 +431,7 @@ std::string WindowCaption(const TStep& step, int order, bool stalledAfter) {
     caption += " Дальше расчёт завершается кратчайшими увеличивающими путями (ниже).";
   }
   if (step.Kind == TStepKind::Adjustment)
-    caption += " " + EscapeHtml(WindowMarkingText(step, order)) + AmountText(step);
+    caption += " " + EscapeHtml(WindowMarkingText(step, order)) + WindowAmountText(step);
   return caption;
 }
 
@@ -522,9 +491,9 @@ void DrawnIteration(std::string& out, const TStepRecord& record, const TDrawnSte
       } else {
         repeats.Previous = &afterAdjustment;
       }
-      Figure(out, WithMarksOf(*record.Steps[i + 2].Matrix, *step.Matrix), repeats, RepeatsText(cycle));
+      Figure(out, WithMarksOf(*record.Steps[i + 2].Matrix, *step.Matrix), repeats, CycleText(cycle));
     } else {
-      out += "<p>" + RepeatsText(cycle) + "</p>";
+      out += "<p>" + CycleText(cycle) + "</p>";
     }
   }
   out += "</div></section>\n";
@@ -538,7 +507,7 @@ void FirstIteration(std::string& out, const TStepRecord& record, const TStep& st
   std::string caption = "Одиночные нули назначены: " + std::to_string(step.Stars) + " из " + std::to_string(n) + ".";
   if (step.Kind == TStepKind::Adjustment) {
     drawing.Lines = &step.Marks;
-    caption += " " + EscapeHtml(WindowMarkingText(step, n)) + AmountText(step);
+    caption += " " + EscapeHtml(WindowMarkingText(step, n)) + WindowAmountText(step);
   }
   Figure(out, *step.Matrix, drawing, caption);
   out += "</section>\n";

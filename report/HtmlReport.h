@@ -11,6 +11,14 @@
 
 #include "StepRecord.h"
 
+// Orders up to this one get every tableau; above it the report gives each iteration as a
+// line and draws only the first and the final tableaux. Fifteen columns of numbers still
+// fit the width of an A4 page.
+inline constexpr int DrawnOrderLimit = 15;
+// At most this many tableaux of the window's method are drawn; the steps after that are
+// given as lines, so that a slow calculation of a small matrix stays a small document.
+inline constexpr int DrawnTableauLimit = 240;
+
 // The whole document, UTF-8. It solves and counts nothing: everything it says is in the
 // record.
 std::string RenderHtmlReport(const TStepRecord& record);

@@ -529,3 +529,16 @@ void LineChangesOf(const TStep& step, std::vector<TLineChange>& rows, std::vecto
   for (std::size_t i = 1; i < step.Marks.Columns.size(); ++i)
     if (step.Marks.Columns[i]) columns.push_back({static_cast<int>(i), step.Amount});
 }
+
+std::vector<TValue> CellChanges(const TStep& step, int order) {
+  const auto n = static_cast<std::size_t>(order);
+  std::vector<TValue> changes(n * n, 0);
+  std::vector<TLineChange> rows, columns;
+  LineChangesOf(step, rows, columns);
+  std::vector<TValue> row(n + 1, 0), column(n + 1, 0);
+  for (const TLineChange& line : rows) row[static_cast<std::size_t>(line.Line)] = line.Change;
+  for (const TLineChange& line : columns) column[static_cast<std::size_t>(line.Line)] = line.Change;
+  for (std::size_t r = 1; r <= n; ++r)
+    for (std::size_t c = 1; c <= n; ++c) changes[(r - 1) * n + (c - 1)] = row[r] + column[c];
+  return changes;
+}

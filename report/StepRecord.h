@@ -162,6 +162,10 @@ struct TStep {
 // adjustment the marked rows by -Amount and the marked columns by +Amount.
 void LineChangesOf(const TStep& step, std::vector<TLineChange>& rows, std::vector<TLineChange>& columns);
 
+// What each cell's number changes by in an Adjustment or a Path (0 for other steps), laid
+// out as TTableau: < 0 where it falls (drawn ▼), > 0 where it rises (▲).
+std::vector<TValue> CellChanges(const TStep& step, int order);
+
 // The classic adjustments a path step is made of, in order (see TPathAdjustment); applied
 // to the step's matrix they give the matrix on which its stars swap.
 std::vector<TPathAdjustment> PathAdjustments(const TStep& path, int order);

@@ -176,10 +176,9 @@ std::string StepTitle(const TStepRecord& record, const TStep& step) {
   const std::string iteration = Join("Итерация ", std::to_string(step.Number), ": ");
   switch (step.Kind) {
     case TStepKind::Lines:
-      if (step.Stars == n) return Join(iteration, "назначение полное");
       if (record.Method == TStepMethod::Classic)
         return Join(iteration, CountText(step.Marks.Lines(), "линия", "линии", "линий"), " = ", NumberText(n));
-      return Join(iteration, "застой");
+      return Join(iteration, step.Stars == n ? "назначение полное" : "застой");
     case TStepKind::Adjustment: {
       const int lines = step.Marks.Lines();
       return Join(iteration, CountText(lines, "линия", "линии", "линий"), lines < n ? " < " : " = ", NumberText(n),
@@ -305,6 +304,72 @@ std::string PathShiftText(const TStep& path, int order) {
     text += " Каждая клетка изменилась на прибавку своей строки минус убавку своего столбца; все числа остались "
             "не меньше 0.";
   return text;
+}
+
+std::string WindowAmountText(const TStep& step) {
+  if (step.Amount == 0)
+    return " Наименьшее непокрытое число — 0: сдвиг ничего не изменил бы, и следующая итерация "
+           "повторила бы эту. Это застой.";
+  std::string text = Join(" Сдвиг на ", NumberText(step.Amount), " — наименьшее непокрытое число");
+  constexpr std::int64_t cap = 1'000'000;
+  if (step.Amount == cap && step.LeastUncovered > cap)
+    text += Join(", ограниченное ", NumberText(cap), " (само оно — ", NumberText(step.LeastUncovered),
+                 "; нового нуля не будет)");
+  return text + ".";
+}
+
+std::string CycleText(const TStep& cycle) {
+  const std::string span = Join(std::to_string(cycle.Number), "–", std::to_string(cycle.LastRepeated));
+  if (cycle.Period > 1)
+    return Join("Итерации ", span, " повторили бы последние ", CountText(cycle.Period, "итерацию", "итерации", "итераций"),
+                " с теми же нулями, линиями и сдвигами: цикл повторён сразу ещё ",
+                CountText(cycle.Repeats, "раз", "раза", "раз"), ".");
+  return Join("Итерации ", span, " отметили бы те же строки и столбцы и сдвинули бы на 1 000 000 каждая: сдвиг "
+              "повторён сразу ещё ",
+              CountText(cycle.Repeats, "раз", "раза", "раз"), ".");
+}
+
+std::string StepSentence(const TStepRecord& record, const TStep& step) {
+  const int n = record.Order;
+  const bool adjusted = step.Kind == TStepKind::Adjustment;
+  switch (step.Kind) {
+    case TStepKind::Lines:
+    case TStepKind::Adjustment: {
+      if (record.Method == TStepMethod::Classic)
+        return Join(IndependentZerosText(step), " ", MarkingText(step), " ", LinesText(step, n), " ",
+                    adjusted ? AdjustmentText(step) : FinishedText());
+      std::string text = Join("Одиночные нули назначены: ", std::to_string(step.Stars), " из ", std::to_string(n), ".");
+      if (step.FreeZeros > 0) {
+        text += " Свободные нули остались, но ни в одной строке и ни в одном столбце нет ровно одного: правилу "
+                "одиночных нулей не из чего выбрать. Это застой.";
+      } else if (step.Stars == n) {
+        text += " Назначение полное: по одной * в каждой строке и каждом столбце.";
+      } else if (!adjusted) {
+        text += " Дальше расчёт завершается кратчайшими увеличивающими путями.";
+      }
+      if (adjusted) text += Join(" ", WindowMarkingText(step, n), WindowAmountText(step));
+      return text;
+    }
+    case TStepKind::Cycle: return CycleText(step);
+    case TStepKind::FreeStars: {
+      if (step.NewStars.empty()) return "Нулей, в строке и столбце которых ещё нет *, не осталось.";
+      std::string cells;
+      for (const TGridCell& cell : step.NewStars) cells += Join(cells.empty() ? "" : ", ", CellText(cell.Row, cell.Column));
+      return Join("Каждый ноль, в строке и столбце которого ещё нет *, получает * (столбцы слева направо): ", cells, ".");
+    }
+    case TStepKind::Path: {
+      std::vector<std::pair<int, int>> newStars, oldStars;
+      for (const TGridCell& cell : step.NewStars) newStars.emplace_back(cell.Row, cell.Column);
+      for (const TGridCell& cell : step.OldStars) oldStars.emplace_back(cell.Row, cell.Column);
+      return Join(PathStarsText(step.Number, newStars, oldStars), " ",
+                  step.Shift == 0 ? std::string("Путь идёт только по нулям, числа не меняются.") : PathShiftText(step, n));
+    }
+    case TStepKind::Finish: {
+      return Join("По одной * в каждой строке и каждом столбце: назначение на исходной матрице — ",
+                  AnswerText(record), ". ", OptimaText(record.Optima));
+    }
+  }
+  return {};
 }
 
 std::string StallWords(TStall kind, int iteration) {

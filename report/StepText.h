@@ -74,6 +74,9 @@ std::string ColumnPotentialText(const TStepRecord& record, int column);
 // A short title of a step for a list of steps: "Итерация 2: 3 линии < 4, вычитаем 6",
 // "Путь 1: столбец 3", "Оптимальное назначение"; and of the reduction's two stages.
 std::string StepTitle(const TStepRecord& record, const TStep& step);
+// The step in words, as one paragraph of plain text, for either method: what a reader of
+// one step at a time (the window's step view) shows beside its table.
+std::string StepSentence(const TStepRecord& record, const TStep& step);
 inline constexpr std::string_view RowReductionTitle = "Приведение строк";
 inline constexpr std::string_view ColumnReductionTitle = "Приведение столбцов";
 
@@ -98,6 +101,12 @@ std::string WindowMarkingText(const std::vector<int>& firstRow, const std::vecto
                               const std::vector<std::pair<int, int>>& uncovered);
 // The same read off a step of the window's method (Adjustment).
 std::string WindowMarkingText(const TStep& step, int order);
+// The amount of a window's adjustment after its marking, with the cap when it applied:
+// " Сдвиг на 6 — наименьшее непокрытое число." (with a leading space), or the stall of an
+// amount of 0.
+std::string WindowAmountText(const TStep& step);
+// A cycle taken at once: "Итерации 5–40 повторили бы последние 2 итерации ...".
+std::string CycleText(const TStep& cycle);
 // "Путь 2: столбец 3 без * присоединён по пути (1, 3) → (1, 2) → (4, 2): * поставлены в
 // (1, 3), (4, 2) и сняты с (1, 2)." The cells row first, as pairs (row, column); the old
 // stars one fewer than the new ones.

@@ -1,6 +1,7 @@
 #include "classic_method.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -161,7 +162,14 @@ std::vector<int> LargestIndependentZeros(const TSquareMatrix& matrix, std::vecto
   }
 }
 
+namespace {
+std::atomic<std::int64_t> ClassicRuns{0};
+}  // namespace
+
+std::int64_t ClassicSolveRuns() { return ClassicRuns.load(std::memory_order_relaxed); }
+
 TClassicSolution SolveClassic(const TProblem& problem) {
+  ClassicRuns.fetch_add(1, std::memory_order_relaxed);
   TClassicSolution s;
   const TSquareMatrix entered = PaddedSquare(problem);
   const int n = entered.Order;

@@ -118,6 +118,10 @@ struct TClassicSolution {
 // forbidden cells, found before the first reduction, the solution is not Feasible.
 TClassicSolution SolveClassic(const TProblem& problem);
 
+// How many times this process has solved a problem by the classic method: a count for
+// tests that a command solves each problem once.
+std::int64_t ClassicSolveRuns();
+
 // The same for a square matrix of entries of 32 bits or less, as the window takes them,
 // with its forbidden cells.
 TClassicSolution SolveClassic(TProblemType type, const TSquareMatrix& entered);

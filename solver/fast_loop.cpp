@@ -20,6 +20,7 @@
 //   as leave every decision unchanged (see ApplyCycles).
 // - The work is counted; past WorkBudget the loop stops and the calculation is finished
 //   by shortest augmenting paths.
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -28,6 +29,7 @@
 
 #include "internal.h"
 #include "method.h"
+#include "window_method.h"
 
 namespace solver_detail {
 
@@ -576,7 +578,12 @@ void ClearTableauMarks(const TTableauView& tableau) {
   }
 }
 
+namespace {
+std::atomic<std::int64_t> LoopRuns{0};
+}  // namespace
+
 const TStars& TWindowLoop::Run(TProblemType type, TCalculationObserver* observer) {
+  LoopRuns.fetch_add(1, std::memory_order_relaxed);
   TState& s = *state_;
   const int order = tableau_.Order;
   const int bound = order + 1;
@@ -643,3 +650,5 @@ const TStars& TWindowLoop::Run(TProblemType type, TCalculationObserver* observer
 }
 
 }  // namespace solver_detail
+
+std::int64_t WindowLoopRuns() { return solver_detail::LoopRuns.load(std::memory_order_relaxed); }

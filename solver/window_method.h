@@ -64,6 +64,11 @@ class TWindowCalculation {
   void ReadSolution();
 };
 
+// How many times this process has run the window's calculation loop (Calculate, a solver
+// object, a watched record alike): a count for tests that a command solves each problem
+// once.
+std::int64_t WindowLoopRuns();
+
 // The potentials a final tableau proves, for the numbers it started from: with W the
 // final Value at column c, row r and `entry(c, r)` the number loaded there, Row[r] +
 // Column[c] == entry - W (Minimum) or entry + W (Maximum) everywhere. Fixed up to one

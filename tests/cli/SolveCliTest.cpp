@@ -19,10 +19,12 @@
 #include <nlohmann/json.hpp>
 
 #include "MatrixReader.h"
+#include "SolveCommand.h"
 #include "classic_method.h"
 #include "exercise.h"
 #include "matrices.h"
 #include "method.h"
+#include "window_method.h"
 
 namespace {
 
@@ -290,9 +292,14 @@ TEST_F(SolveCli, TraceNamesEachKindOfStall) {
                                 "поставлены в (4, 4), (3, 3) и сняты с (4, 3). Путь — цепочка клеток"),
             std::string::npos)
       << zeroAmount.out;
-  EXPECT_NE(zeroAmount.out.find("здесь δ = 1: столько не хватало, чтобы путь лёг на нули. Числа уменьшены: "
-                                "строка 1 на 1, строка 2 на 1, строка 3 на 1. Числа увеличены: столбец 1 на 1, "
-                                "столбец 2 на 1."),
+  EXPECT_NE(zeroAmount.out.find("здесь δ = 1: столько не хватало, чтобы путь лёг на нули. Это 1 вычитание "
+                                "классического метода от столбца 4: линии — через достигнутые строки и "
+                                "недостигнутые столбцы, их 3, и они покрывают все нули. 1) Достигнуты столбцы 3, 4 "
+                                "и строки 4; наименьшее непокрытое число — 1, в клетке (3, 3)"),
+            std::string::npos)
+      << zeroAmount.out;
+  EXPECT_NE(zeroAmount.out.find("новый ноль — (3, 3). Числа уменьшены: столбец 3 на 1, столбец 4 на 1. Числа "
+                                "увеличены: строка 4 на 1."),
             std::string::npos)
       << zeroAmount.out;
 
@@ -1087,5 +1094,47 @@ TEST_P(SolveCliBadInput, MessageOnStandardErrorExitTwoNothingOnStandardOutput) {
 
 INSTANTIATE_TEST_SUITE_P(SolveCli, SolveCliBadInput, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every output asked of one command reads one solve: with the result, --grid, --json
+// --steps, --trace and --report all asked, the window's loop (or the classic method) runs
+// once, whatever the problem: square with a stall, not square, with forbidden cells, to
+// maximise.
+TEST_F(SolveCli, EveryOutputFromOneSolve) {
+  struct TCase {
+    const char* Name;
+    const char* Text;
+    bool Maximum;
+  };
+  const TCase cases[] = {
+      {"stall", "0 1 1 1\n0 0 1 5\n4 3 4 5\n5 4 3 3\n", false},
+      {"wide", "1 2 3 4 5\n6 7 8 9 10\n3 1 4 1 5\n", true},
+      {"forbidden", "5 - 1\n- 2 9\n4 - 3\n", false},
+  };
+  for (const TCase& test : cases)
+    for (const bool classic : {false, true}) {
+      SCOPED_TRACE(std::string(test.Name) + (classic ? " classic" : " window"));
+      TOptions options;
+      options.type = test.Maximum ? TProblemType::Maximum : TProblemType::Minimum;
+      options.classic = classic;
+      options.grid = options.trace = options.json = options.steps = true;
+      options.report = (dir_ / "r.html").string();
+      std::istringstream text(test.Text);
+      const TReadOptions read{.Unbalanced = true, .Forbidden = true};
+      TReadMatrix matrix = ReadMatrix(text, "m.txt", read);
+      const std::int64_t loops = WindowLoopRuns();
+      const std::int64_t solves = ClassicSolveRuns();
+      std::ostringstream out, err;
+      ASSERT_EQ(SolveCommand(options, matrix, "m.txt", out, err), 0) << err.str();
+      EXPECT_EQ(WindowLoopRuns() - loops, classic ? 0 : 1);
+      EXPECT_EQ(ClassicSolveRuns() - solves, classic ? 1 : 0);
+      // Each output is there, and they tell the same solve.
+      const nlohmann::json json = nlohmann::json::parse(out.str());
+      EXPECT_FALSE(json["steps"].empty());
+      const std::string report = ReadFile(dir_ / "r.html");
+      EXPECT_NE(report.find(std::string("Результат: ")), std::string::npos);
+      EXPECT_NE(err.str().find("Итерация 1"), std::string::npos);
+      EXPECT_EQ(json["grid"].size(), json["order"].get<std::size_t>());
+    }
+}
 
 }  // namespace

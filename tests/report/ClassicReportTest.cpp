@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CalculationRecord.h"
+#include "RecordInput.h"
 #include "HtmlReport.h"
 #include "SolverTestSupport.h"
 #include "StepText.h"
@@ -65,7 +65,7 @@ TEST(ClassicReport, WhatAStudentReadsInTheFourWorkersExample) {
       SolveClassic(TProblemType::Minimum, Square({{82, 83, 69, 92}, {77, 37, 49, 92}, {11, 69, 5, 86}, {8, 9, 98, 23}}));
   TReportLabels labels;
   labels.Source = "рабочие.txt";
-  const std::string html = RenderClassicReport(s, labels);
+  const std::string html = ClassicReportOf(s, labels);
   for (const char* seen : {
            "классический венгерский метод",      // the first paragraph names the method
            "Программа в окне решает другим вариантом",  // and how the other differs
@@ -103,7 +103,7 @@ TEST(ClassicReport, NumberOfOptimaAgainstAllPermutations) {
       const std::string expected = optima == 1   ? "Оптимальное назначение единственное."
                                    : optima > 100 ? "Оптимальных назначений больше 100."
                                                   : "Оптимальных назначений — " + std::to_string(optima) + ".";
-      EXPECT_NE(RenderClassicReport(s).find(expected), std::string::npos)
+      EXPECT_NE(ClassicReportOf(s).find(expected), std::string::npos)
           << "order " << order << ", sample " << sample << ": " << expected;
     }
 }
@@ -116,7 +116,7 @@ TEST(ClassicReport, LargeOrdersInOneTable) {
     TSquareMatrix m(order);
     for (TValue& value : m.Values) value = static_cast<TValue>(random() % 1000);
     const TClassicSolution s = SolveClassic(TProblemType::Maximum, m);
-    const std::string html = RenderClassicReport(s);
+    const std::string html = ClassicReportOf(s);
     EXPECT_NE(html.find("<h2>Итерации по строке на каждую</h2>"), std::string::npos);
     EXPECT_EQ(html.find("<h2>Итерация 1</h2>"), std::string::npos);
     EXPECT_LT(html.size(), static_cast<std::size_t>(order) * static_cast<std::size_t>(order) * 150 + 100000);
@@ -144,13 +144,13 @@ TEST(WindowReport, AnswerOptimaAndPathStepInTheSharedWording) {
     EXPECT_NE(twoOptima.find(seen), std::string::npos) << seen;
   EXPECT_EQ(twoOptima.find("Заценить"), std::string::npos);
 
-  // Rows 1, 3 and 4 lose 1, columns 2 and 4 gain 1: the only such decomposition with a
-  // row that loses nothing (row 2).
+  // One classic adjustment by 1 from column 3: the reached columns 1 and 3 lose 1, the
+  // reached row 2 gains 1, and every changed line is named.
   const std::string path =
       RenderHtmlReport(RecordCalculation(WindowInput({{9, 1, 4, 1}, {7, 7, 7, 6}, {3, 1, 7, 0}, {6, 6, 9, 0}})));
   for (const char* seen : {"его стоимость δ — сумма чисел на нём, здесь δ = 1",
-                           "Числа уменьшены: строка 1 на 1, строка 3 на 1, строка 4 на 1.",
-                           "Числа увеличены: столбец 2 на 1, столбец 4 на 1."})
+                           "Достигнуты столбцы 1, 3 и строки 2; наименьшее непокрытое число — 1, в клетке (3, 1)",
+                           "Числа уменьшены: столбец 1 на 1, столбец 3 на 1. Числа увеличены: строка 2 на 1."})
     EXPECT_NE(path.find(seen), std::string::npos) << seen;
 }
 
@@ -198,7 +198,7 @@ TEST(ClassicReport, FillerLinesAreNotAssigned) {
        "Оптимальное назначение единственное."},
   };
   for (const TPadded& test : cases) {
-    const std::string html = RenderClassicReport(SolveClassic(test.Problem));
+    const std::string html = ClassicReportOf(SolveClassic(test.Problem));
     EXPECT_NE(html.find(test.Unassigned), std::string::npos) << test.Unassigned;
     EXPECT_NE(html.find(test.Answer), std::string::npos) << test.Answer;
     EXPECT_NE(html.find(test.Optima), std::string::npos) << test.Optima;
@@ -214,7 +214,7 @@ TEST(ClassicReport, ForbiddenCellsAndNames) {
   TReportLabels labels;
   labels.RowNames = {"Иванов", "<Пётр>"};
   labels.ColumnNames = {"токарь", "слесарь & сварщик"};
-  const std::string html = RenderClassicReport(s, labels);
+  const std::string html = ClassicReportOf(s, labels);
   // The entered matrix, the row reduction, the column reduction and each iteration.
   EXPECT_GE(Occurrences(html, "<td class=\"g\">—"), 4u);
   EXPECT_NE(html.find("Результат: 1 + 1 = 2"), std::string::npos);
@@ -232,7 +232,7 @@ TEST(ClassicReport, InfeasibleProblemShowsItsHallSet) {
   const TClassicSolution s =
       SolveClassic(Problem(3, 3, {1, 0, 0, 2, 0, 0, 3, 4, 5}, {false, true, true, false, true, true, false, false, false}));
   ASSERT_FALSE(s.Feasible);
-  const std::string html = RenderClassicReport(s);
+  const std::string html = ClassicReportOf(s);
   for (const char* seen : {"<h2>Назначения нет</h2>", "Строкам 1, 2 вместе разрешён только столбец 1",
                            "<td class=\"r\">1"})
     EXPECT_NE(html.find(seen), std::string::npos) << seen;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "CalculationRecord.h"
+#include "RecordInput.h"
 #include "HtmlReport.h"
 #include "classic_method.h"
 
@@ -394,7 +394,7 @@ TEST_P(ReportPrinted, ClassicMethodOnA4) {
   for (int r = 0; r < order; ++r) m.Forbidden[m.Index(r, (r + 3) % order)] = true;
   const TClassicSolution solution = SolveClassic(TProblemType::Maximum, m);
   ASSERT_TRUE(solution.Feasible);
-  const std::vector<std::string> pages = Print(RenderClassicReport(solution));
+  const std::vector<std::string> pages = Print(ClassicReportOf(solution));
   ExpectPrintable(pages, order, order <= 50);
   // The marks of an adjustment keep a symbol in black and white, and a forbidden cell its dash.
   if (order <= 15) {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "BudgetCase.h"
-#include "CalculationRecord.h"
+#include "RecordInput.h"
+#include "StepText.h"
+#include "classic_method.h"
 #include "HtmlReport.h"
 #include "matrices.h"
 #include "method.h"
@@ -43,26 +45,30 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 
 // The worked example: one adjustment by 1 through row 1 and column 1, then complete.
 TEST(Record, WorkedExampleStepByStep) {
-  const TCalculationRecord record =
-      RecordCalculation(Input({{1, 2, 3}, {2, 4, 6}, {3, 6, 9}}, TProblemType::Minimum));
+  const TStepRecord record = RecordCalculation(Input({{1, 2, 3}, {2, 4, 6}, {3, 6, 9}}, TProblemType::Minimum));
   EXPECT_EQ(record.RowMinima, (std::vector<TValue>{0, 1, 2, 3}));
   EXPECT_EQ(record.ColumnMinima, (std::vector<TValue>{0, 0, 1, 2}));
   EXPECT_EQ(record.Prepared.Values, (std::vector<TValue>{0, 0, 0, 0, 1, 2, 0, 2, 4}));
-  ASSERT_EQ(record.Iterations.size(), 2u);
-  const TIteration& first = record.Iterations[0];
-  ASSERT_TRUE(first.Assigned && first.AfterAdjustment);
+  ASSERT_EQ(record.Steps.size(), 3u);
+  const TStep& first = record.Steps[0];
+  ASSERT_EQ(first.Kind, TStepKind::Adjustment);
+  ASSERT_TRUE(first.Matrix && record.Steps[1].Matrix);
   // Stars at (1, 2) and (2, 1), crosses on the other zeros of column 1 and row 1.
-  EXPECT_EQ(first.Assigned->Marks, std::string("|*|") + "*  " + "|  ");
+  EXPECT_EQ(first.Matrix->Marks, std::string("|*|") + "*  " + "|  ");
   EXPECT_EQ(first.Stars, 2);
   EXPECT_EQ(first.Amount, 1);
-  EXPECT_EQ(first.Lines.Rows, (std::vector<bool>{false, false, true, true}));
-  EXPECT_EQ(first.Lines.Columns, (std::vector<bool>{false, true, false, false}));
-  EXPECT_EQ(first.AfterAdjustment->Values, (std::vector<TValue>{1, 0, 0, 0, 0, 1, 0, 1, 3}));
-  EXPECT_EQ(record.Iterations[1].Stars, 3);
-  EXPECT_FALSE(record.Finish);
+  EXPECT_EQ(first.Least, (TGridCell{2, 2}));
+  EXPECT_EQ(first.Marks.Rows, (std::vector<bool>{false, false, true, true}));
+  EXPECT_EQ(first.Marks.Columns, (std::vector<bool>{false, true, false, false}));
+  EXPECT_EQ(record.Steps[1].Matrix->Values, (std::vector<TValue>{1, 0, 0, 0, 0, 1, 0, 1, 3}));
+  EXPECT_EQ(record.Steps[1].Kind, TStepKind::Lines);
+  EXPECT_EQ(record.Steps[1].Stars, 3);
+  EXPECT_EQ(record.Steps[2].Kind, TStepKind::Finish);
+  EXPECT_FALSE(record.Stalled);
   EXPECT_EQ(record.Total, 10);
   EXPECT_EQ(record.Final.Marks, std::string(" |*") + "|* " + "*  ");
-  EXPECT_TRUE(record.Unique);
+  EXPECT_TRUE(record.Unique());
+  EXPECT_EQ(record.Optima, 1);
 }
 
 // Each kind of stall is recorded with the steps of its finish.
@@ -77,20 +83,22 @@ TEST(Record, StallsWithTheirFinish) {
       {{{0, 1, 1, 1}, {0, 0, 1, 5}, {4, 3, 4, 5}, {5, 4, 3, 3}}, TProblemType::Minimum, TStall::ZeroAmount},
   };
   for (const TCase& test : cases) {
-    const TCalculationRecord record = RecordCalculation(Input(test.Rows, test.Type));
-    ASSERT_TRUE(record.Finish);
-    EXPECT_EQ(record.Finish->Kind, test.Kind);
-    EXPECT_EQ(record.Finish->Iteration, record.Iterations.back().Number);
-    int stars = record.Iterations.back().Stars + static_cast<int>(record.Finish->FreeStars.size());
-    for (const TPathStep& path : record.Finish->Paths) {
-      ASSERT_TRUE(path.After);
-      EXPECT_EQ(path.OldStars.size() + 1, path.NewStars.size());
+    const TStepRecord record = RecordCalculation(Input(test.Rows, test.Type));
+    ASSERT_TRUE(record.Stalled);
+    EXPECT_EQ(record.StallKind, test.Kind);
+    const std::vector<const TStep*> iterations = IterationSteps(record);
+    EXPECT_EQ(record.StallIteration, iterations.back()->Number);
+    int stars = iterations.back()->Stars;
+    for (std::size_t i = 0; i < record.Steps.size(); ++i) {
+      const TStep& step = record.Steps[i];
+      if (step.Kind == TStepKind::FreeStars) stars += static_cast<int>(step.NewStars.size());
+      if (step.Kind != TStepKind::Path) continue;
+      ASSERT_TRUE(step.Matrix && record.Steps[i + 1].Matrix);
+      EXPECT_EQ(step.OldStars.size() + 1, step.NewStars.size());
       ++stars;
     }
     EXPECT_EQ(stars, record.Order) << "every missing star comes from a free zero or a path";
-    const TTableau& last =
-        record.Finish->Paths.empty() ? *record.Finish->AfterFreeStars : *record.Finish->Paths.back().After;
-    EXPECT_EQ(record.Final.Values, last.Values);
+    EXPECT_EQ(record.Final.Values, record.Steps.back().Matrix->Values);
   }
 }
 
@@ -112,7 +120,7 @@ TEST(Record, AgreesWithTheUnwatchedCalculation) {
         SCOPED_TRACE(testing::PrintToString(rows));
         const std::int64_t total = Unwatched(rows, type);
         std::vector<TCell> before(&WorkMatrix[0][0], &WorkMatrix[0][0] + MatrixSize * MatrixSize);
-        const TCalculationRecord record = RecordCalculation(Input(rows, type));
+        const TStepRecord record = RecordCalculation(Input(rows, type));
         ASSERT_EQ(MatrixBound, order + 1);
         for (std::size_t i = 0; i < before.size(); ++i) {
           const TCell& cell = (&WorkMatrix[0][0])[i];
@@ -130,7 +138,7 @@ TEST(Record, AgreesWithTheUnwatchedCalculation) {
                                       record.ColumnPotentials[static_cast<std::size_t>(c)];
             ASSERT_EQ(record.Final.Value(r, c), type == TProblemType::Minimum ? entry - potentials : potentials - entry);
           }
-        if (!record.Unique) {
+        if (!record.Unique()) {
           std::int64_t other = 0;
           for (int r = 1; r <= order; ++r)
             other += rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(record.Alternative[static_cast<std::size_t>(r)] - 1)];
@@ -183,8 +191,8 @@ TEST(Report, TableauxUpToTheDrawnOrderLinesAbove) {
     TRows rows(static_cast<std::size_t>(order), std::vector<std::int32_t>(static_cast<std::size_t>(order)));
     for (std::size_t r = 0; r < rows.size(); ++r)
       for (std::size_t c = 0; c < rows.size(); ++c) rows[r][c] = static_cast<std::int32_t>((r + 1) * (c + 1));
-    const TCalculationRecord record = RecordCalculation(Input(rows, TProblemType::Minimum));
-    ASSERT_GT(record.Iterations.size(), 2u) << "needs adjustments to tell the two forms apart";
+    const TStepRecord record = RecordCalculation(Input(rows, TProblemType::Minimum));
+    ASSERT_GT(IterationSteps(record).size(), 2u) << "needs adjustments to tell the two forms apart";
     const std::string html = RenderHtmlReport(record);
     const bool drawn = order <= DrawnOrderLimit;
     EXPECT_EQ(html.find("<h2>Итерации по строке на каждую</h2>") == std::string::npos, drawn);
@@ -193,7 +201,7 @@ TEST(Report, TableauxUpToTheDrawnOrderLinesAbove) {
       // The entered matrix, the first iteration, the final tableau, the list of cells and
       // the table of iterations; one more when the optimum is not unique, and one more, the
       // table of paths, when the calculation finished by paths.
-      EXPECT_EQ(Occurrences(html, "<table"), (record.Unique ? 5u : 6u) + (record.Finish ? 1u : 0u));
+      EXPECT_EQ(Occurrences(html, "<table"), (record.Unique() ? 5u : 6u) + (record.Stalled ? 1u : 0u));
     }
   }
 }
@@ -202,9 +210,9 @@ TEST(Report, TableauxUpToTheDrawnOrderLinesAbove) {
 // a document of a bounded number of tableaux, with the stall told.
 TEST(Report, SlowCalculationDrawsABoundedNumberOfTableaux) {
   const TRows& rows = BeyondTheBudgetRows;
-  const TCalculationRecord record = RecordCalculation(Input(rows, TProblemType::Minimum));
-  ASSERT_TRUE(record.Finish);
-  EXPECT_EQ(record.Finish->Kind, TStall::WorkBudget);
+  const TStepRecord record = RecordCalculation(Input(rows, TProblemType::Minimum));
+  ASSERT_TRUE(record.Stalled);
+  EXPECT_EQ(record.StallKind, TStall::WorkBudget);
   const std::string html = RenderHtmlReport(record);
   EXPECT_LE(Occurrences(html, "<figure>"), static_cast<std::size_t>(DrawnTableauLimit) + 12);
   EXPECT_NE(html.find("назначение всё ещё неполное"), std::string::npos);
@@ -223,7 +231,7 @@ TEST(Report, ForbiddenCellsAndInfeasibleProblems) {
   for (const auto type : {TProblemType::Minimum, TProblemType::Maximum}) {
     TCalculationInput input = Input({{1, 0, 3}, {0, 2, 6}, {7, 8, 0}}, type);
     input.Forbidden = {false, true, false, true, false, false, false, false, true};
-    const TCalculationRecord record = RecordCalculation(input);
+    const TStepRecord record = RecordCalculation(input);
     ASSERT_TRUE(record.Feasible);
     EXPECT_EQ(record.Total, type == TProblemType::Minimum ? 12 : 15);  // 3 + 2 + 7, or 1 + 6 + 8
     if (type == TProblemType::Minimum) {
@@ -237,7 +245,7 @@ TEST(Report, ForbiddenCellsAndInfeasibleProblems) {
 
   TCalculationInput input = Input({{1, 0, 0}, {2, 0, 0}, {3, 4, 5}}, TProblemType::Minimum);
   input.Forbidden = {false, true, true, false, true, true, false, false, false};
-  const TCalculationRecord record = RecordCalculation(input);
+  const TStepRecord record = RecordCalculation(input);
   EXPECT_FALSE(record.Feasible);
   EXPECT_EQ(record.Hall.Lines, (std::vector<int>{0, 1}));
   EXPECT_EQ(record.Hall.Partners, (std::vector<int>{0}));
@@ -272,8 +280,8 @@ TEST(Report, FillerLinesOfAPaddedMatrix) {
     TCalculationInput input = Input(c.Padded, c.Rows == 3 ? TProblemType::Maximum : TProblemType::Minimum);
     input.Rows = c.Rows;
     input.Columns = c.Columns;
-    const TCalculationRecord record = RecordCalculation(input);
-    EXPECT_EQ(record.Unique, c.Unique);
+    const TStepRecord record = RecordCalculation(input);
+    EXPECT_EQ(record.Unique(), c.Unique);
     const std::string html = RenderHtmlReport(record);
     EXPECT_NE(html.find(c.Optima), std::string::npos) << c.Optima;
     if (c.Rows > c.Columns) {
@@ -306,3 +314,172 @@ TEST(Report, NamesInTheTablesAndTheAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Applies one classic adjustment with the lines given (from 1) to a tableau's numbers:
+// less on every uncovered cell, more where two lines cross. Checks first that the lines
+// cover every zero and that the amount is the least uncovered number.
+void ApplyClassic(TTableau& t, const TPathAdjustment& step) {
+  const int n = t.Order;
+  std::vector<bool> rowLine(static_cast<std::size_t>(n) + 1, false), columnLine(static_cast<std::size_t>(n) + 1, false);
+  for (const int r : step.LineRows) rowLine[static_cast<std::size_t>(r)] = true;
+  for (const int c : step.LineColumns) columnLine[static_cast<std::size_t>(c)] = true;
+  ASSERT_EQ(step.LineRows.size() + step.LineColumns.size(), static_cast<std::size_t>(n - 1));
+  ASSERT_GT(step.Subtracted, 0);
+  TValue least = -1;
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c) {
+      const int cover = (rowLine[static_cast<std::size_t>(r)] ? 1 : 0) + (columnLine[static_cast<std::size_t>(c)] ? 1 : 0);
+      if (cover == 0) {
+        ASSERT_NE(t.Value(r, c), 0) << "an uncovered zero at (" << r << ", " << c << ")";
+        if (least < 0 || t.Value(r, c) < least) least = t.Value(r, c);
+      }
+    }
+  ASSERT_EQ(least, step.Subtracted);
+  ASSERT_EQ(t.Value(step.Least.Row, step.Least.Column), step.Subtracted);
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c) {
+      const int cover = (rowLine[static_cast<std::size_t>(r)] ? 1 : 0) + (columnLine[static_cast<std::size_t>(c)] ? 1 : 0);
+      if (cover == 0) t.Values[t.Index(r, c)] -= step.Subtracted;
+      if (cover == 2) t.Values[t.Index(r, c)] += step.Subtracted;
+    }
+  for (const TGridCell& zero : step.NewZeros) ASSERT_EQ(t.Value(zero.Row, zero.Column), 0);
+}
+
+}  // namespace
+
+// Every path of the window's finish, redone from its sub-steps with the classic rules
+// alone, gives the next tableau; its text names every row and column that changed.
+TEST(Record, PathStepsAreClassicAdjustments) {
+  std::mt19937_64 random(21);
+  int paths = 0, adjustments = 0;
+  for (int order = 2; order <= 12; ++order)
+    for (int sample = 0; sample < 40; ++sample)
+      for (const auto type : {TProblemType::Minimum, TProblemType::Maximum}) {
+        TRows rows(static_cast<std::size_t>(order), std::vector<std::int32_t>(static_cast<std::size_t>(order)));
+        const int spread = sample % 2 == 0 ? 5 : 40;
+        for (auto& row : rows)
+          for (auto& value : row) value = static_cast<std::int32_t>(random() % static_cast<unsigned>(spread));
+        SCOPED_TRACE(testing::PrintToString(rows));
+        const TStepRecord record = RecordCalculation(Input(rows, type));
+        for (std::size_t i = 0; i < record.Steps.size(); ++i) {
+          const TStep& path = record.Steps[i];
+          if (path.Kind != TStepKind::Path) continue;
+          ++paths;
+          ASSERT_TRUE(path.Matrix && record.Steps[i + 1].Matrix);
+          TTableau t = *path.Matrix;
+          TValue shift = 0;
+          for (const TPathAdjustment& step : PathAdjustments(path, order)) {
+            ApplyClassic(t, step);
+            shift += step.Subtracted;
+            ++adjustments;
+          }
+          EXPECT_EQ(shift, path.Shift);
+          ASSERT_EQ(t.Values, record.Steps[i + 1].Matrix->Values) << "path " << path.Number;
+          // Every changed line is named, with its amount.
+          const std::string text = PathShiftText(path, order);
+          const std::vector<TValue> changes = CellChanges(path, order);
+          for (int r = 1; r <= order; ++r)
+            for (int c = 1; c <= order; ++c)
+              ASSERT_EQ(t.Value(r, c) - path.Matrix->Value(r, c), changes[t.Index(r, c)]) << "(" << r << ", " << c << ")";
+          for (const TLineChange& line : path.RowChanges)
+            EXPECT_NE(text.find("строка " + std::to_string(line.Line) + " на " + NumberText(line.Change)), std::string::npos)
+                << text;
+          for (const TLineChange& line : path.ColumnChanges)
+            EXPECT_NE(text.find("столбец " + std::to_string(line.Line) + " на " + NumberText(-line.Change)),
+                      std::string::npos)
+                << text;
+        }
+      }
+  EXPECT_GT(paths, 100);
+  EXPECT_GT(adjustments, 50);
+}
+
+// The classic method's record holds its solution step by step: each iteration's matrix,
+// independent zeros, marks and least cell, the final matrix, the answer, the traced
+// potentials and the count of optima; for square, non-square, forbidden and max problems.
+TEST(Record, ClassicSolutionStepByStep) {
+  std::mt19937_64 random(3);
+  for (int rows = 1; rows <= 6; ++rows)
+    for (int columns = 1; columns <= 6; ++columns)
+      for (int sample = 0; sample < 6; ++sample) {
+        TStepInput input;
+        TProblem& p = input.Problem;
+        p.Type = sample % 2 == 0 ? TProblemType::Minimum : TProblemType::Maximum;
+        p.Rows = rows;
+        p.Columns = columns;
+        for (int i = 0; i < rows * columns; ++i) p.Entries.push_back(static_cast<std::int32_t>(random() % 9));
+        if (sample >= 4) {
+          p.Forbidden.assign(p.Entries.size(), false);
+          p.Forbidden[random() % p.Entries.size()] = true;
+        }
+        SCOPED_TRACE(testing::PrintToString(p.Entries) + " " + std::to_string(rows) + "x" + std::to_string(columns));
+        const TClassicSolution s = SolveClassic(p);
+        const std::int64_t solves = ClassicSolveRuns();
+        TSolution answer;
+        const TStepRecord record = RecordClassic(input, &answer);
+        EXPECT_EQ(ClassicSolveRuns() - solves, 1);
+        ASSERT_EQ(record.Feasible, s.Feasible);
+        if (!s.Feasible) continue;
+        const int n = s.Order;
+        ASSERT_EQ(record.Order, n);
+        ASSERT_EQ(record.Steps.size(), s.Iterations.size() + 1);
+        for (std::size_t i = 0; i < s.Iterations.size(); ++i) {
+          const TClassicIteration& it = s.Iterations[i];
+          const TStep& step = record.Steps[i];
+          ASSERT_EQ(step.Kind, it.Adjusted ? TStepKind::Adjustment : TStepKind::Lines);
+          ASSERT_TRUE(step.Matrix);
+          for (int r = 0; r < n; ++r) {
+            ASSERT_EQ(step.StarColumn[static_cast<std::size_t>(r + 1)], it.ZeroOfRow[static_cast<std::size_t>(r)] + 1);
+            ASSERT_EQ(step.Marks.Rows[static_cast<std::size_t>(r + 1)], it.MarkedRows[static_cast<std::size_t>(r)]);
+            ASSERT_EQ(step.Marks.Columns[static_cast<std::size_t>(r + 1)], it.MarkedColumns[static_cast<std::size_t>(r)]);
+            for (int c = 0; c < n; ++c) {
+              if (!it.Matrix.IsForbidden(r, c)) {
+                ASSERT_EQ(step.Matrix->Value(r + 1, c + 1), it.Matrix.At(r, c));
+              }
+            }
+          }
+          EXPECT_EQ(step.Marks.Lines(), it.Lines);
+          if (it.Adjusted) {
+            EXPECT_EQ(step.Amount, it.Subtracted);
+            EXPECT_EQ(step.Least, (TGridCell{it.LeastRow + 1, it.LeastColumn + 1}));
+          }
+        }
+        EXPECT_EQ(record.Steps.back().Kind, TStepKind::Finish);
+        EXPECT_EQ(record.Total, s.Total);
+        EXPECT_EQ(answer.Total, s.Total);
+        EXPECT_EQ(record.Optima, CountOptimalAssignments(s, OptimaCountLimit));
+        for (int i = 0; i < n; ++i) {
+          EXPECT_EQ(record.RowPotentials[static_cast<std::size_t>(i + 1)], s.RowPotentials[static_cast<std::size_t>(i)]);
+          EXPECT_EQ(record.ColumnShifts[static_cast<std::size_t>(i + 1)], s.ColumnShifts[static_cast<std::size_t>(i)]);
+          EXPECT_TRUE(record.Final.Star(i + 1, s.ColumnOfRow[static_cast<std::size_t>(i)] + 1));
+        }
+        // Every step has a title and a sentence.
+        for (const TStep& step : record.Steps) {
+          EXPECT_FALSE(StepTitle(record, step).empty());
+          EXPECT_FALSE(StepSentence(record, step).empty());
+        }
+      }
+}
+
+// The titles of a list of steps, as the step view shows them.
+TEST(Record, StepTitles) {
+  TStepInput input;
+  input.Problem.Rows = input.Problem.Columns = 4;
+  input.Problem.Entries = {82, 83, 69, 92, 77, 37, 49, 92, 11, 69, 5, 86, 8, 9, 98, 23};
+  const TStepRecord classic = RecordClassic(input);
+  std::vector<std::string> titles;
+  for (const TStep& step : classic.Steps) titles.push_back(StepTitle(classic, step));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Итерация 1: 3 линии < 4, вычитаем 6", "Итерация 2: 4 линии = 4",
+                                              "Оптимальное назначение"}));
+  const TStepRecord window = RecordCalculation(Input({{9, 1, 4, 1}, {7, 7, 7, 6}, {3, 1, 7, 0}, {6, 6, 9, 0}},
+                                                     TProblemType::Minimum));
+  bool path = false;
+  for (const TStep& step : window.Steps)
+    if (step.Kind == TStepKind::Path) {
+      EXPECT_EQ(StepTitle(window, step), "Путь 1: столбец 3, δ = 1");
+      path = true;
+    }
+  EXPECT_TRUE(path);
+}

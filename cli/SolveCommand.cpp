@@ -1,0 +1,416 @@
+#include "SolveCommand.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ClassicCommand.h"
+#include "CliText.h"
+#include "HtmlReport.h"
+#include "StepRecord.h"
+#include "SysUtils.h"
+#include "TracePrinter.h"
+#include "certificate.h"
+#include "classic_method.h"
+#include "matrices.h"
+#include "problem.h"
+#include "shortest_paths.h"
+#include "window_method.h"
+
+namespace {
+
+// The problem as read: entries and forbidden cells move over from the reader.
+TProblem MakeProblem(TReadMatrix& matrix, TProblemType type) {
+  TProblem problem;
+  problem.Type = type;
+  problem.Rows = matrix.RowCount;
+  problem.Columns = matrix.ColumnCount;
+  problem.Entries = std::move(matrix.Cells);
+  if (std::find(matrix.Forbidden.begin(), matrix.Forbidden.end(), true) != matrix.Forbidden.end())
+    problem.Forbidden = std::move(matrix.Forbidden);
+  matrix.Forbidden.clear();
+  return problem;
+}
+
+// How a calculation is made: by the window's method (orders up to MaxWindowOrder: the
+// steps, the final tableau and its stars are exactly those of "Расчёт", a rectangular
+// problem padded with filler lines of zeros), by the classic method of the textbooks
+// (padded the same way), or by shortest augmenting paths on the problem as given (every
+// order; the final tableau is then the entries less the potentials).
+enum class TMethodKind { Window, Classic, Paths };
+
+// One calculation of the problem.
+class TCalculation {
+ public:
+  // With `watched`, the calculation keeps its record of the steps (the window's method or
+  // the classic one): it is solved once, and every output reads that one record.
+  TCalculation(const TProblem& problem, TMethodKind kind, const TStepInput* watched = nullptr)
+      : problem_(problem), kind_(kind), watched_(watched) {
+    if (kind == TMethodKind::Window && watched == nullptr) window_ = std::make_unique<TWindowCalculation>(problem);
+  }
+
+  const TSolution& Run() {
+    if (watched_ != nullptr) {
+      record_ = kind_ == TMethodKind::Classic ? RecordClassic(*watched_, &solution_) : RecordWindow(*watched_, &solution_);
+      return solution_;
+    }
+    if (window_) return window_->Run();
+    if (kind_ == TMethodKind::Classic) {
+      classic_ = SolveClassic(problem_);
+      solution_ = ClassicAnswer(*classic_);
+      return solution_;
+    }
+    solution_ = TShortestPathSolver(problem_).Solve();
+    if (solution_.Feasible && problem_.Rows != problem_.Columns) PairFillers();
+    return solution_;
+  }
+
+  // The record of the steps, after a watched Run; null otherwise.
+  const TStepRecord* Record() const { return record_ ? &*record_ : nullptr; }
+  bool Classic() const { return kind_ == TMethodKind::Classic; }
+
+  // What "Заценить" writes into the cell at row r, column c of the padded square (from 1):
+  // "*" on a chosen cell, "-" on a forbidden one, else the final reduced number.
+  std::string GridText(int r, int c) const {
+    if (record_) {
+      const TTableau& final = record_->Final;
+      if (final.Star(r, c)) return std::string(1, StarMark);
+      if (final.IsForbidden(r, c)) return "-";
+      return IntToStr(final.Value(r, c));
+    }
+    if (window_) {
+      const TCell& cell = window_->Tableau().At(c, r);
+      if (cell.Mark == StarMark) return std::string(1, StarMark);
+      if (window_->IsForbidden(c, r)) return "-";
+      return IntToStr(cell.Value);
+    }
+    if (classic_) {
+      if (classic_->ColumnOfRow[static_cast<std::size_t>(r - 1)] == c - 1) return std::string(1, StarMark);
+      if (classic_->Final.IsForbidden(r - 1, c - 1)) return "-";
+      return IntToStr(classic_->Final.At(r - 1, c - 1));
+    }
+    const bool filler = r > problem_.Rows || c > problem_.Columns;
+    if (!filler) {
+      if (solution_.ColumnOfRow[static_cast<std::size_t>(r - 1)] == c - 1) return std::string(1, StarMark);
+      if (problem_.IsForbidden(r - 1, c - 1)) return "-";
+    }
+    if (filler && fillerPartner_[static_cast<std::size_t>(problem_.Rows < problem_.Columns ? r : c)] ==
+                      (problem_.Rows < problem_.Columns ? c : r))
+      return std::string(1, StarMark);
+    // A filler line's entries are 0 and its potential 0.
+    const TValue entry = filler ? 0 : problem_.At(r - 1, c - 1);
+    const TValue u = r > problem_.Rows ? 0 : solution_.RowPotential[static_cast<std::size_t>(r - 1)];
+    const TValue v = c > problem_.Columns ? 0 : solution_.ColumnPotential[static_cast<std::size_t>(c - 1)];
+    const TValue reduced = entry - u - v;
+    return IntToStr(problem_.Type == TProblemType::Minimum ? reduced : -reduced);
+  }
+
+ private:
+  const TProblem& problem_;
+  TMethodKind kind_;
+  const TStepInput* watched_;
+  std::optional<TStepRecord> record_;
+  std::unique_ptr<TWindowCalculation> window_;
+  std::optional<TClassicSolution> classic_;
+  TSolution solution_;
+  // Padding the shorter side: filler line i (from the shorter side's count + 1) takes the
+  // i-th line of the longer side left without a partner.
+  std::vector<int> fillerPartner_;
+
+  void PairFillers() {
+    const bool fillerRows = problem_.Rows < problem_.Columns;
+    const int order = std::max(problem_.Rows, problem_.Columns);
+    fillerPartner_.assign(static_cast<std::size_t>(order) + 1, 0);
+    int filler = std::min(problem_.Rows, problem_.Columns);
+    const std::vector<int>& partner = fillerRows ? solution_.RowOfColumn : solution_.ColumnOfRow;
+    for (int line = 0; line < order; ++line)
+      if (partner[static_cast<std::size_t>(line)] == Unassigned) fillerPartner_[static_cast<std::size_t>(++filler)] = line + 1;
+  }
+};
+
+double MedianMicroseconds(const TProblem& problem, TMethodKind kind, int runs) {
+  std::vector<double> times;
+  times.reserve(static_cast<std::size_t>(runs));
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    TCalculation calculation(problem, kind);
+    calculation.Run();
+    const auto stop = std::chrono::steady_clock::now();
+    times.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  const std::size_t mid = times.size() / 2;
+  return times.size() % 2 == 1 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
+}
+
+// A row or a column as the messages and the lines of the result name it: its number,
+// and its name in quotes when the input gave names.
+std::string LineName(const char* noun, int number, const std::vector<std::string>& names) {
+  std::string text = Cat(noun, " ", std::to_string(number));
+  if (!names.empty()) text = Cat(text, " \"", names[static_cast<std::size_t>(number - 1)], "\"");
+  return text;
+}
+
+void PrintPlain(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, const TProblem& problem,
+                const TCalculation& calculation, const TSolution& solution) {
+  out << "Результат: " << IntToStr(solution.Total) << '\n';
+  const bool names = !matrix.RowNames.empty();
+  for (int r = 0; r < problem.Rows; ++r) {
+    const int c = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+    if (c == Unassigned) continue;
+    out << r + 1 << '\t' << c + 1 << '\t' << IntToStr(problem.At(r, c));
+    if (names) {
+      out << '\t' << matrix.RowNames[static_cast<std::size_t>(r)] << '\t'
+          << matrix.ColumnNames[static_cast<std::size_t>(c)];
+    }
+    out << '\n';
+  }
+  // The rows or the columns left over are named, one per line.
+  for (int r = 0; r < problem.Rows; ++r) {
+    if (solution.ColumnOfRow[static_cast<std::size_t>(r)] == Unassigned)
+      out << LineName("строка", r + 1, matrix.RowNames) << ": не назначена\n";
+  }
+  for (int c = 0; c < problem.Columns; ++c) {
+    if (solution.RowOfColumn[static_cast<std::size_t>(c)] == Unassigned)
+      out << LineName("столбец", c + 1, matrix.ColumnNames) << ": не назначен\n";
+  }
+  if (options.grid) {
+    const int order = std::max(problem.Rows, problem.Columns);
+    std::string line;
+    for (int r = 1; r <= order; ++r) {
+      line.clear();
+      for (int c = 1; c <= order; ++c) {
+        if (c > 1) line += '\t';
+        line += calculation.GridText(r, c);
+      }
+      line += '\n';
+      out << line;
+    }
+  }
+}
+
+// The proof that the total is optimal and whether it is the only way to reach it: the
+// potentials of the rows and of the columns, in order, and, when another assignment
+// reaches the same total, one such (the column of each row, from 1, like "columns").
+// With a record of the steps, the other assignment is the record's (the same search, made
+// once with the solve).
+void AddCertificate(nlohmann::ordered_json& result, const TProblem& problem, const TSolution& solution,
+                    const TStepRecord* record) {
+  result["rowPotentials"] = solution.RowPotential;
+  result["columnPotentials"] = solution.ColumnPotential;
+  std::vector<int> alternative;
+  bool unique = true;
+  if (record != nullptr) {
+    unique = record->Unique();
+    for (int r = 1; r <= problem.Rows && !unique; ++r)
+      alternative.push_back(record->Alternative[static_cast<std::size_t>(r)] - 1);
+  } else {
+    unique = !FindAlternativeAssignment(problem, solution, alternative);
+  }
+  result["unique"] = unique;
+  if (!unique) {
+    nlohmann::ordered_json columns = nlohmann::ordered_json::array();
+    for (const int c : alternative) {
+      if (c == Unassigned)
+        columns.push_back(nullptr);
+      else
+        columns.push_back(c + 1);
+    }
+    result["alternative"] = columns;
+  }
+}
+
+void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& matrix, const TProblem& problem,
+               const TCalculation& calculation, const TSolution& solution) {
+  // Fields in the order they are documented, on one line.
+  const bool square = problem.Rows == problem.Columns;
+  const int order = std::max(problem.Rows, problem.Columns);
+  nlohmann::ordered_json result;
+  result["order"] = order;
+  if (!square) {
+    result["rowCount"] = problem.Rows;
+    result["columnCount"] = problem.Columns;
+  }
+  result["problem"] = options.type == TProblemType::Maximum ? "max" : "min";
+  if (calculation.Classic()) result["method"] = "classic";
+  result["total"] = solution.Total;
+  nlohmann::ordered_json columns = nlohmann::ordered_json::array();
+  for (const int c : solution.ColumnOfRow) {
+    if (c == Unassigned)
+      columns.push_back(nullptr);
+    else
+      columns.push_back(c + 1);
+  }
+  result["columns"] = columns;
+  if (!square) {
+    std::vector<int> unassigned;
+    for (int c = 0; c < problem.Columns; ++c)
+      if (solution.RowOfColumn[static_cast<std::size_t>(c)] == Unassigned) unassigned.push_back(c + 1);
+    result["unassignedColumns"] = unassigned;
+  }
+  if (!matrix.RowNames.empty() || options.names) {
+    result["rowNames"] = matrix.RowNames;
+    result["columnNames"] = matrix.ColumnNames;
+  }
+  AddCertificate(result, problem, solution, calculation.Record());
+  if (options.grid) {
+    nlohmann::ordered_json grid = nlohmann::ordered_json::array();
+    for (int r = 1; r <= order; ++r) {
+      std::vector<std::string> row;
+      row.reserve(static_cast<std::size_t>(order));
+      for (int c = 1; c <= order; ++c) row.push_back(calculation.GridText(r, c));
+      grid.push_back(std::move(row));
+    }
+    result["grid"] = std::move(grid);
+  }
+  if (options.steps) {
+    result["steps"] = StepsJson(*calculation.Record());
+    if (const nlohmann::ordered_json finish = FinishJson(*calculation.Record()); !finish.is_null())
+      result["finish"] = finish;
+  }
+  // Text that is not valid UTF-8 is written with U+FFFD rather than failing the output.
+  out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+// For the report of a matrix that is not square: how it was made square, or empty.
+std::string PaddingNote(const TReadMatrix& matrix) {
+  if (matrix.RowCount < matrix.ColumnCount) {
+    return Cat("В матрице ", std::to_string(matrix.RowCount), " × ", std::to_string(matrix.ColumnCount),
+                     " строк меньше, чем столбцов: она дополнена до квадратной строками из нулей (с ",
+                     std::to_string(matrix.RowCount + 1), "-й); столбец, назначенный в такой строке, на деле "
+                     "остаётся без назначения.");
+  } else if (matrix.ColumnCount < matrix.RowCount) {
+    return Cat("В матрице ", std::to_string(matrix.RowCount), " × ", std::to_string(matrix.ColumnCount),
+                     " столбцов меньше, чем строк: она дополнена до квадратной столбцами из нулей (с ",
+                     std::to_string(matrix.ColumnCount + 1), "-го); строка, назначенная в таком столбце, на деле "
+                     "остаётся без назначения.");
+  }
+  return {};
+}
+
+// No assignment avoids the forbidden cells: the lines that prove it, on standard error
+// (and as JSON on standard output with --json).
+int ReportInfeasible(const TOptions& options, const TReadMatrix& matrix, const THallSet& set,
+                     const std::string& name, std::ostream& out, std::ostream& err) {
+  // Numbered from 1, as the messages name lines.
+  THallSet hall = set;
+  for (int& line : hall.Lines) ++line;
+  for (int& partner : hall.Partners) ++partner;
+  if (options.json) {
+    nlohmann::ordered_json lines;
+    lines["rows"] = hall.OfRows ? hall.Lines : hall.Partners;
+    lines["columns"] = hall.OfRows ? hall.Partners : hall.Lines;
+    nlohmann::ordered_json result;
+    result["infeasible"] = lines;
+    out << result.dump() << '\n';
+  }
+  const auto list = [](const std::vector<int>& numbers, const std::vector<std::string>& names) {
+    std::string text;
+    for (const int number : numbers) {
+      text += text.empty() ? "" : ", ";
+      text += std::to_string(number);
+      if (!names.empty())
+        text = Cat(text, " \"", QuoteForMessage(names[static_cast<std::size_t>(number - 1)]), "\"");
+    }
+    return text;
+  };
+  const std::vector<std::string>& lineNames = hall.OfRows ? matrix.RowNames : matrix.ColumnNames;
+  const std::vector<std::string>& partnerNames = hall.OfRows ? matrix.ColumnNames : matrix.RowNames;
+  const std::size_t lines = hall.Lines.size();
+  const std::size_t partners = hall.Partners.size();
+  // "строкам 1, 2 вместе разрешён только столбец 3: 1 столбец на 2 строки", or the same
+  // of columns.
+  const bool ofRows = hall.OfRows;
+  const char* const lineNoun[2] = {ofRows ? "строке " : "столбцу ", ofRows ? "строкам " : "столбцам "};
+  std::string detail = Cat(lineNoun[lines == 1 ? 0 : 1], list(hall.Lines, lineNames));
+  if (partners == 0) {
+    detail += ofRows ? " не разрешён ни один столбец" : " не разрешена ни одна строка";
+  } else {
+    detail = Cat(detail, lines == 1 ? "" : " вместе",
+                 partners == 1 ? (ofRows ? " разрешён только столбец " : " разрешена только строка ")
+                               : (ofRows ? " разрешены только столбцы " : " разрешены только строки "),
+                 list(hall.Partners, partnerNames));
+  }
+  if (lines > 1) {
+    detail = Cat(detail, ": ",
+                 ofRows ? CountOf(partners, "столбец", "столбца", "столбцов")
+                        : CountOf(partners, "строка", "строки", "строк"),
+                 " на ",
+                 ofRows ? CountOf(lines, "строку", "строки", "строк") : CountOf(lines, "столбец", "столбца", "столбцов"));
+  }
+  err << "hungarian-solve: " << name << ": назначения без запрещённых ячеек нет: " << detail << '\n';
+  out.flush();
+  return 3;
+}
+
+}  // namespace
+
+int SolveCommand(const TOptions& options, TReadMatrix& matrix, const std::string& name, std::ostream& out,
+                 std::ostream& err) {
+  const int order = std::max(matrix.RowCount, matrix.ColumnCount);
+  const bool steps = options.trace || !options.report.empty() || options.steps;
+  const auto shape = [&] { return Cat(", а в ", name, " строк ", std::to_string(matrix.RowCount), " и столбцов ", std::to_string(matrix.ColumnCount)); };
+  if (options.classic && order > MaxWindowOrder) {
+    // It keeps every step, and its iterations grow as the fourth power of the order.
+    err << "hungarian-solve: --method classic решает матрицы размерности не больше " << MaxWindowOrder
+              << shape() << "; без этого параметра матрица решается\n";
+    return 2;
+  }
+  if (steps && order > MaxWindowOrder) {
+    err << "hungarian-solve: " << (options.trace ? "--trace" : !options.report.empty() ? "--report" : "--steps")
+              << " показывает ход решения матриц размерности не больше " << MaxWindowOrder << shape()
+              << ": такой документ никому не помог бы; без этого параметра матрица решается\n";
+    return 2;
+  }
+  const TProblem problem = MakeProblem(matrix, options.type);
+  // The window's method where the result must match "Расчёт" step by step and cell by
+  // cell: square matrices it takes, and whatever the steps are shown of. The classic
+  // method when asked. Otherwise the problem as given, by shortest augmenting paths.
+  const TMethodKind kind = options.classic ? TMethodKind::Classic
+                           : steps || (problem.Rows == problem.Columns && order <= MaxWindowOrder)
+                               ? TMethodKind::Window
+                               : TMethodKind::Paths;
+
+  if (options.timeRuns > 0) {
+    const double micros = MedianMicroseconds(problem, kind, options.timeRuns);
+    err << "hungarian-solve: медиана из "
+              << CountOf(static_cast<std::uint64_t>(options.timeRuns), "запуска", "запусков",
+                         "запусков")
+              << ": " << micros << " мкс на один расчёт\n";
+  }
+
+  // Every output of the steps reads one record, made by the one solve.
+  TStepInput watched;
+  if (steps) {
+    watched.Problem = problem;
+    watched.Source = name;
+    watched.Note = PaddingNote(matrix);
+    watched.RowNames = matrix.RowNames;
+    watched.ColumnNames = matrix.ColumnNames;
+  }
+  TCalculation calculation(problem, kind, steps ? &watched : nullptr);
+  const TSolution* solution = &calculation.Run();
+  if (!options.report.empty() &&
+      !WriteReportFile(options.report, RenderHtmlReport(*calculation.Record()), err))
+    return 1;
+  // The classic method stops before its first step when there is no assignment; the
+  // window's steps of a problem without one go to standard error with the lines that show it.
+  if (options.trace && (solution->Feasible || !calculation.Classic()))
+    PrintTrace(options.json || !solution->Feasible ? err : out, *calculation.Record());
+  if (!solution->Feasible) return ReportInfeasible(options, matrix, solution->Hall, name, out, err);
+
+  if (options.json) {
+    PrintJson(out, options, matrix, problem, calculation, *solution);
+  } else {
+    PrintPlain(out, options, matrix, problem, calculation, *solution);
+  }
+  out.flush();
+  return out ? 0 : 1;
+}
+
