@@ -179,7 +179,7 @@ class TestSteps : public QObject {
     QStringList titles;
     for (int i = 0; i < view->StepList->count(); ++i) titles << view->StepList->item(i)->text();
     QCOMPARE(titles, (QStringList{"Приведение строк", "Приведение столбцов", "Итерация 1: 3 линии < 4, вычитаем 6",
-                                  "Итерация 2: назначение полное", "Оптимальное назначение"}));
+                                  "Итерация 2: 4 линии = 4", "Оптимальное назначение"}));
     for (int i = 0; i < view->Count(); ++i) {
       view->Go(i);
       CheckAgainstRecord(*view);
