@@ -21,6 +21,11 @@
 #include "StepView.h"
 #include "WindowFixture.h"
 
+// The record's own words for a step (StepText.h, whose CellText the window fixture's
+// would hide).
+std::string StepTitle(const TStepRecord& record, const TStep& step);
+std::string StepSentence(const TStepRecord& record, const TStep& step);
+
 namespace {
 
 using TRows = QList<QStringList>;
@@ -83,6 +88,12 @@ void CheckAgainstRecord(const TStepView& view) {
   QCOMPARE(view.Model().columnCount(), n);
   QCOMPARE(view.StepList->currentItem()->text(), QString::fromStdString(p.Title));
   QCOMPARE(view.Sentence->toPlainText(), QString::fromStdString(p.Sentence));
+  if (p.Kind == TPageKind::Step) {
+    // A step of the record: the report's title and words.
+    const TStep& step = view.Record().Steps[static_cast<std::size_t>(p.Step)];
+    QCOMPARE(view.StepList->currentItem()->text(), QString::fromStdString(StepTitle(view.Record(), step)));
+    QCOMPARE(view.Sentence->toPlainText(), QString::fromStdString(StepSentence(view.Record(), step)));
+  }
   for (int r = 1; r <= n; ++r) {
     QCOMPARE(view.Model().headerData(r - 1, Qt::Vertical).toString().section(' ', 0, 0),
              QString::number(r) + (!p.RowMarks.empty() && p.RowMarks[static_cast<std::size_t>(r)] ? "+" : ""));
