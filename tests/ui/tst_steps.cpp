@@ -256,6 +256,72 @@ class TestSteps : public QObject {
     if (QTest::currentDataTag() == QByteArray("cycles")) QVERIFY(cycle);
   }
 
+  // The smallest orders open too, by either method, and end with the assignment.
+  void SmallestOrders_data() {
+    QTest::addColumn<TRows>("rows");
+    QTest::newRow("order 0") << TRows{};
+    QTest::newRow("order 1") << TRows{{"-5"}};
+  }
+  void SmallestOrders() {
+    QFETCH(TRows, rows);
+    Enter(rows);
+    TStepView* view = PressF7();
+    QVERIFY(view);
+    for (const TStepMethod method : {TStepMethod::Classic, TStepMethod::Window}) {
+      view->MethodBox->setCurrentIndex(view->MethodBox->findData(static_cast<int>(method)));
+      QCOMPARE(view->Record().Order, static_cast<int>(rows.size()));
+      QVERIFY(view->Count() >= 1);
+      view->Go(view->Count() - 1);
+      CheckAgainstRecord(*view);
+      QCOMPARE(view->StepList->currentItem()->text(), QString("Оптимальное назначение"));
+      QCOMPARE(view->Record().Total, rows.isEmpty() ? 0 : -5);
+      QCOMPARE(view->StepAsText().count('\n'), 3 + static_cast<int>(rows.size()));
+    }
+  }
+
+  // At order 200 the record keeps no matrix for its later steps, nor for a path's
+  // adjustments; the view makes them from the changes the record states, and the last
+  // one it makes leads to the final matrix the record keeps.
+  void TablesMadeFromChangesReachTheFinalMatrix() {
+    constexpr int n = 200;
+    Form1->Edit1->SetText(std::to_string(n));
+    Click(Form1->Button1);
+    std::uint32_t seed = 2024;
+    for (int c = 1; c <= n; ++c)
+      for (int r = 1; r <= n; ++r) {
+        seed = seed * 1664525u + 1013904223u;
+        Form1->StringGrid1->SetCells(c, r, std::to_string(seed % 100000));
+      }
+    Form1->RadioGroup1->Buttons(1)->SetChecked(true);
+    TStepView* view = PressF7();
+    QVERIFY(view);
+    for (const TStepMethod method : {TStepMethod::Classic, TStepMethod::Window}) {
+      view->MethodBox->setCurrentIndex(view->MethodBox->findData(static_cast<int>(method)));
+      const TStepRecord& record = view->Record();
+      // The classic method's later iterations have no matrix kept; the window's method's
+      // path adjustments never have one.
+      if (method == TStepMethod::Classic)
+        QVERIFY(std::any_of(record.Steps.begin(), record.Steps.end(),
+                            [](const TStep& step) { return step.Kind != TStepKind::Finish && !step.Matrix; }));
+      const TStepPages& pages = view->Pages();
+      const int last = pages.Count() - 1;
+      const TTableau& before = pages.Table(last - 1);
+      const TTableau& final = pages.Table(last);
+      QCOMPARE(&final, &record.Final);
+      int wrong = 0;
+      for (int r = 1; r <= n; ++r)
+        for (int c = 1; c <= n; ++c)
+          wrong += before.Value(r, c) + pages.Page(last - 1).Change(r, c) != final.Value(r, c) ? 1 : 0;
+      QCOMPARE(wrong, 0);
+      // Moving back from the end makes the tables again, the same.
+      view->Go(last - 1);
+      const std::vector<TValue> once = pages.Table(last - 1).Values;
+      view->Go(last - 2);
+      view->Go(last - 1);
+      QVERIFY(pages.Table(last - 1).Values == once);
+    }
+  }
+
   void ButtonsAndKeysMoveBetweenSteps() {
     Enter(kWorkers);
     TStepView* view = PressF7();
