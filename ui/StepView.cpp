@@ -1,7 +1,6 @@
 #include "StepView.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -13,7 +12,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -31,8 +29,8 @@ bool At(const std::vector<bool>& lines, int i) {
   return !lines.empty() && lines[static_cast<std::size_t>(i)];
 }
 
-// The colours of the report: covered cells shaded, darker under two lines; cells that
-// fall red, cells that rise green.
+// The table's colours, as the report's: covered cells shaded, darker under two lines;
+// cells that fall red, cells that rise green.
 const QColor kCovered(0xe8, 0xee, 0xf8);
 const QColor kCoveredTwice(0xc8, 0xd4, 0xec);
 const QColor kFalls(0xfb, 0xdc, 0xdc);
@@ -217,7 +215,6 @@ TStepView::TStepView(QWidget* parent)
       model_(new TStepModel(this)),
       report_(new TReportCommand(*this)) {
   setWindowTitle("Ход решения");
-  setAttribute(Qt::WA_DeleteOnClose, false);
 
   MethodBox->addItem("классический, как в учебниках", static_cast<int>(TStepMethod::Classic));
   MethodBox->addItem("вариант метода, как его ведёт окно", static_cast<int>(TStepMethod::Window));
