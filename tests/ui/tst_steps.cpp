@@ -322,6 +322,62 @@ class TestSteps : public QObject {
     }
   }
 
+  // Problems the grid cannot type but the record holds: forbidden cells drawn "—",
+  // a matrix padded to a square, and one no assignment solves.
+  void ForbiddenPaddedAndInfeasible_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QList<int>>("entries");
+    QTest::addColumn<QList<bool>>("forbidden");
+    QTest::addColumn<bool>("feasible");
+    QTest::newRow("forbidden") << 3 << 3 << QList<int>{4, 1, 3, 2, 0, 5, 3, 2, 2}
+                               << QList<bool>{false, true, false, false, false, true, true, false, false} << true;
+    QTest::newRow("padded") << 2 << 3 << QList<int>{7, 1, 9, 2, 8, 3} << QList<bool>{} << true;
+    QTest::newRow("infeasible") << 2 << 2 << QList<int>{1, 2, 3, 4} << QList<bool>{false, true, false, true} << false;
+  }
+  void ForbiddenPaddedAndInfeasible() {
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(QList<int>, entries);
+    QFETCH(QList<bool>, forbidden);
+    QFETCH(bool, feasible);
+    TStepInput input;
+    input.Problem.Rows = rows;
+    input.Problem.Columns = columns;
+    input.Problem.Entries.assign(entries.begin(), entries.end());
+    input.Problem.Forbidden.assign(forbidden.begin(), forbidden.end());
+    TStepView view;
+    view.Open(input);
+    for (const TStepMethod method : {TStepMethod::Classic, TStepMethod::Window}) {
+      view.SetMethod(method);
+      QCOMPARE(view.Record().Feasible, feasible);
+      if (!feasible) {
+        QCOMPARE(view.Count(), 1);
+        QCOMPARE(view.StepList->item(0)->text(), QString("Назначения нет"));
+        CheckAgainstRecord(view);
+        // Rows 1 and 2 share the one column they may take: lines through both rows.
+        QVERIFY(Role(view, 1, 1, TStepModel::RowLineRole).toBool());
+        QVERIFY(Role(view, 2, 1, TStepModel::RowLineRole).toBool());
+        QVERIFY(!Role(view, 1, 1, TStepModel::ColumnLineRole).toBool());
+        QCOMPARE(Role(view, 1, 2, Qt::DisplayRole).toString(), QString("—"));
+        continue;
+      }
+      for (int i = 0; i < view.Count(); ++i) {
+        view.Go(i);
+        CheckAgainstRecord(view);
+        if (i + 1 < view.Count()) CheckChangesLeadToTheNextTable(view, i);
+        for (int r = 1; r <= rows; ++r)
+          for (int c = 1; c <= columns; ++c)
+            if (!forbidden.isEmpty() && forbidden[(r - 1) * columns + c - 1]) {
+              QCOMPARE(Role(view, r, c, Qt::DisplayRole).toString(), QString("—"));
+              QCOMPARE(Role(view, r, c, TStepModel::ChangeRole).toLongLong(), 0);
+              QVERIFY(!Role(view, r, c, TStepModel::StarRole).toBool());
+            }
+      }
+      QCOMPARE(view.Record().Order, 3);
+    }
+  }
+
   void ButtonsAndKeysMoveBetweenSteps() {
     Enter(kWorkers);
     TStepView* view = PressF7();
