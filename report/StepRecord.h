@@ -124,10 +124,10 @@ struct TStep {
   // next step's (Finish holds the final one).
   std::optional<TTableau> Matrix;
 
-  // Lines and Adjustment.
+  // Lines and Adjustment (FreeStars and Finish: the stars they leave).
   int Stars = 0;      // starred (independent) zeros
-  int FreeZeros = 0;  // the window's method: zeros neither starred nor crossed (a stall when > 0)
   std::vector<int> StarColumn;  // the column of each row's star, 0 for none (1..N)
+  int FreeZeros = 0;  // the window's method: zeros neither starred nor crossed (a stall when > 0)
   TLineMarks Marks;   // when the method marked lines (Adjustment, and Lines of the classic method)
   // The window's method: zeros its marking left uncovered (in a marked row and an unmarked
   // column), which it cannot see as it marks from the first starless row only.
@@ -135,7 +135,7 @@ struct TStep {
   // Adjustment.
   TValue Amount = 0;       // subtracted from uncovered cells, added where lines cross
   TValue LeastUncovered = 0;  // the least uncovered number itself (above Amount when capped)
-  TGridCell Least;  // a cell holding it (the classic method: the first row by row)
+  TGridCell Least;  // its first cell row by row
 
   // Cycle: how many iterations (Period) were repeated how many more times (Repeats), up
   // to iteration LastRepeated.

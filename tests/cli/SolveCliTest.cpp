@@ -1095,6 +1095,56 @@ TEST_P(SolveCliBadInput, MessageOnStandardErrorExitTwoNothingOnStandardOutput) {
 INSTANTIATE_TEST_SUITE_P(SolveCli, SolveCliBadInput, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --json --steps: each path of the finish carries the matrix it starts from and classic
+// adjustments which, applied in order, give the next path's matrix, and after the last the
+// final tableau --grid shows (a star on a zero).
+TEST_F(SolveCli, PathAdjustmentsLeadToTheNextMatrix) {
+  const char* const matrices[] = {
+      "3 2 4 7 1 0\n8 1 8 5 4 1\n3 2 7 3 2 5\n2 0 9 9 5 8\n2 1 3 7 1 0\n9 2 2 8 9 4\n",
+      "0 1 1 1\n0 0 1 5\n4 3 4 5\n5 4 3 3\n",
+      "1 2 3 4 5\n6 7 8 9 10\n3 1 4 1 5\n",
+  };
+  int adjustments = 0;
+  for (const char* text : matrices) {
+    const RunResult r = Run("--json --steps --grid", text);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json json = nlohmann::json::parse(r.out);
+    ASSERT_TRUE(json.contains("finish")) << r.out;
+    const nlohmann::json& paths = json["finish"]["paths"];
+    ASSERT_FALSE(paths.empty());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      std::vector<std::vector<std::int64_t>> m = paths[i]["matrix"].get<std::vector<std::vector<std::int64_t>>>();
+      const std::size_t n = m.size();
+      for (const nlohmann::json& step : paths[i]["adjustments"]) {
+        std::vector<bool> row(n + 1, false), column(n + 1, false);
+        for (const int line : step["lineRows"]) row[static_cast<std::size_t>(line)] = true;
+        for (const int line : step["lineColumns"]) column[static_cast<std::size_t>(line)] = true;
+        const std::int64_t amount = step["subtracted"];
+        ASSERT_GT(amount, 0);
+        for (std::size_t a = 0; a < n; ++a)
+          for (std::size_t b = 0; b < n; ++b) {
+            const int cover = (row[a + 1] ? 1 : 0) + (column[b + 1] ? 1 : 0);
+            if (cover == 0) m[a][b] -= amount;
+            if (cover == 2) m[a][b] += amount;
+            ASSERT_GE(m[a][b], 0);
+          }
+        ++adjustments;
+      }
+      if (i + 1 < paths.size()) {
+        EXPECT_EQ(m, (paths[i + 1]["matrix"].get<std::vector<std::vector<std::int64_t>>>())) << "path " << i + 1;
+        continue;
+      }
+      const nlohmann::json& grid = json["grid"];
+      for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = 0; b < n; ++b) {
+          const std::string cell = grid[a][b];
+          EXPECT_EQ(cell == "*" ? std::string("0") : cell, std::to_string(m[a][b])) << a + 1 << ", " << b + 1;
+        }
+    }
+  }
+  EXPECT_GT(adjustments, 0);
+}
+
 // Every output asked of one command reads one solve: with the result, --grid, --json
 // --steps, --trace and --report all asked, the window's loop (or the classic method) runs
 // once, whatever the problem: square with a stall, not square, with forbidden cells, to
