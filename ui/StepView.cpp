@@ -293,7 +293,9 @@ TStepView::TStepView(QWidget* parent)
   connect(SaveButton, &QPushButton::clicked, report_->Action, &QAction::trigger);
 }
 
-TStepView::~TStepView() = default;
+// The table and its headers outlive the pages (they are child widgets, destroyed after
+// the members) and may still ask the model: it lets go of the pages first.
+TStepView::~TStepView() { model_->SetPage(nullptr, 0); }
 
 void TStepView::Open(TStepInput input) {
   input_ = std::move(input);
