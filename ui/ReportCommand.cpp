@@ -43,24 +43,36 @@ void TReportCommand::Forget() {
   Action->setEnabled(false);
 }
 
+void TReportCommand::Remember(std::shared_ptr<const TStepRecord> record) {
+  record_ = std::move(record);
+  Action->setEnabled(record_ != nullptr);
+}
+
 void TReportCommand::Save() {
-  if (!input_) return;
+  if (!input_ && !record_) return;
+  const TProblemType type = record_ ? record_->Type : input_->Problem.Type;
+  const int order = record_ ? record_->Order : input_->Problem.Rows;
   QString folder = StartFolder ? StartFolder() : QString();
   if (folder.isEmpty()) folder = QDir::currentPath();
   QFileDialog dialog(&window_, "Сохранить ход решения", folder);
-  dialog.setNameFilters({kWindowFilter, kClassicFilter, "Все файлы (*)"});
+  if (record_)
+    dialog.setNameFilters({record_->Method == TStepMethod::Classic ? kClassicFilter : kWindowFilter, "Все файлы (*)"});
+  else
+    dialog.setNameFilters({kWindowFilter, kClassicFilter, "Все файлы (*)"});
   dialog.setOptions(DialogOptions);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix("html");
-  dialog.selectFile(QDir(folder).filePath(QString::fromStdString(ReportFileName(input_->Problem.Type, input_->Problem.Rows))));
+  dialog.selectFile(QDir(folder).filePath(QString::fromStdString(ReportFileName(type, order))));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SaveTo(dialog.selectedFiles().front(), dialog.selectedNameFilter() == kClassicFilter);
+  SaveTo(dialog.selectedFiles().front(), record_ ? record_->Method == TStepMethod::Classic
+                                                 : dialog.selectedNameFilter() == kClassicFilter);
 }
 
 bool TReportCommand::SaveTo(const QString& path, bool classic) {
-  if (!input_) return false;
-  const std::string html = RenderHtmlReport(classic ? RecordClassic(*input_) : RecordWindow(*input_));
+  if (!input_ && !record_) return false;
+  const std::string html = record_ ? RenderHtmlReport(*record_)
+                                   : RenderHtmlReport(classic ? RecordClassic(*input_) : RecordWindow(*input_));
   // Written beside the target and renamed over it at the end: a failure leaves any
   // earlier file of that name as it was.
   QSaveFile file(path);

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "StepRecord.h"
@@ -31,6 +32,9 @@ class TReportCommand : public QObject {
   void Remember(TProblemType type);
   // A calculation has begun: until it completes there is no report to save.
   void Forget();
+  // The step view's command: the report of `record`, by the method it was solved by,
+  // which the save dialog then offers as its one file type; nothing is solved again.
+  void Remember(std::shared_ptr<const TStepRecord> record);
 
   // Asks for the file and the method (two file types: the window's variant, as the
   // calculation ran, or the classic method of the textbooks), writes the report and opens
@@ -53,4 +57,5 @@ class TReportCommand : public QObject {
  private:
   QWidget& window_;
   std::optional<TStepInput> input_;
+  std::shared_ptr<const TStepRecord> record_;
 };

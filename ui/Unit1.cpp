@@ -14,6 +14,7 @@
 #include "Dialogs.h"
 #include "MatrixFiles.h"
 #include "RecentFiles.h"
+#include "StepCommand.h"
 #include "SysUtils.h"
 #include "matrices.h"
 #include "method.h"
@@ -92,6 +93,7 @@ void TForm1::CreateCommands() {
     connect(RadioGroup1->Buttons(i), &QRadioButton::toggled, this, [this] { hasResult_ = false; });
   actions_->Menu().addSeparator();
   actions_->AddMenuItem(report_->Action);
+  new TStepCommand(*this);  // "Показать ход решения…" (F7), owned by the window
 }
 
 // The order box takes digits and Backspace; every other typed character is discarded.

@@ -465,10 +465,11 @@ void TWorkTest::contextMenu() {
   }
   QCOMPARE(items, (QStringList{"Открыть…", "Сохранить", "Сохранить как…", "Недавние файлы",
                                "Копировать", "Вставить", "Удалить", "Отменить", "Повторить",
-                               "Сохранить ход решения…"}));
+                               "Сохранить ход решения…", "Показать ход решения…"}));
   QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "", "Ctrl+C", "Ctrl+V", "Del",
-                              "Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+H"}));
-  QCOMPARE(enabled, (QStringList{"Открыть…", "Сохранить", "Сохранить как…", "Копировать", "Удалить"}));
+                              "Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+H", "F7"}));
+  QCOMPARE(enabled, (QStringList{"Открыть…", "Сохранить", "Сохранить как…", "Копировать", "Удалить",
+                                 "Показать ход решения…"}));
   menu->close();
 
   // Shift+F10 and the menu key, as keys the grid receives, open it under the current cell.
