@@ -331,7 +331,7 @@ int main(int argc, char** argv) {
     return RunGenerate(request, std::cout, std::cerr);
   }
 
-  const std::string name = options.file == "-" ? "<stdin>" : options.file;
+  const std::string name = options.file == "-" ? std::string(StandardInputName) : options.file;
   const TReadOptions readOptions{.Unbalanced = true, .Forbidden = true, .Names = options.names,
                                  .MaxRows = MaxProblemOrder, .MaxColumns = MaxProblemOrder};
   TReadMatrix matrix;

@@ -768,7 +768,8 @@ TEST_F(SolveCli, ReportWritesTheDocumentThenTheUsualOutput) {
   const std::string html = ReadFile(report);
   EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_NE(html.find("<p class=\"total\">Результат: 7</p>"), std::string::npos);
-  EXPECT_NE(html.find("матрица из «&lt;stdin&gt;»"), std::string::npos);
+  EXPECT_NE(html.find("матрица со стандартного ввода"), std::string::npos);
+  EXPECT_EQ(html.find("stdin"), std::string::npos);
 
   const RunResult unwritable = Run("--report '" + (dir_ / "нет" / "r.html").string() + "'", input);
   EXPECT_EQ(unwritable.status, 1);
