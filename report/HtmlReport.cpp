@@ -112,7 +112,16 @@ struct TDrawing {
   std::string RowMarginTitle;
   const std::vector<TValue>* ColumnMargin = nullptr;  // a row of numbers at the bottom, 1..N
   std::string ColumnMarginTitle;
+  // The matrix's own rows and columns, when it was padded to a square: drawn alone
+  // (Entered), or with "доп." under the number of each filler line beyond them (Filler).
+  int OwnRows = 0;
+  int OwnColumns = 0;
+  bool Entered = false;
+  bool Filler = false;
 };
+
+// The label of a filler line under its number.
+constexpr std::string_view kFillerLabel = "<br><span class=\"n\">доп.</span>";
 
 bool Marked(const std::vector<bool>& marks, int i) {
   return static_cast<std::size_t>(i) < marks.size() && marks[static_cast<std::size_t>(i)];
@@ -134,14 +143,16 @@ void TableauBlock(std::string& out, const TTableau& t, const TDrawing& d, int fi
     out += "<th>" + std::to_string(c);
     if (d.Lines != nullptr && Marked(d.Lines->Columns, c)) out += '+';
     out += name(t.ColumnNames, c);
+    if (d.Filler && c > d.OwnColumns) out += kFillerLabel;
   }
   if (rowMargin) out += "<th class=\"g\">" + d.RowMarginTitle;
   out += "</thead>";
-  for (int r = 1; r <= n; ++r) {
+  for (int r = 1; r <= (d.Entered ? d.OwnRows : n); ++r) {
     out += "<tr><th>" + std::to_string(r);
     const bool rowMarked = d.Lines != nullptr && Marked(d.Lines->Rows, r);
     if (rowMarked) out += '+';
     out += name(t.RowNames, r);
+    if (d.Filler && r > d.OwnRows) out += kFillerLabel;
     for (int c = first; c <= last; ++c) {
       const TValue value = t.Value(r, c);
       const char mark = t.Mark(r, c);
@@ -228,7 +239,7 @@ int ColumnsPerBlock(const TTableau& t, const TDrawing& d) {
 // columns one under another, each with the row numbers again; the row margin goes with
 // the last block.
 void Tableau(std::string& out, const TTableau& t, const TDrawing& d) {
-  const int n = t.Order;
+  const int n = d.Entered ? d.OwnColumns : t.Order;
   const int block = n <= DrawnOrderLimit ? std::max(n, 1) : ColumnsPerBlock(t, d);
   if (n <= block) {
     TableauBlock(out, t, d, 1, n, d.RowMargin != nullptr);
@@ -328,7 +339,8 @@ void Head(std::string& out, const TStepRecord& record) {
   out += kStyle;
   out += "</style></head><body>\n<h1>Ход решения задачи о назначениях</h1><p>";
   out += record.Type == TProblemType::Maximum ? "Задача на максимум" : "Задача на минимум";
-  out += ", размерность " + std::to_string(record.Order) + " × " + std::to_string(record.Order);
+  // The shape entered: a padded matrix's filler lines are the method's, not the problem's.
+  out += ", размерность " + std::to_string(record.Rows) + " × " + std::to_string(record.Columns);
   if (record.Source == StandardInputName) {
     out += ", матрица со стандартного ввода";
   } else if (!record.Source.empty()) {
@@ -400,28 +412,48 @@ void Reduction(std::string& out, const TStepRecord& record) {
            "наибольшего числа матрицы, " + Num(record.Largest) + ", и самого числа.</p>";
   out += "<p>Из каждой строки вычтено её наименьшее число (справа), затем из каждого столбца — его "
          "наименьшее число (снизу).</p><div class=\"row\">";
-  TDrawing rows;
+  const bool padded = record.Rows != record.Order || record.Columns != record.Order;
+  // From the padded square on, each filler line is labelled "доп." under its number.
+  TDrawing filler;
+  filler.OwnRows = record.Rows;
+  filler.OwnColumns = record.Columns;
+  filler.Filler = padded;
+  TDrawing entered = filler;
+  entered.Filler = false;
+  entered.Entered = padded;
+  const std::string fillerWords =
+      padded ? Cat(" Дополнена до квадрата ", record.Rows < record.Order ? "строками" : "столбцами",
+                   " из нулей (доп.).")
+             : std::string();
+  TDrawing rows = filler;
   rows.RowMargin = &record.RowMinima;
   rows.RowMarginTitle = "min";
   if (maximum) {
-    Figure(out, record.Entered, {}, "Исходная матрица.");
+    Figure(out, record.Entered, entered, "Исходная матрица.");
     Figure(out, *record.Converted, rows,
-           "После замены: " + Num(record.Largest) + " минус число; справа — наименьшие числа строк.");
+           "После замены: " + Num(record.Largest) + " минус число; справа — наименьшие числа строк." + fillerWords);
+  } else if (padded) {
+    Figure(out, record.Entered, entered, "Исходная матрица.");
+    Figure(out, record.Entered, rows, Cat(fillerWords.substr(1), " Справа — наименьшие числа строк."));
   } else {
     Figure(out, record.Entered, rows, "Исходная матрица; справа — наименьшие числа строк.");
   }
-  TDrawing columns;
+  TDrawing columns = filler;
   columns.ColumnMargin = &record.ColumnMinima;
   columns.ColumnMarginTitle = "min";
   Figure(out, record.AfterRows, columns, "После вычитания по строкам; снизу — наименьшие числа столбцов.");
-  Figure(out, record.Prepared, {}, "После вычитания по столбцам: с этой матрицы начинаются итерации.");
+  Figure(out, record.Prepared, filler, "После вычитания по столбцам: с этой матрицы начинаются итерации.");
   out += "</div></section>\n";
 }
 
 // The same reduction for an order above the drawn limit: the entered matrix and the minima.
 void ReductionInLines(std::string& out, const TStepRecord& record) {
   out += "<section id=\"reduction\" class=\"long\"><h2>Исходная матрица и приведение</h2>";
-  Figure(out, record.Entered, {}, "");
+  TDrawing entered;
+  entered.OwnRows = record.Rows;
+  entered.OwnColumns = record.Columns;
+  entered.Entered = record.Rows != record.Order || record.Columns != record.Order;
+  Figure(out, record.Entered, entered, "");
   if (record.Converted)
     out += "<p>Задача на максимум сводится к задаче на минимум: каждое число заменено разностью "
            "наибольшего числа матрицы, " + Num(record.Largest) + ", и самого числа.</p>";

@@ -578,3 +578,47 @@ TEST(Report, WordsOfTheMatrixAndItsMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A matrix padded to a square is headed with the shape entered and shown first as entered;
+// its filler lines appear from the padded square on, labelled "доп.".
+TEST(Report, PaddedMatrixShownAsEntered) {
+  const struct {
+    TRows Padded;
+    int Rows, Columns;
+    const char* Shape;
+    const char* Filler;  // the header of the first filler line
+  } cases[] = {
+      {{{1, 2, 3, 4}, {4, 3, 2, 1}, {2, 2, 5, 1}, {0, 0, 0, 0}}, 3, 4, ", размерность 3 × 4", "<tr><th>4<br><span class=\"n\">доп.</span>"},
+      {{{1, 2, 3, 0}, {4, 3, 2, 0}, {2, 2, 5, 0}, {7, 1, 4, 0}}, 4, 3, ", размерность 4 × 3", "<th>4<br><span class=\"n\">доп.</span>"},
+      {{{1, 2, 3}, {4, 3, 2}, {2, 2, 5}}, 3, 3, ", размерность 3 × 3", nullptr},
+  };
+  for (const auto& c : cases)
+    for (const bool classic : {false, true}) {
+      TCalculationInput input = Input(c.Padded, TProblemType::Minimum);
+      input.Rows = c.Rows;
+      input.Columns = c.Columns;
+      const TStepRecord record = classic ? RecordClassic(input.StepInput()) : RecordCalculation(input);
+      const std::string html = RenderHtmlReport(record);
+      SCOPED_TRACE(std::string(c.Shape) + (classic ? " classic" : " window"));
+      EXPECT_NE(html.find(c.Shape), std::string::npos);
+      const std::size_t section = html.find("<section id=\"reduction\"");
+      ASSERT_NE(section, std::string::npos);
+      const std::size_t first = html.find("<table", section);
+      const std::string entered = html.substr(first, html.find("</table>", first) - first);
+      EXPECT_EQ(Occurrences(entered, "<tr><th>"), static_cast<std::size_t>(c.Rows) + 1);  // the header too
+      EXPECT_EQ(Occurrences(entered, "<th>"), static_cast<std::size_t>(c.Rows + c.Columns + 1));
+      EXPECT_EQ(entered.find("доп."), std::string::npos);
+      if (c.Filler != nullptr) {
+        const std::size_t second = html.find("<table", first + 1);
+        const std::string padded = html.substr(second, html.find("</table>", second) - second);
+        EXPECT_NE(padded.find(c.Filler), std::string::npos) << padded;
+        EXPECT_EQ(Occurrences(padded, "доп."), 1u);
+      } else {
+        EXPECT_EQ(html.find("доп."), std::string::npos);
+      }
+    }
+}
+
+}  // namespace
