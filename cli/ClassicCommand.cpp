@@ -9,9 +9,6 @@
 #include "HtmlReport.h"
 #include "StepText.h"
 #include "TracePrinter.h"
-#include "exercise.h"
-
-#include <random>
 
 namespace {
 
@@ -119,45 +116,6 @@ nlohmann::ordered_json FinishJson(const TStepRecord& record) {
   }
   result["paths"] = paths;
   return result;
-}
-
-int RunGenerate(const TGenerateRequest& request, std::ostream& out, std::ostream& err) {
-  const int n = request.Order;
-  const int limit = ExerciseMaxAdjustments(n);
-  if (request.Adjustments > limit) {
-    err << "hungarian-solve: матрицу " << n << " × " << n << " с "
-        << CountOf(static_cast<std::uint64_t>(request.Adjustments), "исправлением", "исправлениями", "исправлениями")
-        << " составить нельзя: при размерности " << n << " их бывает не больше " << limit << '\n';
-    return 2;
-  }
-  const std::uint64_t seed = request.Seeded ? request.Seed : std::random_device{}();
-  const std::optional<TSquareMatrix> exercise = GenerateExercise(n, request.Adjustments, seed, request.Type);
-  if (!exercise) {
-    err << "hungarian-solve: с зерном " << seed << " матрица " << n << " × " << n << " с "
-        << CountOf(static_cast<std::uint64_t>(request.Adjustments), "исправлением", "исправлениями", "исправлениями")
-        << " не нашлась; попробуйте другое зерно (--seed)\n";
-    return 2;
-  }
-  if (!request.Seeded) err << "hungarian-solve: зерно " << seed << " (--seed " << seed << " даст ту же матрицу)\n";
-  if (!request.Report.empty()) {
-    const std::string note = Cat("Упражнение: матрица ", std::to_string(n), " × ", std::to_string(n),
-                                 ", решение классическим методом — ",
-                                 CountOf(static_cast<std::uint64_t>(request.Adjustments), "исправление", "исправления",
-                                         "исправлений"),
-                                 " матрицы, оптимальное назначение единственное (зерно ", std::to_string(seed), ").");
-    TStepInput input;
-    input.Problem.Type = request.Type;
-    input.Problem.Rows = input.Problem.Columns = n;
-    for (const TValue value : exercise->Values) input.Problem.Entries.push_back(static_cast<std::int32_t>(value));
-    input.Note = note;
-    if (!WriteReportFile(request.Report, RenderHtmlReport(RecordClassic(input)), err)) return 1;
-  }
-  for (int r = 0; r < n; ++r) {
-    for (int c = 0; c < n; ++c) out << (c > 0 ? " " : "") << exercise->At(r, c);
-    out << '\n';
-  }
-  out.flush();
-  return out ? 0 : 1;
 }
 
 bool WriteReportFile(const std::string& path, const std::string& text, std::ostream& err) {

@@ -1,5 +1,5 @@
-// hungarian-solve's steps as data (--json --steps) for either method, its exercises
-// (--generate) and the writing of a report file.
+// hungarian-solve's steps as data (--json --steps) for either method and the writing of a
+// report file.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -27,19 +27,6 @@ nlohmann::ordered_json StepsJson(const TStepRecord& record);
 // "subtracted"}: classic adjustments that, applied in order to "matrix", give the matrix
 // on which the path's stars swap).
 nlohmann::ordered_json FinishJson(const TStepRecord& record);
-
-// hungarian-solve --generate N --adjustments K [--seed S] [--max] [--report ОТЧЁТ]: an
-// exercise of order N whose classic solution takes exactly K adjustments and has one
-// optimal assignment, printed as rows of numbers; with a report, the worked solution.
-struct TGenerateRequest {
-  int Order = 0;
-  int Adjustments = 0;
-  bool Seeded = false;
-  std::uint64_t Seed = 0;
-  TProblemType Type = TProblemType::Minimum;
-  std::string Report;
-};
-int RunGenerate(const TGenerateRequest& request, std::ostream& out, std::ostream& err);
 
 // Writes a report into the file at `path`; false, with the reason on `err`, when the file
 // cannot be written.

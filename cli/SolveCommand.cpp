@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "certificate.h"
 #include "classic_method.h"
 #include "matrices.h"
+#include "pairs.h"
 #include "problem.h"
 #include "shortest_paths.h"
 #include "window_method.h"
@@ -68,7 +70,7 @@ class TCalculation {
       solution_ = ClassicAnswer(*classic_);
       return solution_;
     }
-    solution_ = TShortestPathSolver(problem_).Solve();
+    solution_ = SparseEnough() ? SolvePairs(PairsOf(problem_)) : TShortestPathSolver(problem_).Solve();
     if (solution_.Feasible && problem_.Rows != problem_.Columns) PairFillers();
     return solution_;
   }
@@ -124,6 +126,14 @@ class TCalculation {
   // Padding the shorter side: filler line i (from the shorter side's count + 1) takes the
   // i-th line of the longer side left without a partner.
   std::vector<int> fillerPartner_;
+
+  // A matrix whose allowed cells are few enough is solved over them alone (the same
+  // optimum, proved the same way).
+  bool SparseEnough() const {
+    if (problem_.Forbidden.empty()) return false;
+    const auto allowed = static_cast<std::size_t>(std::count(problem_.Forbidden.begin(), problem_.Forbidden.end(), false));
+    return PairsAreFaster(problem_.Rows, problem_.Columns, allowed);
+  }
 
   void PairFillers() {
     const bool fillerRows = problem_.Rows < problem_.Columns;
@@ -432,8 +442,10 @@ bool WriteReport(const TOptions& options, const TStepRecord& record, const std::
 
 // No assignment avoids the forbidden cells: the lines that prove it, on standard error
 // (and as JSON on standard output with --json).
-int ReportInfeasible(const TOptions& options, const TReadMatrix& matrix, const THallSet& set,
-                     const std::string& name, std::ostream& out, std::ostream& err) {
+// `nameOf(row, index)`: the name of row or column `index` (from 0), when the input gave names.
+using TNameOf = std::function<std::string_view(bool row, int index)>;
+int ReportInfeasible(const TOptions& options, const TNameOf& nameOf, const THallSet& set, const std::string& name,
+                     std::ostream& out, std::ostream& err) {
   // Numbered from 1, as the messages name lines.
   THallSet hall = set;
   for (int& line : hall.Lines) ++line;
@@ -446,32 +458,29 @@ int ReportInfeasible(const TOptions& options, const TReadMatrix& matrix, const T
     result["infeasible"] = lines;
     out << result.dump() << '\n';
   }
-  const auto list = [](const std::vector<int>& numbers, const std::vector<std::string>& names) {
+  const auto list = [&nameOf](const std::vector<int>& numbers, bool rows) {
     std::string text;
     for (const int number : numbers) {
       text += text.empty() ? "" : ", ";
       text += std::to_string(number);
-      if (!names.empty())
-        text = Cat(text, " \"", QuoteForMessage(names[static_cast<std::size_t>(number - 1)]), "\"");
+      if (nameOf) text = Cat(text, " \"", QuoteForMessage(nameOf(rows, number - 1)), "\"");
     }
     return text;
   };
-  const std::vector<std::string>& lineNames = hall.OfRows ? matrix.RowNames : matrix.ColumnNames;
-  const std::vector<std::string>& partnerNames = hall.OfRows ? matrix.ColumnNames : matrix.RowNames;
   const std::size_t lines = hall.Lines.size();
   const std::size_t partners = hall.Partners.size();
   // "строкам 1, 2 вместе разрешён только столбец 3: 1 столбец на 2 строки", or the same
   // of columns.
   const bool ofRows = hall.OfRows;
   const char* const lineNoun[2] = {ofRows ? "строке " : "столбцу ", ofRows ? "строкам " : "столбцам "};
-  std::string detail = Cat(lineNoun[lines == 1 ? 0 : 1], list(hall.Lines, lineNames));
+  std::string detail = Cat(lineNoun[lines == 1 ? 0 : 1], list(hall.Lines, hall.OfRows));
   if (partners == 0) {
     detail += ofRows ? " не разрешён ни один столбец" : " не разрешена ни одна строка";
   } else {
     detail = Cat(detail, lines == 1 ? "" : " вместе",
                  partners == 1 ? (ofRows ? " разрешён только столбец " : " разрешена только строка ")
                                : (ofRows ? " разрешены только столбцы " : " разрешены только строки "),
-                 list(hall.Partners, partnerNames));
+                 list(hall.Partners, !hall.OfRows));
   }
   if (lines > 1) {
     detail = Cat(detail, ": ",
@@ -558,7 +567,14 @@ int SolveCommand(const TOptions& options, TReadMatrix& matrix, const std::string
   // window's steps of a problem without one go to standard error with the lines that show it.
   if (options.trace && (solution->Feasible || !calculation.Classic()))
     PrintTrace(options.json || !solution->Feasible ? err : out, *calculation.Record());
-  if (!solution->Feasible) return ReportInfeasible(options, matrix, solution->Hall, name, out, err);
+  if (!solution->Feasible) {
+    TNameOf nameOf;
+    if (!matrix.RowNames.empty())
+      nameOf = [&matrix](bool row, int index) -> std::string_view {
+        return (row ? matrix.RowNames : matrix.ColumnNames)[static_cast<std::size_t>(index)];
+      };
+    return ReportInfeasible(options, nameOf, solution->Hall, name, out, err);
+  }
   if (after.Best && after.Best->Truncated) {
     err << "hungarian-solve: " << name << ": найдено только "
               << CountOf(after.Best->Assignments.size(), "назначение", "назначения", "назначений")
@@ -578,3 +594,109 @@ int SolveCommand(const TOptions& options, TReadMatrix& matrix, const std::string
   return out ? 0 : 1;
 }
 
+int SolvePairsCommand(const TOptions& options, TReadPairs& read, const std::string& name, std::ostream& out,
+                      std::ostream& err) {
+  const TPairsProblem& problem = read.Problem;
+  const char* refused = options.grid ? "--grid" : options.trace ? "--trace" : !options.report.empty() ? "--report"
+                        : options.steps ? "--steps" : options.classic ? "--method classic" : nullptr;
+  if (refused != nullptr) {
+    err << "hungarian-solve: " << refused << " показывает таблицы пар размерности не больше " << MaxWindowOrder
+              << ", а в " << name << " строк " << problem.Rows << " и столбцов " << problem.Columns
+              << "; без этого параметра таблица решается\n";
+    return 2;
+  }
+  read.Problem.Type = options.type;
+  if (options.timeRuns > 0) {
+    std::vector<double> times;
+    for (int i = 0; i < options.timeRuns; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      (void)SolvePairs(problem);
+      times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    const std::size_t mid = times.size() / 2;
+    err << "hungarian-solve: медиана из "
+              << CountOf(static_cast<std::uint64_t>(options.timeRuns), "запуска", "запусков", "запусков") << ": "
+              << (times.size() % 2 == 1 ? times[mid] : (times[mid - 1] + times[mid]) / 2) << " мкс на один расчёт\n";
+  }
+  const TSolution solution = SolvePairs(problem);
+  const TLabels& rows = read.RowLabels;
+  const TLabels& columns = read.ColumnLabels;
+  if (!solution.Feasible) {
+    const TNameOf nameOf = [&](bool row, int index) { return row ? rows[index] : columns[index]; };
+    return ReportInfeasible(options, nameOf, solution.Hall, name, out, err);
+  }
+  // The entry of row r's chosen cell c.
+  const auto entry = [&problem](int r, int c) {
+    for (std::size_t k = problem.Begin(r); k < problem.End(r); ++k)
+      if (problem.Column[k] == c) return problem.Entry[k];
+    return 0;
+  };
+  if (options.json) {
+    const bool square = problem.Rows == problem.Columns;
+    nlohmann::ordered_json result;
+    result["order"] = std::max(problem.Rows, problem.Columns);
+    if (!square) {
+      result["rowCount"] = problem.Rows;
+      result["columnCount"] = problem.Columns;
+    }
+    result["problem"] = options.type == TProblemType::Maximum ? "max" : "min";
+    result["total"] = solution.Total;
+    const auto numbers = [](const std::vector<int>& columnOf) {
+      nlohmann::ordered_json list = nlohmann::ordered_json::array();
+      for (const int c : columnOf) {
+        if (c == Unassigned) list.push_back(nullptr);
+        else list.push_back(c + 1);
+      }
+      return list;
+    };
+    result["columns"] = numbers(solution.ColumnOfRow);
+    if (!square) {
+      std::vector<int> unassigned;
+      for (int c = 0; c < problem.Columns; ++c)
+        if (solution.RowOfColumn[static_cast<std::size_t>(c)] == Unassigned) unassigned.push_back(c + 1);
+      result["unassignedColumns"] = unassigned;
+    }
+    nlohmann::ordered_json rowNames = nlohmann::ordered_json::array();
+    for (int r = 0; r < rows.Count(); ++r) rowNames.push_back(std::string(rows[r]));
+    result["rowNames"] = std::move(rowNames);
+    nlohmann::ordered_json columnNames = nlohmann::ordered_json::array();
+    for (int c = 0; c < columns.Count(); ++c) columnNames.push_back(std::string(columns[c]));
+    result["columnNames"] = std::move(columnNames);
+    result["rowPotentials"] = solution.RowPotential;
+    result["columnPotentials"] = solution.ColumnPotential;
+    std::vector<int> alternative;
+    const bool unique = !FindAlternativeAssignment(problem, solution, alternative);
+    result["unique"] = unique;
+    if (!unique) result["alternative"] = numbers(alternative);
+    out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  } else {
+    // Written a piece at a time: a million lines never stand in memory at once.
+    std::string text = Cat("Результат: ", IntToStr(solution.Total), "\n");
+    const auto flush = [&] {
+      if (text.size() < (1 << 16)) return;
+      out << text;
+      text.clear();
+    };
+    for (int r = 0; r < problem.Rows; ++r) {
+      const int c = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+      if (c == Unassigned) continue;
+      text += Cat(std::to_string(r + 1), "\t", std::to_string(c + 1), "\t", IntToStr(entry(r, c)),
+                  "\t", rows[r], "\t", columns[c], "\n");
+      flush();
+    }
+    for (int r = 0; r < problem.Rows; ++r)
+      if (solution.ColumnOfRow[static_cast<std::size_t>(r)] == Unassigned) {
+        text += Cat("строка ", std::to_string(r + 1), " \"", rows[r], "\": не назначена\n");
+        flush();
+      }
+    for (int c = 0; c < problem.Columns; ++c)
+      if (solution.RowOfColumn[static_cast<std::size_t>(c)] == Unassigned) {
+        text += Cat("столбец ", std::to_string(c + 1), " \"", columns[c], "\": не назначен\n");
+        flush();
+      }
+    out << text;
+  }
+  out.flush();
+  return out ? 0 : 1;
+}

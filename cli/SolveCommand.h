@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MatrixReader.h"
+#include "PairsReader.h"
 #include "method.h"
 
 // The command line, parsed.
@@ -18,6 +19,7 @@ struct TOptions {
   bool json = false;
   std::string report;  // the file of the report, or empty for none
   bool names = false;
+  bool pairs = false;  // --pairs: the input is a table of allowed pairs
   bool classic = false;  // --method classic
   bool steps = false;
   int generate = 0;          // --generate N: the order of an exercise, or 0
@@ -36,3 +38,10 @@ struct TOptions {
 // assignment avoids the forbidden cells.
 int SolveCommand(const TOptions& options, TReadMatrix& matrix, const std::string& name, std::ostream& out,
                  std::ostream& err);
+
+// A table of pairs beyond the window's orders: solved over the pairs themselves, the
+// result written as for a matrix with names (the lines of the result, the JSON object,
+// the Hall set), without the displays of a whole matrix. Returns the exit status as
+// SolveCommand does.
+int SolvePairsCommand(const TOptions& options, TReadPairs& read, const std::string& name, std::ostream& out,
+                      std::ostream& err);

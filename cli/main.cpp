@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -17,10 +18,12 @@
 #include <nlohmann/json.hpp>
 
 #include "ClassicCommand.h"
+#include "ExerciseCommand.h"
 #include "SolveCommand.h"
 #include "CliText.h"
 #include "HtmlReport.h"
 #include "MatrixReader.h"
+#include "PairsReader.h"
 #include "SysUtils.h"
 #include "StabilitySection.h"
 #include "TracePrinter.h"
@@ -29,6 +32,7 @@
 #include "classic_method.h"
 #include "matrices.h"
 #include "method.h"
+#include "pairs.h"
 #include "problem.h"
 #include "shortest_paths.h"
 #include "window_method.h"
@@ -37,10 +41,13 @@ namespace {
 
 constexpr const char* kUsage =
     R"(Использование: hungarian-solve [--min | --max] [--grid] [--trace] [--json] [--time K]
-                       [--report ОТЧЁТ] [--names] [ФАЙЛ]
+                       [--report ОТЧЁТ] [--names | --pairs] [ФАЙЛ]
                        [--method classic | --method window] [--steps]
                        [--best K] [--ranges]
-       hungarian-solve --generate N --adjustments K [--seed S] [--max] [--report ОТЧЁТ]
+       hungarian-solve --generate N --adjustments K [--seed S] [--max] [--strict]
+                       [--rows R] [--columns C] [--forbidden F] [--range A..B]
+                       [--names] [--report ОТЧЁТ]
+                       [--variants V] [--sheet ЛИСТ] [--key КЛЮЧ]
 
 Решает задачу о назначениях для матрицы целых чисел: выбирает по одной ячейке в
 каждой строке и каждом столбце так, чтобы сумма выбранных чисел была наименьшей
@@ -71,6 +78,19 @@ constexpr const char* kUsage =
   и принимают размерность до 200 (неквадратную матрицу — дополненную нулевыми
   строками или столбцами). Ячейка "-" или "—" запрещена: назначение
   выбирается только среди разрешённых ячеек, точно.
+  пары (--pairs) каждая непустая строка — разрешённая пара: название строки,
+                 название столбца и 32-битное целое число (стоимость), через
+                 табуляцию, ";" или "," — первый из них, который делит на три
+                 поля каждую строку (вне кавычек: поле можно взять в кавычки,
+                 "" внутри — кавычка). Первая строка — заголовок, если её
+                 третье поле не число. Строки и столбцы — названия в порядке
+                 их первого появления; пара, которой нет в таблице, не
+                 разрешена; одна и та же пара дважды — ошибка. До 1000000
+                 строк и столбцов и до 50000000 пар; таблица размерности до
+                 200 решается как матрица, которую она задаёт (с "—" там, где
+                 пары нет; --trace, --report, --grid, --steps и --method
+                 classic — только для неё), большая — кратчайшими
+                 увеличивающими путями по самим парам.
   Ввод читается по частям, в памяти остаются только числа, и он отвергается,
   как только ошибка в нём уже не может исправиться дальше; текст в UTF-16 не
   принимается (сохраните его в UTF-8).
@@ -93,6 +113,8 @@ constexpr const char* kUsage =
                выбранных ячейках, итоговые приведённые числа в остальных, через
                табуляцию; у неквадратной матрицы — дополненную до квадратной,
                запрещённые ячейки как "-"
+  --pairs      ввод — таблица разрешённых пар (см. выше); в выводе, как с
+               --names, ещё названия строки и столбца
   --names      первая строка — названия столбцов, первая ячейка каждой
                следующей строки — название строки (ячейку в левом верхнем углу
                можно оставить пустой или не писать вовсе)
@@ -153,10 +175,36 @@ constexpr const char* kUsage =
                составить упражнение вместо решения: вывести матрицу N × N (N от 2
                до 10) из чисел от 0 до 99, решение которой классическим методом
                (с --max — на максимум) делает ровно K исправлений матрицы (вычитаний
-               наименьшего непокрытого числа) и даёт одно оптимальное назначение;
-               с --report ещё записать её ход решения. Одно и то же зерно S даёт
-               одну и ту же матрицу; без --seed зерно берётся случайное и выводится
-               в стандартный поток ошибок
+               наименьшего непокрытого числа) и даёт одно оптимальное назначение.
+               K точно, когда линии проводятся по правилу отметок (от строк без
+               выбранного нуля, как в ходе решения); при размерности N оно не
+               больше (N − 1)·(N − 2)/2 (это доказано), а чем оно ближе к этому,
+               тем реже такие матрицы: поиск сдаётся, проверив 200 000 матриц.
+               Предпочитаются упражнения, где K исправлений при любом выборе
+               наименьшего числа линий, покрывающих нули; если такого не нашлось,
+               в стандартный поток ошибок выводится, сколько их бывает при другом
+               выборе. Одно и то же зерно S даёт одно и то же упражнение; без
+               --seed зерно берётся случайное и выводится в стандартный поток
+               ошибок. С --report ещё записать ход решения.
+  --strict     только упражнения, где исправлений K при любом наименьшем
+               покрытии нулей линиями; иначе сообщить, что такое не нашлось
+  --rows R, --columns C
+               упражнение R × C (от 2 до 10) вместо N × N
+  --forbidden F
+               F клеток упражнения запрещены ("-"); одно назначение без них
+               всегда остаётся
+  --range A..B числа упражнения от A до B (по умолчанию 0..99, от -9999 до 9999)
+  --names      с --generate: строки и столбцы получают названия (работники и
+               работы) из встроенного списка
+  --variants V
+               V разных упражнений для класса ("Вариант 1" … "Вариант V", от 1 до
+               60); каждое с теми же условиями
+  --sheet ЛИСТ записать лист с заданиями для печати на A4 (HTML): по каждому
+               варианту матрица, место для решения и для фамилии, без ответа;
+               вариант не разрывается между страницами
+  --key КЛЮЧ   записать ключ для учителя (HTML, A4): правило, при котором
+               исправлений ровно K, и по каждому варианту, с новой страницы,
+               ответ и ход решения классическим методом
   --best K     ещё K лучших назначений (K от 1 до 10000) по порядку суммы, каждое
                блоком "Назначение k из K: сумма S, разница D" и строками, как выше (D —
                сумма минус сумма лучшего); первое — то, что выше. Назначения различаются
@@ -238,6 +286,8 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
         if (options.report.empty()) throw EUsage("после --report= нужно имя файла отчёта");
       } else if (arg == "--names") {
         options.names = true;
+      } else if (arg == "--pairs") {
+        options.pairs = true;
       } else if (arg == "--method" || arg.starts_with("--method=")) {
         std::string method;
         if (arg == "--method") {
@@ -251,25 +301,8 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
         options.classic = method == "classic";
       } else if (arg == "--steps") {
         options.steps = true;
-      } else if (arg == "--generate" || arg == "--adjustments" || arg == "--seed") {
-        if (i + 1 == argc) throw EUsage(Cat("после ", arg, " нужно число"));
-        const std::string value = argv[++i];
-        const auto number = [&value, &arg](long long low, long long high, const char* what) {
-          char* end = nullptr;
-          errno = 0;
-          const long long parsed = std::strtoll(value.c_str(), &end, 10);
-          if (value.empty() || *end != '\0' || errno != 0 || parsed < low || parsed > high)
-            throw EUsage(Cat("после ", arg, " нужно ", what, ", а не '", value, "'"));
-          return parsed;
-        };
-        if (arg == "--generate") {
-          options.generate = static_cast<int>(number(2, 10, "число от 2 до 10 (размерность упражнения)"));
-        } else if (arg == "--adjustments") {
-          options.adjustments = static_cast<int>(number(0, 1000, "число исправлений от 0"));
-        } else {
-          options.seed = static_cast<std::uint64_t>(number(0, LLONG_MAX, "целое число от 0"));
-          options.seeded = true;
-        }
+      } else if (IsExerciseOption(arg)) {
+        throw EUsage(Cat(arg, " задаёт упражнение: нужен и --generate N"));
       } else if (arg == "--best" || arg.starts_with("--best=")) {
         std::string value;
         if (arg == "--best") {
@@ -301,12 +334,8 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
     options.file = arg;
   }
   if (options.steps && !options.json) throw EUsage("--steps выводит шаги только вместе с --json");
-  if ((options.adjustments >= 0 || options.seeded) && options.generate == 0)
-    throw EUsage("--adjustments и --seed задают упражнение: нужен и --generate N");
-  if (options.generate > 0 && options.adjustments < 0) throw EUsage("после --generate N нужно и --adjustments K");
-  if (options.generate > 0 && fileSeen) throw EUsage("--generate составляет матрицу сам: ФАЙЛ не нужен");
-  if (options.generate > 0 && (options.best > 0 || options.ranges))
-    throw EUsage("--best и --ranges говорят о решении матрицы, а --generate составляет упражнение");
+  if (options.pairs && options.names)
+    throw EUsage("--names не нужен с --pairs: названия строк и столбцов стоят в самих парах");
   return options;
 }
 
@@ -314,6 +343,8 @@ TOptions ParseOptions(int argc, char** argv, bool& help) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // Exercises have a command line of their own.
+  if (AsksForExercise(argc, argv)) return RunExerciseCommand(argc, argv, kUsage, std::cout, std::cerr);
   TOptions options;
   try {
     bool help = false;
@@ -327,20 +358,21 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (options.generate > 0) {
-    const TGenerateRequest request{.Order = options.generate, .Adjustments = options.adjustments,
-                                   .Seeded = options.seeded, .Seed = options.seed, .Type = options.type,
-                                   .Report = options.report};
-    return RunGenerate(request, std::cout, std::cerr);
-  }
-
   const std::string name = options.file == "-" ? std::string(StandardInputName) : options.file;
   const TReadOptions readOptions{.Unbalanced = true, .Forbidden = true, .Names = options.names,
                                  .MaxRows = MaxProblemOrder, .MaxColumns = MaxProblemOrder};
   TReadMatrix matrix;
   try {
-    matrix = options.file == "-" ? ReadMatrix(std::cin, name, readOptions)
-                                 : ReadMatrixFile(options.file, name, readOptions);
+    if (options.pairs) {
+      TReadPairs read = options.file == "-" ? ReadPairs(std::cin, name) : ReadPairsFile(options.file, name);
+      // A table the window's orders take is the matrix it stands for, with every display;
+      // a larger one is solved over its pairs.
+      if (std::max(read.Problem.Rows, read.Problem.Columns) > MaxWindowOrder) return SolvePairsCommand(options, read, name, std::cout, std::cerr);
+      matrix = MatrixOfPairs(read, false);
+    } else {
+      matrix = options.file == "-" ? ReadMatrix(std::cin, name, readOptions)
+                                   : ReadMatrixFile(options.file, name, readOptions);
+    }
   } catch (const EMatrixReadError& e) {
     std::cerr << "hungarian-solve: " << e.what() << '\n';
     if (e.MayBeNames) {

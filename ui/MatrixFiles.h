@@ -24,7 +24,11 @@ struct TOpenedMatrix {
 // texts: the window checks them when it accepts and calculates. A file that declares more
 // than 200 rows or columns is OrderOutOfRange; one that cannot be read (no such file, a
 // folder, no permission) or that the reader refuses is Refused, with the reason: the
-// line and column and what is wrong there.
+// line and column and what is wrong there. A table of
+// pairs (a name ending in ".pairs", or first lines of three fields, a number in the third
+// and not only numbers in the first two: LooksLikePairs) is read by the pairs reader as the
+// matrix it stands for, its unlisted cells empty; one beyond order 200 is Refused with a
+// message that it is for hungarian-solve.
 TOpenedMatrix OpenMatrixFile(const std::string& path, const std::string& name);
 
 // Why `rows` (a square block, row by row) cannot be written so that OpenMatrixFile reads

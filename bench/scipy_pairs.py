@@ -1,0 +1,19 @@
+"""scipy's min_weight_full_bipartite_matching on the pairs pairs_bench --write put in BIN:
+one JSON line with its processor time and total. Usage: scipy_pairs.py BIN"""
+import json
+import sys
+import time
+
+import numpy as np
+from scipy.sparse import csr_matrix
+from scipy.sparse.csgraph import min_weight_full_bipartite_matching
+
+data = np.fromfile(sys.argv[1], dtype=np.int32)
+n, count = int(data[0]), int(data[1])
+rows, columns, costs = data[2:2 + count], data[2 + count:2 + 2 * count], data[2 + 2 * count:2 + 3 * count]
+graph = csr_matrix((costs.astype(np.float64), (rows, columns)), shape=(n, n))
+start = time.process_time()
+matched_rows, matched_columns = min_weight_full_bipartite_matching(graph)
+seconds = time.process_time() - start
+total = int(np.asarray(graph[matched_rows, matched_columns]).sum())
+print(json.dumps({"solve_cpu_s": seconds, "total": total}))

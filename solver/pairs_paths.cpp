@@ -1,0 +1,444 @@
+// The solver for problems given by their allowed cells: shortest augmenting paths over the
+// listed pairs only.
+//
+// The method. As in shortest_paths.cpp: the shorter side's lines are the sources, the
+// other side's the targets (n sources, m >= n targets), costs c = entry when minimising
+// and ~entry when maximising; a potential v per target, and per matched source its
+// target, with the invariant (I): every matched source's target is a cheapest of its
+// allowed targets under v (c - v least there). A source's potential is then u = c - v at
+// its target, so c - u - v is 0 or more at every allowed cell and 0 on every matched one;
+// v starts at 0 and only ever goes down, and a free target's v never changes, which is
+// what TSolution asks of the longer side. With every source matched the potentials prove
+// the matching optimal (answer.h).
+//
+// The start: augmenting row reduction (Jonker and Volgenant 1987), in two passes over the
+// free sources. A free source i takes its cheapest target j1 under v (reduced cost u1),
+// the second cheapest costing u2; v[j1] drops by u2 - u1 so that i is tight at both, and
+// j1's holder, if any, becomes free and is taken next (when u1 < u2) or at the end of the
+// pass (when u1 == u2, i takes j2 instead so that the pair cannot swap forever). Lowering
+// v[j1] only makes j1 dearer for every other source, so (I) holds throughout; a source
+// with a single allowed target takes it only when it is free. Each pass takes at most
+// RowReductionSteps steps per free source at its start, so stopping is safe anywhere.
+//
+// The searches: for each source still free, Dijkstra's algorithm over the targets with
+// the reduced costs, from the free source, through matched targets to their sources
+// (Tomizawa 1971). A target's distance is the least of dist(j') + (c_ij - v_j) -
+// (c_ij' - v_j') over the matched target j' of i, each term 0 or more by (I). Free targets
+// never enter the heap: the least distance to a free target reached so far is kept, and
+// the search stops as soon as the heap holds nothing nearer (ties go to the free target).
+// With that distance D, every settled target's v moves by dist - D (0 or less), which
+// keeps (I) and makes the path tight; the path is then swapped into the matching. A search
+// that runs dry without reaching a free target proves that no assignment keeps to the
+// listed cells: the source and the sources of the settled targets are allowed only the
+// settled targets, one fewer (answer.h, HallSolution).
+//
+// Magnitudes. Costs lie in [-2^31, 2^31), their spread R < 2^32; n <= 10^6.
+// - Row reduction: a step sets v[j1] = c_ij1 - u2 = v[j2] + c_ij1 - c_ij2 >= v[j2] - R, so
+//   each step lowers the least v by at most R; the steps number at most
+//   2 * RowReductionSteps * n <= 2^23, so |v| < 2^23 * 2^32 = 2^55 after them.
+// - A search from s finds the distance of target j as P_j - u0 - v_j with P_j the cost of
+//   the alternating path to j (at most n new cells counted plus, n - 1 old minus), u0 the
+//   first step's offset; a settled target's v becomes P_j - P_sink + v_sink and the sink
+//   is free, v_sink = 0: |v| <= 2 n R < 2^54 for the targets the searches touched, and the
+//   others keep their value from row reduction. So |v| < 2^55 always; reduced costs and
+//   distances are below 2^57, and the largest distance marked, Unreached = 2^62, is never
+//   reached by a sum formed (a distance plus a reduced cost). Totals are below
+//   10^6 * 2^31 < 2^52. 64-bit arithmetic is exact throughout.
+//
+// Termination and time. Each successful search matches one more source for good; each
+// settles a target at most once and relaxes each pair of the sources it reaches once:
+// O(pairs log m) per search, n searches at most. Row reduction is bounded by its budget.
+// Memory: the problem's arrays are read in place when the sources are its rows; else a copy
+// of them by columns (8 bytes a pair). Per target 25 bytes, per source 8.
+#include "pairs.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "answer.h"
+
+namespace {
+
+using TValue = std::int64_t;
+
+constexpr TValue Unreached = TValue{1} << 62;
+// Augmenting row reduction takes at most this many steps per free source and pass.
+constexpr std::size_t RowReductionSteps = 4;
+// The auction's bids in all (which bounds how far v can fall), its first epsilon as a
+// share of the spread of the costs, and how epsilon falls from phase to phase.
+constexpr std::size_t AuctionBids = std::size_t{1} << 25;
+constexpr TValue AuctionStart = 16;
+constexpr TValue AuctionFactor = 6;
+
+// The sources' allowed targets in compressed rows, with their costs: the problem's own
+// arrays or the copy by columns.
+struct TGraph {
+  int Sources = 0;
+  int Targets = 0;
+  const std::uint32_t* Start = nullptr;
+  const int* Target = nullptr;
+  const std::int32_t* Entry = nullptr;
+  std::int32_t Flip = 0;  // -1 when maximising: c = entry ^ -1 = ~entry
+
+  std::vector<std::uint32_t> OwnStart;
+  std::vector<int> OwnTarget;
+  std::vector<std::int32_t> OwnEntry;
+
+  TValue Cost(std::size_t k) const { return Entry[k] ^ Flip; }
+};
+
+void BuildGraph(const TPairsProblem& p, bool transposed, TGraph& g) {
+  g.Flip = p.Type == TProblemType::Maximum ? -1 : 0;
+  if (!transposed) {
+    g.Sources = p.Rows;
+    g.Targets = p.Columns;
+    g.Start = p.Start.data();
+    g.Target = p.Column.data();
+    g.Entry = p.Entry.data();
+    return;
+  }
+  g.Sources = p.Columns;
+  g.Targets = p.Rows;
+  g.OwnStart.assign(static_cast<std::size_t>(p.Columns) + 1, 0);
+  for (const int c : p.Column) ++g.OwnStart[static_cast<std::size_t>(c) + 1];
+  for (std::size_t c = 0; c < static_cast<std::size_t>(p.Columns); ++c) g.OwnStart[c + 1] += g.OwnStart[c];
+  g.OwnTarget.resize(p.PairCount());
+  g.OwnEntry.resize(p.PairCount());
+  std::vector<std::uint32_t> next(g.OwnStart.begin(), g.OwnStart.end() - 1);
+  for (int r = 0; r < p.Rows; ++r)
+    for (std::size_t k = p.Begin(r); k < p.End(r); ++k) {
+      const std::uint32_t at = next[static_cast<std::size_t>(p.Column[k])]++;
+      g.OwnTarget[at] = r;
+      g.OwnEntry[at] = p.Entry[k];
+    }
+  g.Start = g.OwnStart.data();
+  g.Target = g.OwnTarget.data();
+  g.Entry = g.OwnEntry.data();
+}
+
+class TPairsEngine {
+ public:
+  explicit TPairsEngine(const TGraph& graph)
+      : g_(graph),
+        v_(static_cast<std::size_t>(graph.Targets), 0),
+        targetOf_(static_cast<std::size_t>(graph.Sources), -1),
+        matchCost_(static_cast<std::size_t>(graph.Sources), 0),
+        sourceOf_(static_cast<std::size_t>(graph.Targets), -1),
+        dist_(static_cast<std::size_t>(graph.Targets), Unreached),
+        pred_(static_cast<std::size_t>(graph.Targets), 0),
+        state_(static_cast<std::size_t>(graph.Targets), 0) {}
+
+  // False when some source cannot be matched; FailedSource and Settled tell why.
+  bool Run() {
+    std::vector<int> free;
+    free.reserve(static_cast<std::size_t>(g_.Sources));
+    for (int i = g_.Sources - 1; i >= 0; --i) free.push_back(i);
+    if (g_.Sources == g_.Targets && g_.Sources > 0) {
+      Auction(free);
+    } else {
+      for (int pass = 0; pass < 2 && !free.empty(); ++pass) RowReduction(free);
+    }
+    std::sort(free.begin(), free.end());
+    for (const int s : free)
+      if (!Search(s)) {
+        failedSource_ = s;
+        return false;
+      }
+    return true;
+  }
+
+  std::vector<TValue> SourcePotentials() const {
+    std::vector<TValue> u(static_cast<std::size_t>(g_.Sources));
+    for (std::size_t i = 0; i < u.size(); ++i)
+      u[i] = TValue{matchCost_[i]} - v_[static_cast<std::size_t>(targetOf_[i])];
+    return u;
+  }
+
+  const std::vector<int>& TargetOf() const { return targetOf_; }
+  const std::vector<int>& SourceOf() const { return sourceOf_; }
+  const std::vector<TValue>& TargetPotentials() const { return v_; }
+  const std::vector<std::int32_t>& MatchCost() const { return matchCost_; }
+  int FailedSource() const { return failedSource_; }
+  const std::vector<int>& Settled() const { return settled_; }
+
+ private:
+  const TGraph& g_;
+  std::vector<TValue> v_;
+  std::vector<int> targetOf_;
+  std::vector<std::int32_t> matchCost_;  // the cost c of a matched source's cell
+  std::vector<int> sourceOf_;
+  // The search's state per target: distance, the pair it was reached by, and whether it
+  // is reached (1) or settled (2) in the current search.
+  std::vector<TValue> dist_;
+  std::vector<std::uint32_t> pred_;
+  std::vector<unsigned char> state_;
+  std::vector<int> settled_;
+  std::vector<int> reached_;
+  struct THeapItem {
+    TValue Key;
+    int Target;
+  };
+  std::vector<THeapItem> heap_;
+  int failedSource_ = -1;
+
+  void Match(int i, int j, std::int32_t cost) {
+    targetOf_[static_cast<std::size_t>(i)] = j;
+    sourceOf_[static_cast<std::size_t>(j)] = i;
+    matchCost_[static_cast<std::size_t>(i)] = cost;
+  }
+
+  void RowReduction(std::vector<int>& free) {
+    std::vector<int> later;
+    std::size_t budget = RowReductionSteps * free.size();
+    while (!free.empty()) {
+      if (budget == 0) {
+        later.insert(later.end(), free.begin(), free.end());
+        break;
+      }
+      --budget;
+      const int i = free.back();
+      free.pop_back();
+      const std::size_t begin = g_.Start[i];
+      const std::size_t end = g_.Start[i + 1];
+      if (begin == end) {
+        later.push_back(i);
+        continue;
+      }
+      TValue u1 = Unreached, u2 = Unreached;
+      std::size_t k1 = end, k2 = end;
+      for (std::size_t k = begin; k < end; ++k) {
+        const TValue h = g_.Cost(k) - v_[static_cast<std::size_t>(g_.Target[k])];
+        if (h < u2) {
+          if (h < u1) {
+            u2 = u1;
+            k2 = k1;
+            u1 = h;
+            k1 = k;
+          } else {
+            u2 = h;
+            k2 = k;
+          }
+        }
+      }
+      std::size_t k = k1;
+      int j = g_.Target[k];
+      int holder = sourceOf_[static_cast<std::size_t>(j)];
+      if (k2 == end) {
+        // A single allowed target: taken only when free.
+        if (holder >= 0) {
+          later.push_back(i);
+          continue;
+        }
+      } else if (u1 < u2) {
+        v_[static_cast<std::size_t>(j)] -= u2 - u1;
+      } else if (holder >= 0) {
+        k = k2;
+        j = g_.Target[k];
+        holder = sourceOf_[static_cast<std::size_t>(j)];
+      }
+      if (holder >= 0) {
+        targetOf_[static_cast<std::size_t>(holder)] = -1;
+        if (u1 < u2) free.push_back(holder);
+        else later.push_back(holder);
+      }
+      Match(i, j, static_cast<std::int32_t>(g_.Cost(k)));
+    }
+    free.swap(later);
+    std::reverse(free.begin(), free.end());
+  }
+
+  // The cheapest target of source i under v (at k1, reduced cost u1) and the second
+  // cheapest's reduced cost u2 (Unreached when i has one target); false when i has none.
+  bool Cheapest(int i, std::size_t& k1, TValue& u1, TValue& u2) const {
+    const std::size_t begin = g_.Start[i];
+    const std::size_t end = g_.Start[i + 1];
+    if (begin == end) return false;
+    u1 = Unreached;
+    u2 = Unreached;
+    k1 = end;
+    for (std::size_t k = begin; k < end; ++k) {
+      const TValue h = g_.Cost(k) - v_[static_cast<std::size_t>(g_.Target[k])];
+      if (h < u2) {
+        if (h < u1) {
+          u2 = u1;
+          u1 = h;
+          k1 = k;
+        } else {
+          u2 = h;
+        }
+      }
+    }
+    return true;
+  }
+
+  // Square problems: an auction with epsilon scaling brings v near the optimum first, so
+  // that few sources are left for the searches and their paths stay short.
+  void Auction(std::vector<int>& free) {
+    std::int32_t least = std::numeric_limits<std::int32_t>::max();
+    std::int32_t most = std::numeric_limits<std::int32_t>::min();
+    const std::size_t pairs = g_.Start[g_.Sources];
+    for (std::size_t k = 0; k < pairs; ++k) {
+      const std::int32_t c = static_cast<std::int32_t>(g_.Cost(k));
+      least = std::min(least, c);
+      most = std::max(most, c);
+    }
+    if (pairs == 0) return;
+    std::size_t budget = std::min(AuctionBids, 8 * pairs + 64 * static_cast<std::size_t>(g_.Sources));
+    TValue epsilon = std::max<TValue>(1, (TValue{most} - least) / AuctionStart);
+    std::vector<int> queue;
+    for (;;) {
+      // The sources that are free or more than epsilon from their cheapest bid again.
+      queue.clear();
+      for (int i = 0; i < g_.Sources; ++i) {
+        const int j = targetOf_[static_cast<std::size_t>(i)];
+        if (j < 0) {
+          queue.push_back(i);
+          continue;
+        }
+        std::size_t k1 = 0;
+        TValue u1 = 0, u2 = 0;
+        Cheapest(i, k1, u1, u2);
+        if (TValue{matchCost_[static_cast<std::size_t>(i)]} - v_[static_cast<std::size_t>(j)] > u1 + epsilon) {
+          Unmatch(i);
+          queue.push_back(i);
+        }
+      }
+      while (!queue.empty() && budget > 0) {
+        const int i = queue.back();
+        queue.pop_back();
+        std::size_t k1 = 0;
+        TValue u1 = 0, u2 = 0;
+        if (!Cheapest(i, k1, u1, u2)) continue;
+        --budget;
+        const int j = g_.Target[k1];
+        const std::size_t sj = static_cast<std::size_t>(j);
+        // The bid: j's v drops until i is epsilon short of preferring its second.
+        v_[sj] -= (u2 == Unreached ? 0 : u2 - u1) + epsilon;
+        const int holder = sourceOf_[sj];
+        if (holder >= 0) {
+          targetOf_[static_cast<std::size_t>(holder)] = -1;
+          queue.push_back(holder);
+        }
+        Match(i, j, static_cast<std::int32_t>(g_.Cost(k1)));
+      }
+      if (epsilon == 1 || budget == 0) break;
+      epsilon = std::max<TValue>(1, epsilon / AuctionFactor);
+    }
+    // What the searches need: every matched source at a cheapest target exactly.
+    free.clear();
+    for (int i = 0; i < g_.Sources; ++i) {
+      const int j = targetOf_[static_cast<std::size_t>(i)];
+      if (j >= 0) {
+        std::size_t k1 = 0;
+        TValue u1 = 0, u2 = 0;
+        Cheapest(i, k1, u1, u2);
+        if (TValue{matchCost_[static_cast<std::size_t>(i)]} - v_[static_cast<std::size_t>(j)] == u1) continue;
+        Unmatch(i);
+      }
+      free.push_back(i);
+    }
+  }
+
+  void Unmatch(int i) {
+    const int j = targetOf_[static_cast<std::size_t>(i)];
+    targetOf_[static_cast<std::size_t>(i)] = -1;
+    sourceOf_[static_cast<std::size_t>(j)] = -1;
+  }
+
+  void Push(TValue key, int target) {
+    heap_.push_back({key, target});
+    std::push_heap(heap_.begin(), heap_.end(), [](const THeapItem& a, const THeapItem& b) { return a.Key > b.Key; });
+  }
+  THeapItem Pop() {
+    std::pop_heap(heap_.begin(), heap_.end(), [](const THeapItem& a, const THeapItem& b) { return a.Key > b.Key; });
+    const THeapItem top = heap_.back();
+    heap_.pop_back();
+    return top;
+  }
+
+  // Relaxes source i's cells from the distance `base` less i's own reduced cost.
+  void Relax(int i, TValue base, TValue& bestFree, int& sink) {
+    for (std::size_t k = g_.Start[i]; k < g_.Start[i + 1]; ++k) {
+      const int j = g_.Target[k];
+      const std::size_t sj = static_cast<std::size_t>(j);
+      if (state_[sj] == 2) continue;
+      const TValue cost = g_.Cost(k);
+      const TValue d = base + cost - v_[sj];
+      if (state_[sj] == 0) {
+        state_[sj] = 1;
+        reached_.push_back(j);
+      } else if (d >= dist_[sj]) {
+        continue;
+      }
+      dist_[sj] = d;
+      pred_[sj] = static_cast<std::uint32_t>(k);
+      if (sourceOf_[sj] < 0) {
+        if (d < bestFree) {
+          bestFree = d;
+          sink = j;
+        }
+      } else {
+        Push(d, j);
+      }
+    }
+  }
+
+  bool Search(int s) {
+    heap_.clear();
+    settled_.clear();
+    reached_.clear();
+    TValue bestFree = Unreached;
+    int sink = -1;
+    Relax(s, 0, bestFree, sink);
+    while (!heap_.empty()) {
+      const THeapItem top = heap_.front();
+      if (top.Key >= bestFree) break;
+      Pop();
+      const std::size_t sj = static_cast<std::size_t>(top.Target);
+      if (state_[sj] == 2 || top.Key != dist_[sj]) continue;  // an outdated entry
+      state_[sj] = 2;
+      settled_.push_back(top.Target);
+      const int i = sourceOf_[sj];
+      Relax(i, top.Key - (TValue{matchCost_[static_cast<std::size_t>(i)]} - v_[sj]), bestFree, sink);
+    }
+    if (sink < 0) {
+      // Every target reachable was settled: the Hall set stands in settled_.
+      return false;
+    }
+    for (const int j : settled_) v_[static_cast<std::size_t>(j)] += dist_[static_cast<std::size_t>(j)] - bestFree;
+    for (int j = sink;;) {
+      const std::uint32_t k = pred_[static_cast<std::size_t>(j)];
+      // The source whose pairs hold k.
+      const int i = static_cast<int>(std::upper_bound(g_.Start, g_.Start + g_.Sources + 1, k) - g_.Start) - 1;
+      const int next = targetOf_[static_cast<std::size_t>(i)];
+      Match(i, j, static_cast<std::int32_t>(g_.Cost(k)));
+      if (i == s) break;
+      j = next;
+    }
+    for (const int j : reached_) {
+      state_[static_cast<std::size_t>(j)] = 0;
+      dist_[static_cast<std::size_t>(j)] = Unreached;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+TSolution SolvePairs(const TPairsProblem& problem) {
+  const bool transposed = problem.Rows > problem.Columns;
+  TGraph graph;
+  BuildGraph(problem, transposed, graph);
+  TPairsEngine engine(graph);
+  if (!engine.Run()) {
+    const std::vector<int>& settled = engine.Settled();
+    return solver_detail::HallSolution(transposed, engine.FailedSource(), settled.data(), settled.size(),
+                                       engine.SourceOf());
+  }
+  const bool maximum = problem.Type == TProblemType::Maximum;
+  const std::vector<std::int32_t>& cost = engine.MatchCost();
+  const std::int32_t flip = graph.Flip;
+  return solver_detail::AssembleSolution(
+      problem.Rows, problem.Columns, transposed, maximum, engine.TargetOf(), engine.SourcePotentials(),
+      engine.TargetPotentials(), [&](int i) { return std::int64_t{cost[static_cast<std::size_t>(i)] ^ flip}; });
+}
