@@ -402,6 +402,11 @@ void PrintJson(std::ostream& out, const TOptions& options, const TReadMatrix& ma
   }
   if (options.steps) {
     result["steps"] = StepsJson(*calculation.Record());
+    // How many of the steps carry their matrix: past the record's memory bound
+    // (StepKeptValues numbers in all) "matrix" is null.
+    int kept = 0;
+    for (const auto& step : result["steps"]) kept += step["matrix"].is_null() ? 0 : 1;
+    result["keptMatrices"] = kept;
     if (const nlohmann::ordered_json finish = FinishJson(*calculation.Record()); !finish.is_null())
       result["finish"] = finish;
   }

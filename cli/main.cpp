@@ -167,7 +167,10 @@ constexpr const char* kUsage =
                нулей (independentZeros) и вычтенное число (subtracted, null в
                последней итерации); у classic ещё клетка наименьшего непокрытого
                числа (leastCell) и шаг словами (text), у window — повторы цикла
-               (repeated) и, если метод застрял, "finish": застой и пути
+               (repeated) и, если метод застрял, "finish": застой и пути.
+               Матрицы шагов хранятся, пока их числа вместе не превысят
+               4 000 000 (при размерности 200 — около 100 матриц); дальше
+               "matrix": null, а "keptMatrices" — сколько шагов с матрицей
   --generate N --adjustments K [--seed S]
                составить упражнение вместо решения: вывести матрицу N × N (N от 2
                до 10) из чисел от 0 до 99, решение которой классическим методом
@@ -355,7 +358,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const std::string name = options.file == "-" ? "<stdin>" : options.file;
+  const std::string name = options.file == "-" ? std::string(StandardInputName) : options.file;
   const TReadOptions readOptions{.Unbalanced = true, .Forbidden = true, .Names = options.names,
                                  .MaxRows = MaxProblemOrder, .MaxColumns = MaxProblemOrder};
   TReadMatrix matrix;

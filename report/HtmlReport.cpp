@@ -41,7 +41,10 @@ constexpr std::string_view kStyle =
     "td.m{background:#f6c3bd}td.p{background:#bfe6bc}td.f{background:#fbe39a}"
     "td.m::before,td.p::before,td.f::before{font-size:70%;color:#000;margin-right:1px}"
     "td.m::before{content:'\\25BC'}td.p::before{content:'\\25B2'}td.f::before{content:'\\25CB'}"
-    "td.u{outline:2px solid #c00;outline-offset:-3px}td.r{outline:2px solid #000;outline-offset:-3px}"
+    // A ring is drawn just outside the cell's border, over the borders and the empty edge
+    // of its neighbours: never over its own digits, whatever the print size, and no line
+    // gets taller for it.
+    "td.u{outline:2px solid #c00;outline-offset:0}td.r{outline:2px solid #000;outline-offset:0}"
     "td.g,th.g{background:#fff;color:#555;font-style:italic;border-style:dashed}"
     "table.list td{text-align:left}span.n{font-weight:normal;font-size:75%;color:#444}"
     "table.list.wide{font-size:8.5pt}"
@@ -109,7 +112,16 @@ struct TDrawing {
   std::string RowMarginTitle;
   const std::vector<TValue>* ColumnMargin = nullptr;  // a row of numbers at the bottom, 1..N
   std::string ColumnMarginTitle;
+  // The matrix's own rows and columns, when it was padded to a square: drawn alone
+  // (Entered), or with "доп." under the number of each filler line beyond them (Filler).
+  int OwnRows = 0;
+  int OwnColumns = 0;
+  bool Entered = false;
+  bool Filler = false;
 };
+
+// The label of a filler line under its number.
+constexpr std::string_view kFillerLabel = "<br><span class=\"n\">доп.</span>";
 
 bool Marked(const std::vector<bool>& marks, int i) {
   return static_cast<std::size_t>(i) < marks.size() && marks[static_cast<std::size_t>(i)];
@@ -131,14 +143,16 @@ void TableauBlock(std::string& out, const TTableau& t, const TDrawing& d, int fi
     out += "<th>" + std::to_string(c);
     if (d.Lines != nullptr && Marked(d.Lines->Columns, c)) out += '+';
     out += name(t.ColumnNames, c);
+    if (d.Filler && c > d.OwnColumns) out += kFillerLabel;
   }
   if (rowMargin) out += "<th class=\"g\">" + d.RowMarginTitle;
   out += "</thead>";
-  for (int r = 1; r <= n; ++r) {
+  for (int r = 1; r <= (d.Entered ? d.OwnRows : n); ++r) {
     out += "<tr><th>" + std::to_string(r);
     const bool rowMarked = d.Lines != nullptr && Marked(d.Lines->Rows, r);
     if (rowMarked) out += '+';
     out += name(t.RowNames, r);
+    if (d.Filler && r > d.OwnRows) out += kFillerLabel;
     for (int c = first; c <= last; ++c) {
       const TValue value = t.Value(r, c);
       const char mark = t.Mark(r, c);
@@ -225,7 +239,7 @@ int ColumnsPerBlock(const TTableau& t, const TDrawing& d) {
 // columns one under another, each with the row numbers again; the row margin goes with
 // the last block.
 void Tableau(std::string& out, const TTableau& t, const TDrawing& d) {
-  const int n = t.Order;
+  const int n = d.Entered ? d.OwnColumns : t.Order;
   const int block = n <= DrawnOrderLimit ? std::max(n, 1) : ColumnsPerBlock(t, d);
   if (n <= block) {
     TableauBlock(out, t, d, 1, n, d.RowMargin != nullptr);
@@ -325,12 +339,24 @@ void Head(std::string& out, const TStepRecord& record) {
   out += kStyle;
   out += "</style></head><body>\n<h1>Ход решения задачи о назначениях</h1><p>";
   out += record.Type == TProblemType::Maximum ? "Задача на максимум" : "Задача на минимум";
-  out += ", размерность " + std::to_string(record.Order) + " × " + std::to_string(record.Order);
-  if (!record.Source.empty()) out += ", матрица из «" + EscapeHtml(record.Source) + "»";
+  // The shape entered: a padded matrix's filler lines are the method's, not the problem's.
+  out += ", размерность " + std::to_string(record.Rows) + " × " + std::to_string(record.Columns);
+  if (record.Source == StandardInputName) {
+    out += ", матрица со стандартного ввода";
+  } else if (!record.Source.empty()) {
+    out += ", матрица из «" + EscapeHtml(record.Source) + "»";
+  }
   out += ".</p>\n";
   if (!record.Note.empty()) out += Cat("<p>", EscapeHtml(record.Note), "</p>\n");
   if (record.Feasible)
     out += Cat("<p>", EscapeHtml(IsWindow(record) ? WindowMethodText() : ClassicMethodText()), "</p>\n");
+}
+
+// The legend's line for the forbidden cells, when the problem has any.
+std::string ForbiddenLegend(const TStepRecord& record) {
+  return std::find(record.Forbidden.begin(), record.Forbidden.end(), true) != record.Forbidden.end()
+             ? "<li>— запрещённая ячейка: это назначение недопустимо.</li>"
+             : "";
 }
 
 void Legend(std::string& out, const TStepRecord& record) {
@@ -345,8 +371,9 @@ void Legend(std::string& out, const TStepRecord& record) {
            "Покрытые клетки закрашены, клетки под двумя линиями — темнее.</li>"
            "<li>Клетка с наименьшим непокрытым числом обведена. После вычитания красным и знаком ▼ выделены "
            "клетки, из которых оно вычтено, зелёным и знаком ▲ — к которым прибавлено. Знаки и рамки видны и при "
-           "чёрно-белой печати.</li>"
-           "</ul></section>\n";
+           "чёрно-белой печати.</li>";
+    out += ForbiddenLegend(record);
+    out += "</ul></section>\n";
     return;
   }
   out += "<section class=\"legend\"><h2>Как читать этот отчёт</h2><ul>"
@@ -372,8 +399,9 @@ void Legend(std::string& out, const TStepRecord& record) {
          "здесь могут разойтись с решением от руки уже в первой итерации; итоговая сумма от этого не "
          "зависит.</li>"
          "<li>Звёздочки расставляются заново в каждой итерации, поэтому число назначенных нулей может "
-         "от итерации к итерации и уменьшиться: после сдвига одиночными становятся другие нули.</li>"
-         "</ul></section>\n";
+         "от итерации к итерации и уменьшиться: после сдвига одиночными становятся другие нули.</li>";
+  out += ForbiddenLegend(record);
+  out += "</ul></section>\n";
 }
 
 void Reduction(std::string& out, const TStepRecord& record) {
@@ -384,28 +412,48 @@ void Reduction(std::string& out, const TStepRecord& record) {
            "наибольшего числа матрицы, " + Num(record.Largest) + ", и самого числа.</p>";
   out += "<p>Из каждой строки вычтено её наименьшее число (справа), затем из каждого столбца — его "
          "наименьшее число (снизу).</p><div class=\"row\">";
-  TDrawing rows;
+  const bool padded = record.Rows != record.Order || record.Columns != record.Order;
+  // From the padded square on, each filler line is labelled "доп." under its number.
+  TDrawing filler;
+  filler.OwnRows = record.Rows;
+  filler.OwnColumns = record.Columns;
+  filler.Filler = padded;
+  TDrawing entered = filler;
+  entered.Filler = false;
+  entered.Entered = padded;
+  const std::string fillerWords =
+      padded ? Cat(" Дополнена до квадрата ", record.Rows < record.Order ? "строками" : "столбцами",
+                   " из нулей (доп.).")
+             : std::string();
+  TDrawing rows = filler;
   rows.RowMargin = &record.RowMinima;
   rows.RowMarginTitle = "min";
   if (maximum) {
-    Figure(out, record.Entered, {}, "Исходная матрица.");
+    Figure(out, record.Entered, entered, "Исходная матрица.");
     Figure(out, *record.Converted, rows,
-           "После замены: " + Num(record.Largest) + " минус число; справа — наименьшие числа строк.");
+           "После замены: " + Num(record.Largest) + " минус число; справа — наименьшие числа строк." + fillerWords);
+  } else if (padded) {
+    Figure(out, record.Entered, entered, "Исходная матрица.");
+    Figure(out, record.Entered, rows, Cat(fillerWords.substr(1), " Справа — наименьшие числа строк."));
   } else {
     Figure(out, record.Entered, rows, "Исходная матрица; справа — наименьшие числа строк.");
   }
-  TDrawing columns;
+  TDrawing columns = filler;
   columns.ColumnMargin = &record.ColumnMinima;
   columns.ColumnMarginTitle = "min";
   Figure(out, record.AfterRows, columns, "После вычитания по строкам; снизу — наименьшие числа столбцов.");
-  Figure(out, record.Prepared, {}, "После вычитания по столбцам: с этой матрицы начинаются итерации.");
+  Figure(out, record.Prepared, filler, "После вычитания по столбцам: с этой матрицы начинаются итерации.");
   out += "</div></section>\n";
 }
 
 // The same reduction for an order above the drawn limit: the entered matrix and the minima.
 void ReductionInLines(std::string& out, const TStepRecord& record) {
   out += "<section id=\"reduction\" class=\"long\"><h2>Исходная матрица и приведение</h2>";
-  Figure(out, record.Entered, {}, "");
+  TDrawing entered;
+  entered.OwnRows = record.Rows;
+  entered.OwnColumns = record.Columns;
+  entered.Entered = record.Rows != record.Order || record.Columns != record.Order;
+  Figure(out, record.Entered, entered, "");
   if (record.Converted)
     out += "<p>Задача на максимум сводится к задаче на минимум: каждое число заменено разностью "
            "наибольшего числа матрицы, " + Num(record.Largest) + ", и самого числа.</p>";
@@ -566,7 +614,7 @@ void ClassicIterationLines(std::string& out, const TStepRecord& record, std::siz
     out += Cat("<tr><td>", std::to_string(i + 1), last > i ? Cat("–", std::to_string(last + 1)) : std::string(),
                "<td>", NumberText(step.Stars), "<td>", NumberText(lines), lines < n ? " &lt; " : " = ", NumberText(n));
     if (last > i) {
-      out += Cat("<td colspan=\"2\">", NumberText(static_cast<std::int64_t>(last - i + 1)), " раз, всего ",
+      out += Cat("<td colspan=\"2\">", CountText(static_cast<std::int64_t>(last - i + 1), "раз", "раза", "раз"), ", всего ",
                  EscapeHtml(NumberText(sum)));
     } else if (adjusted) {
       out += Cat("<td>", EscapeHtml(NumberText(step.Amount)), "<td>", CellText(step.Least.Row, step.Least.Column));
@@ -777,7 +825,16 @@ void PotentialList(std::string& out, const std::vector<TValue>& rows, const std:
   out += "</table></figure>";
 }
 
-// The final tableau with the potentials on its margins.
+// The cells of the other optimal assignment, when there is one.
+std::vector<TGridCell> AlternativeCells(const TStepRecord& record) {
+  std::vector<TGridCell> other;
+  for (std::size_t r = 1; r < record.Alternative.size(); ++r)
+    if (record.Alternative[r] > 0) other.push_back({static_cast<int>(r), record.Alternative[r]});
+  return other;
+}
+
+// The final tableau with the potentials on its margins; in the classic method the other
+// optimal assignment, when there is one, is ringed on it.
 void FinalTableau(std::string& out, const TStepRecord& record) {
   if (record.Order > SummaryOrderLimit) return;
   TDrawing final;
@@ -792,7 +849,12 @@ void FinalTableau(std::string& out, const TStepRecord& record) {
            "столбцов v.");
   } else {
     final.Crosses = false;
-    Figure(out, record.Final, final, "Последняя матрица: * — выбранные клетки; на полях — потенциалы строк u и столбцов v.");
+    const std::vector<TGridCell> other = AlternativeCells(record);
+    if (!other.empty()) final.Ringed = &other;
+    Figure(out, record.Final, final,
+           other.empty() ? "Последняя матрица: * — выбранные клетки; на полях — потенциалы строк u и столбцов v."
+                         : "Последняя матрица: * — выбранные клетки, обведено — другое оптимальное назначение; на "
+                           "полях — потенциалы строк u и столбцов v.");
   }
 }
 
@@ -861,7 +923,7 @@ void Proof(std::string& out, const TStepRecord& record) {
   out += "<p><b>Откуда потенциалы.</b> Потенциал строки — её наименьшее число";
   out += maximum ? " (в матрице, заменённой на разности)" : "";
   out += " плюс всё, что вычиталось из её клеток, пока она была отмечена; потенциал столбца — его "
-         "наименьшее число минус всё, что прибавлялось к его клеткам, пока он был отмечен.";
+         "наименьшее число после вычитания по строкам минус всё, что прибавлялось к его клеткам, пока он был отмечен.";
   if (n <= DrawnOrderLimit) {
     out += " ";
     for (int r = 1; r <= n; ++r) out += Cat(EscapeHtml(RowPotentialText(record, r)), r < n ? "; " : ". ");
@@ -884,29 +946,32 @@ void Proof(std::string& out, const TStepRecord& record) {
 void Optima(std::string& out, const TStepRecord& record) {
   const int n = record.Order;
   const bool maximum = record.Type == TProblemType::Maximum;
+  // The count of optima, said once, in bold, with what it rests on.
+  out += Cat("<p><b>", EscapeHtml(OptimaText(record.Optima)), "</b> ");
   if (!IsWindow(record)) {
-    out += Cat("<p><b>", EscapeHtml(OptimaText(record.Optima)), "</b> Оптимальные назначения — это ровно назначения на "
-               "нулях последней матрицы",
+    out += Cat("Оптимальные назначения — это ровно назначения на нулях последней матрицы",
                record.Rows < n || record.Columns < n
                    ? " (те, что расходятся лишь в дополняющих строках или столбцах, — одно и то же назначение)"
                    : "",
-               ".</p>");
-    return;
-  }
-  out += Cat("<p>", EscapeHtml(OptimaText(record.Optima)), "</p>");
-  if (record.Unique()) {
-    out += "<p><b>Оптимум единственный:</b> никакое другое назначение не стоит целиком на нулях итоговой "
-           "таблицы, а любое такое, что задевает число больше 0, даёт сумму ";
+               ".");
+  } else if (record.Unique()) {
+    out += "Никакое другое назначение не стоит целиком на нулях итоговой таблицы, а любое такое, что задевает "
+           "число больше 0, даёт сумму ";
     out += maximum ? "меньше." : "больше.";
+  }
+  if (record.Unique()) {
     out += "</p>";
     return;
   }
-  std::vector<TGridCell> other;
-  for (int r = 1; r <= n; ++r)
-    if (record.Alternative[static_cast<std::size_t>(r)] > 0) other.push_back({r, record.Alternative[static_cast<std::size_t>(r)]});
-  out += "<p><b>Оптимум не единственный:</b> ещё одно назначение стоит целиком на нулях итоговой таблицы "
-         "и даёт ту же сумму " + std::to_string(record.Total) + ": " + CellList(other) +
-         (n <= SummaryOrderLimit ? " (обведено)." : ".") + "</p>";
+  const std::vector<TGridCell> other = AlternativeCells(record);
+  if (!IsWindow(record)) {
+    out += Cat(" Ещё одно из них даёт ту же сумму ", EscapeHtml(NumberText(record.Total)), ": ", CellList(other),
+               n <= SummaryOrderLimit ? " (обведено на последней матрице)." : ".", "</p>");
+    return;
+  }
+  out += Cat("Ещё одно назначение стоит целиком на нулях итоговой таблицы и даёт ту же сумму ",
+             EscapeHtml(NumberText(record.Total)), ": ", CellList(other),
+             n <= SummaryOrderLimit ? " (обведено)." : ".", "</p>");
   if (n <= SummaryOrderLimit) {
     TDrawing drawing;
     drawing.ResultTexts = true;

@@ -19,6 +19,10 @@ inline constexpr int DrawnOrderLimit = 15;
 // given as lines, so that a slow calculation of a small matrix stays a small document.
 inline constexpr int DrawnTableauLimit = 240;
 
+// The source a matrix read from standard input is given: the report says "со стандартного
+// ввода" rather than quoting it as a file name.
+inline constexpr std::string_view StandardInputName = "<stdin>";
+
 // The whole document, UTF-8. It solves and counts nothing: everything it says is in the
 // record.
 std::string RenderHtmlReport(const TStepRecord& record);

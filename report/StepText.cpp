@@ -217,7 +217,11 @@ std::string WindowMarkingText(const std::vector<int>& firstRow, const std::vecto
   if (!uncovered.empty()) {
     std::string cells;
     for (const auto& cell : uncovered) cells += Join(cells.empty() ? "" : ", ", CellText(cell.first, cell.second));
-    text += Join(" Ноль ", cells, " остался непокрытым: отметка шла только от первой строки без * и не дошла до его столбца.");
+    text += uncovered.size() == 1
+                ? Join(" Ноль ", cells, " остался непокрытым: отметка шла только от первой строки без * и не дошла до его "
+                       "столбца.")
+                : Join(" Нули ", cells, " остались непокрытыми: отметка шла только от первой строки без * и не дошла до "
+                       "их столбцов.");
   }
   return text;
 }

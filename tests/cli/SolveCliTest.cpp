@@ -675,6 +675,23 @@ TEST_F(SolveCli, StepsAsDataCheckOneAnotherForEitherMethod) {
       }
 }
 
+// The steps say how many of them carry their matrix, and --help states the bound past
+// which "matrix" is null.
+TEST_F(SolveCli, StepsSayHowManyMatricesAreKept) {
+  const std::string help = Run("--help", "").out;
+  for (const char* said : {"4 000 000", "\"matrix\": null", "\"keptMatrices\""})
+    EXPECT_NE(help.find(said), std::string::npos) << said;
+  for (const std::string method : {"window", "classic"}) {
+    const RunResult r = Run("--json --steps --method " + method, "9 2 7 8 1\n6 4 3 7 5\n5 8 1 8 2\n7 6 9 4 3\n2 3 5 6 9\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json out = nlohmann::json::parse(r.out);
+    int kept = 0;
+    for (const nlohmann::json& step : out["steps"]) kept += step["matrix"].is_null() ? 0 : 1;
+    EXPECT_EQ(kept, static_cast<int>(out["steps"].size())) << method;
+    EXPECT_EQ(out["keptMatrices"], kept) << method;
+  }
+}
+
 // A forbidden cell has no number in the steps: null, where the others are reduced.
 TEST_F(SolveCli, StepsShowForbiddenCellsAsNull) {
   for (const std::string method : {"window", "classic"}) {
@@ -856,7 +873,8 @@ TEST_F(SolveCli, ReportWritesTheDocumentThenTheUsualOutput) {
   const std::string html = ReadFile(report);
   EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_NE(html.find("<p class=\"total\">Результат: 7</p>"), std::string::npos);
-  EXPECT_NE(html.find("матрица из «&lt;stdin&gt;»"), std::string::npos);
+  EXPECT_NE(html.find("матрица со стандартного ввода"), std::string::npos);
+  EXPECT_EQ(html.find("stdin"), std::string::npos);
 
   const RunResult unwritable = Run("--report '" + (dir_ / "нет" / "r.html").string() + "'", input);
   EXPECT_EQ(unwritable.status, 1);

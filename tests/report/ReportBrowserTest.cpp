@@ -206,7 +206,7 @@ TEST_F(ReportInBrowser, WorkedExampleAsTheReaderSeesIt) {
   EXPECT_EQ(page.At(result, 0, 1, 3).Text, "*");
   EXPECT_EQ(page.At(result, 0, 2, 2).Text, "*");
   EXPECT_EQ(page.At(result, 0, 3, 1).Text, "*");
-  for (const char* seen : {"Результат: 10", "2 линии < 3", "Σu + Σv = 5 + 5 = 10", "Оптимум единственный"})
+  for (const char* seen : {"Результат: 10", "2 линии < 3", "Σu + Σv = 5 + 5 = 10", "Оптимальное назначение единственное."})
     EXPECT_NE(page.Text.find(seen), std::string::npos) << seen << "\n" << page.Text;
 }
 
@@ -232,7 +232,7 @@ TEST_F(ReportInBrowser, StallAndAnotherOptimum) {
       const bool other = (r == 1 && c == 2) || (r == 2 && c == 1) || (r == 3 && c == 3);
       EXPECT_EQ(page.At(result, 2, r, c).Outline == "solid", other) << r << ", " << c;
     }
-  EXPECT_NE(page.Text.find("Оптимум не единственный"), std::string::npos);
+  EXPECT_NE(page.Text.find("Оптимальных назначений — 2."), std::string::npos);
   EXPECT_NE(page.Text.find("Результат: 3"), std::string::npos);
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -483,3 +485,140 @@ TEST(Record, StepTitles) {
     }
   EXPECT_TRUE(path);
 }
+
+namespace {
+
+// The words of a report agree with what they count: one zero or several left uncovered,
+// the count of repeats, the count of optima said once.
+TEST(Report, WordsAgreeInNumber) {
+  const struct {
+    std::vector<std::pair<int, int>> Uncovered;
+    const char* Said;
+  } zeros[] = {
+      {{{8, 12}}, " Ноль (8, 12) остался непокрытым: "},
+      {{{8, 12}, {9, 4}}, " Нули (8, 12), (9, 4) остались непокрытыми: "},
+  };
+  for (const auto& c : zeros) {
+    const std::string text = WindowMarkingText({1}, {2}, {3}, {4}, 5, c.Uncovered);
+    EXPECT_NE(text.find(c.Said), std::string::npos) << text;
+  }
+
+  // Above the drawn order the classic iterations alike are one line: "2 раза, всего …".
+  int lines = 0;
+  std::mt19937_64 random(5);
+  for (int sample = 0; sample < 6; ++sample) {
+    TStepInput input;
+    input.Problem.Rows = input.Problem.Columns = DrawnOrderLimit + 1;
+    for (int i = 0; i < input.Problem.Rows * input.Problem.Columns; ++i)
+      input.Problem.Entries.push_back(static_cast<std::int32_t>(random() % 40));
+    const std::string html = RenderHtmlReport(RecordClassic(input));
+    const std::string cell = "<td colspan=\"2\">";
+    for (std::size_t at = html.find(cell); at != std::string::npos; at = html.find(cell, at + 1)) {
+      const std::size_t start = at + cell.size();
+      const std::size_t comma = html.find(", всего ", start);
+      if (comma == std::string::npos || comma - start > 20) continue;
+      const std::string said = html.substr(start, comma - start);
+      const int count = std::stoi(said);
+      EXPECT_EQ(said, CountText(count, "раз", "раза", "раз"));
+      ++lines;
+    }
+  }
+  EXPECT_GT(lines, 0) << "no line of iterations alike to read";
+
+  // The window's result says once whether the optimum is unique.
+  const std::string unique = RenderHtmlReport(RecordCalculation(Input({{1, 2, 3}, {2, 4, 6}, {3, 6, 9}}, TProblemType::Minimum)));
+  EXPECT_EQ(Occurrences(unique, "единствен"), 1u);
+  EXPECT_EQ(unique.find("Оптимум"), std::string::npos);
+  EXPECT_NE(unique.find("<b>Оптимальное назначение единственное.</b>"), std::string::npos);
+  const std::string several = RenderHtmlReport(RecordCalculation(Input({{1, 1, 5}, {1, 1, 5}, {5, 5, 1}}, TProblemType::Minimum)));
+  EXPECT_EQ(several.find("Оптимум"), std::string::npos);
+  EXPECT_EQ(Occurrences(several, "Оптимальных назначений — 2."), 1u);
+}
+
+// What the report says of its matrix and its marks, in either method: the source (standard
+// input by name), the forbidden cells in the legend when there are any, the column
+// potentials made from the minima after the row reduction, the other optimum ringed, and
+// rings that sit outside the digits.
+TEST(Report, WordsOfTheMatrixAndItsMarks) {
+  const std::regex ringed("<td class=\"[^\"]*\\br\\b");
+  const struct {
+    bool Classic;
+    bool Forbid;
+    std::string Source;
+    const char* Said;
+    int Rings;  // ringed cells in the whole document (the window's finish rings its new stars too)
+  } cases[] = {
+      {false, false, std::string(StandardInputName), ", матрица со стандартного ввода.", 5},
+      {true, false, std::string(StandardInputName), ", матрица со стандартного ввода.", 3},
+      {true, false, "m.txt", ", матрица из «m.txt».", 3},
+      {false, true, "", "<li>— запрещённая ячейка: это назначение недопустимо.</li>", 0},
+      {true, true, "", "<li>— запрещённая ячейка: это назначение недопустимо.</li>", 0},
+  };
+  for (const auto& c : cases) {
+    TCalculationInput input = Input({{1, 1, 5}, {1, 1, 5}, {5, 5, 1}}, TProblemType::Minimum);
+    input.Source = c.Source;
+    if (c.Forbid) input.Forbidden = {false, true, false, false, false, false, false, false, false};
+    const TStepRecord record = c.Classic ? RecordClassic(input.StepInput()) : RecordCalculation(input);
+    const std::string html = RenderHtmlReport(record);
+    SCOPED_TRACE(std::string(c.Said) + (c.Classic ? " classic" : " window"));
+    EXPECT_NE(html.find(c.Said), std::string::npos);
+    EXPECT_EQ(html.find("stdin"), std::string::npos);
+    EXPECT_EQ(html.find("запрещённая ячейка") != std::string::npos, c.Forbid);
+    EXPECT_EQ(html.find("outline-offset:-"), std::string::npos) << "a ring drawn over the digits";
+    if (c.Classic) {
+      EXPECT_NE(html.find("его наименьшее число после вычитания по строкам минус"), std::string::npos);
+    }
+    if (c.Rings > 0) {
+      EXPECT_EQ(std::distance(std::sregex_iterator(html.begin(), html.end(), ringed), std::sregex_iterator()), c.Rings);
+      EXPECT_NE(html.find(c.Classic ? "(1, 2), (2, 1), (3, 3) (обведено на последней матрице)."
+                                     : "(1, 2), (2, 1), (3, 3) (обведено)."),
+                std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A matrix padded to a square is headed with the shape entered and shown first as entered;
+// its filler lines appear from the padded square on, labelled "доп.".
+TEST(Report, PaddedMatrixShownAsEntered) {
+  const struct {
+    TRows Padded;
+    int Rows, Columns;
+    const char* Shape;
+    const char* Filler;  // the header of the first filler line
+  } cases[] = {
+      {{{1, 2, 3, 4}, {4, 3, 2, 1}, {2, 2, 5, 1}, {0, 0, 0, 0}}, 3, 4, ", размерность 3 × 4", "<tr><th>4<br><span class=\"n\">доп.</span>"},
+      {{{1, 2, 3, 0}, {4, 3, 2, 0}, {2, 2, 5, 0}, {7, 1, 4, 0}}, 4, 3, ", размерность 4 × 3", "<th>4<br><span class=\"n\">доп.</span>"},
+      {{{1, 2, 3}, {4, 3, 2}, {2, 2, 5}}, 3, 3, ", размерность 3 × 3", nullptr},
+  };
+  for (const auto& c : cases)
+    for (const bool classic : {false, true}) {
+      TCalculationInput input = Input(c.Padded, TProblemType::Minimum);
+      input.Rows = c.Rows;
+      input.Columns = c.Columns;
+      const TStepRecord record = classic ? RecordClassic(input.StepInput()) : RecordCalculation(input);
+      const std::string html = RenderHtmlReport(record);
+      SCOPED_TRACE(std::string(c.Shape) + (classic ? " classic" : " window"));
+      EXPECT_NE(html.find(c.Shape), std::string::npos);
+      const std::size_t section = html.find("<section id=\"reduction\"");
+      ASSERT_NE(section, std::string::npos);
+      const std::size_t first = html.find("<table", section);
+      const std::string entered = html.substr(first, html.find("</table>", first) - first);
+      EXPECT_EQ(Occurrences(entered, "<tr><th>"), static_cast<std::size_t>(c.Rows) + 1);  // the header too
+      EXPECT_EQ(Occurrences(entered, "<th>"), static_cast<std::size_t>(c.Rows + c.Columns + 1));
+      EXPECT_EQ(entered.find("доп."), std::string::npos);
+      if (c.Filler != nullptr) {
+        const std::size_t second = html.find("<table", first + 1);
+        const std::string padded = html.substr(second, html.find("</table>", second) - second);
+        EXPECT_NE(padded.find(c.Filler), std::string::npos) << padded;
+        EXPECT_EQ(Occurrences(padded, "доп."), 1u);
+      } else {
+        EXPECT_EQ(html.find("доп."), std::string::npos);
+      }
+    }
+}
+
+}  // namespace
