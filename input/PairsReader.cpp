@@ -18,6 +18,7 @@
 #include "CellGrammar.h"
 #include "CliText.h"
 #include "MessageQuote.h"
+#include "PieceFeed.h"
 #include "SysUtils.h"
 
 namespace {
@@ -27,7 +28,6 @@ constexpr char kSeparators[3] = {'\t', ';', ','};
 // The longest line that three fields of MaxCellBytes can make: each quoted, every byte a
 // doubled quote, blanks aside.
 constexpr std::size_t kMaxLineBytes = 3 * (2 * MaxCellBytes + 2) + 2;
-constexpr std::size_t kPieceBytes = 1 << 16;
 
 std::string SeparatorName(char separator) {
   return separator == '\t' ? "табуляцию" : Cat("\"", std::string(1, separator), "\"");
@@ -532,29 +532,13 @@ TReadPairs ReadPairs(std::string_view text, const std::string& file, const TPair
 
 TReadPairs ReadPairs(std::istream& in, const std::string& file, const TPairsLimits& limits) {
   TPairsStreamReader reader(file, limits);
-  std::string buffer(kPieceBytes, '\0');
-  while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
-    reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
-  if (in.bad()) throw EMatrixReadError(file, 0, "", "не удаётся прочитать");
+  FeedPieces(reader, in, file);
   return reader.Finish();
 }
 
 TReadPairs ReadPairsFile(const std::string& path, const std::string& file, const TPairsLimits& limits) {
-  std::FILE* stream = std::fopen(path.c_str(), "rb");
-  if (stream == nullptr) throw EMatrixReadError(file, 0, "", Cat("не удаётся прочитать: ", std::strerror(errno)));
   TPairsStreamReader reader(file, limits);
-  std::string buffer(kPieceBytes, '\0');
-  std::size_t got = 0;
-  try {
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), stream)) > 0) reader.Feed(std::string_view(buffer.data(), got));
-  } catch (...) {
-    std::fclose(stream);
-    throw;
-  }
-  const bool failed = std::ferror(stream) != 0;
-  const int readErrno = errno;
-  std::fclose(stream);
-  if (failed) throw EMatrixReadError(file, 0, "", Cat("не удаётся прочитать: ", std::strerror(readErrno)));
+  FeedFilePieces(reader, path, file, [](std::uint64_t) {});
   return reader.Finish();
 }
 
