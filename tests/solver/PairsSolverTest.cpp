@@ -15,8 +15,13 @@
 #include "pairs.h"
 #include "problem.h"
 #include "shortest_paths.h"
+#include "SolverTestSupport.h"
 
 namespace {
+
+using solver_test::BruteForce;
+using solver_test::ExpectHallSetShowsInfeasibility;
+using solver_test::TBest;
 
 #ifdef HUNGARIAN_SANITIZED_BUILD
 constexpr int LargestOrder = 150;
@@ -63,58 +68,6 @@ TPairsProblem RandomPairs(int rows, int columns, TDraw draw, int listed, TProble
   return p;
 }
 
-bool Better(TProblemType type, std::int64_t a, std::int64_t b) {
-  return type == TProblemType::Minimum ? a < b : a > b;
-}
-
-// The best total and how many assignments reach it, over every way of giving each line
-// of the shorter side its own line of the other through listed cells.
-struct TBest {
-  std::int64_t Total = 0;
-  int Ways = 0;
-};
-std::optional<TBest> BruteForce(const TProblem& p) {
-  const bool byRows = p.Rows <= p.Columns;
-  const int shorter = std::min(p.Rows, p.Columns);
-  const int longer = std::max(p.Rows, p.Columns);
-  std::vector<bool> taken(static_cast<std::size_t>(longer));
-  std::optional<TBest> best;
-  const auto walk = [&](auto&& self, int line, std::int64_t total) -> void {
-    if (line == shorter) {
-      if (!best || Better(p.Type, total, best->Total)) best = TBest{total, 0};
-      if (best->Total == total) ++best->Ways;
-      return;
-    }
-    for (int other = 0; other < longer; ++other) {
-      const int r = byRows ? line : other;
-      const int c = byRows ? other : line;
-      if (taken[static_cast<std::size_t>(other)] || p.IsForbidden(r, c)) continue;
-      taken[static_cast<std::size_t>(other)] = true;
-      self(self, line + 1, total + p.At(r, c));
-      taken[static_cast<std::size_t>(other)] = false;
-    }
-  };
-  walk(walk, 0, 0);
-  return best;
-}
-
-void ExpectHallSet(const TProblem& p, const THallSet& hall) {
-  EXPECT_EQ(hall.OfRows, p.Rows <= p.Columns);
-  const int lines = hall.OfRows ? p.Rows : p.Columns;
-  const int partners = hall.OfRows ? p.Columns : p.Rows;
-  ASSERT_LT(hall.Partners.size(), hall.Lines.size());
-  EXPECT_TRUE(std::is_sorted(hall.Lines.begin(), hall.Lines.end()));
-  std::set<int> allowed;
-  for (const int line : hall.Lines) {
-    ASSERT_GE(line, 0);
-    ASSERT_LT(line, lines);
-    for (int other = 0; other < partners; ++other)
-      if (!(hall.OfRows ? p.IsForbidden(line, other) : p.IsForbidden(other, line))) allowed.insert(other);
-  }
-  EXPECT_EQ(std::vector<int>(allowed.begin(), allowed.end()), hall.Partners);
-  EXPECT_EQ(std::set<int>(hall.Lines.begin(), hall.Lines.end()).size(), hall.Lines.size());
-}
-
 // Solves and checks the answer for itself: the proof by both certificates (the pairs' and
 // the matrix's), or a Hall set.
 TSolution SolveChecked(const TPairsProblem& pairs, const TProblem& dense) {
@@ -123,7 +76,7 @@ TSolution SolveChecked(const TPairsProblem& pairs, const TProblem& dense) {
     EXPECT_TRUE(CertifiesOptimum(pairs, solution));
     EXPECT_TRUE(CertifiesOptimum(dense, solution));
   } else {
-    ExpectHallSet(dense, solution.Hall);
+    ExpectHallSetShowsInfeasibility(dense, solution.Hall);
   }
   return solution;
 }
@@ -211,7 +164,7 @@ TEST_P(PairsAgainstDense, SameOptimumBothWays) {
     if (byPairs.Feasible) {
       EXPECT_EQ(byPairs.Total, byMatrix.Total);
     } else {
-      ExpectHallSet(dense, byMatrix.Hall);
+      ExpectHallSetShowsInfeasibility(dense, byMatrix.Hall);
     }
     const TPairsProblem again = PairsOf(dense);
     const TSolution fromMatrix = SolveChecked(again, dense);
@@ -268,7 +221,7 @@ TEST(Pairs, LinesWithoutPairsAreTheHallSet) {
   p.Entry = {1, 2, 3, 4};
   const TSolution solution = SolvePairs(p);
   ASSERT_FALSE(solution.Feasible);
-  ExpectHallSet(DenseOf(p), solution.Hall);
+  ExpectHallSetShowsInfeasibility(DenseOf(p), solution.Hall);
   EXPECT_EQ(solution.Hall.Lines, std::vector<int>({1}));
   EXPECT_TRUE(solution.Hall.Partners.empty());
 }
