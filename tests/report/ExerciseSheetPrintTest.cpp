@@ -15,19 +15,13 @@
 #include <vector>
 
 #include "ExerciseSheet.h"
+#include "PrintedPages.h"
 #include "StepText.h"
 #include "exercise.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class ExerciseSheetPrinted : public ::testing::Test {
  protected:
@@ -38,32 +32,12 @@ class ExerciseSheetPrinted : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // The pages' texts (pdftotext -layout), one string per page.
+  // The pages' texts (pdftotext -layout), one string per page, of a document on A4.
   std::vector<std::string> Print(const std::string& html) {
-    std::ofstream(dir_ / "doc.html", std::ios::binary) << html;
-    const std::string pdf = (dir_ / "doc.pdf").string();
-    const std::string print = std::string("'") + CHROMIUM_PATH +
-                              "' --headless --no-sandbox --disable-gpu --disable-background-networking "
-                              "--disable-component-update --disable-sync --no-first-run --no-pdf-header-footer "
-                              "--user-data-dir='" + (dir_ / "profile").string() + "' --print-to-pdf='" + pdf +
-                              "' 'file://" + (dir_ / "doc.html").string() + "' >/dev/null 2>&1";
-    const int status = std::system(print.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << print;
-    const std::string info = std::string("'") + PDFINFO_PATH + "' '" + pdf + "' >'" + (dir_ / "info").string() + "'";
-    EXPECT_EQ(std::system(info.c_str()), 0);
-    const std::string infoText = Slurp(dir_ / "info");
-    const std::size_t at = infoText.find("Pages:");
-    EXPECT_NE(at, std::string::npos) << infoText;
-    EXPECT_NE(infoText.find("(A4)"), std::string::npos) << "not A4: " << infoText;
-    const int pages = at == std::string::npos ? 0 : std::stoi(infoText.substr(at + 6));
-    std::vector<std::string> texts;
-    for (int page = 1; page <= pages; ++page) {
-      const std::string text = std::string("'") + PDFTOTEXT_PATH + "' -layout -f " + std::to_string(page) + " -l " +
-                               std::to_string(page) + " '" + pdf + "' '" + (dir_ / "page.txt").string() + "'";
-      EXPECT_EQ(std::system(text.c_str()), 0);
-      texts.push_back(Slurp(dir_ / "page.txt"));
-    }
-    return texts;
+    std::string info;
+    std::vector<std::string> pages = printed::PrintedPages(dir_, html, &info);
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << "not A4: " << info;
+    return pages;
   }
 
   fs::path dir_;

@@ -241,6 +241,8 @@ TEST_F(ReportInBrowser, StallAndAnotherOptimum) {
 // ---- Printed on A4 ----------------------------------------------------------------------
 
 #if defined(PDFTOTEXT_PATH) && defined(PDFINFO_PATH)
+#include "PrintedPages.h"
+
 namespace {
 
 // The report printed by Chromium to PDF, read back page by page with pdftotext.
@@ -253,39 +255,8 @@ class ReportPrinted : public ::testing::TestWithParam<int> {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  static std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
   // The pages' texts (pdftotext -layout), one string per page.
-  std::vector<std::string> Print(const std::string& html) {
-    std::ofstream(dir_ / "report.html", std::ios::binary) << html;
-    const std::string pdf = (dir_ / "report.pdf").string();
-    const std::string print = std::string("'") + CHROMIUM_PATH +
-                              "' --headless --no-sandbox --disable-gpu --disable-background-networking "
-                              "--disable-component-update --disable-sync --no-first-run --no-pdf-header-footer "
-                              "--user-data-dir='" + (dir_ / "profile").string() + "' --print-to-pdf='" + pdf +
-                              "' 'file://" + (dir_ / "report.html").string() + "' >/dev/null 2>&1";
-    const int status = std::system(print.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << print;
-    const std::string info = std::string("'") + PDFINFO_PATH + "' '" + pdf + "' >'" + (dir_ / "info").string() + "'";
-    EXPECT_EQ(std::system(info.c_str()), 0);
-    const std::string infoText = Slurp(dir_ / "info");
-    const std::size_t at = infoText.find("Pages:");
-    EXPECT_NE(at, std::string::npos) << infoText;
-    const int pages = at == std::string::npos ? 0 : std::stoi(infoText.substr(at + 6));
-    std::vector<std::string> texts;
-    for (int page = 1; page <= pages; ++page) {
-      const std::string text = std::string("'") + PDFTOTEXT_PATH + "' -layout -f " + std::to_string(page) + " -l " +
-                               std::to_string(page) + " '" + pdf + "' '" + (dir_ / "page.txt").string() + "'";
-      EXPECT_EQ(std::system(text.c_str()), 0);
-      texts.push_back(Slurp(dir_ / "page.txt"));
-    }
-    return texts;
-  }
+  std::vector<std::string> Print(const std::string& html) { return printed::PrintedPages(dir_, html); }
 
   fs::path dir_;
 };
