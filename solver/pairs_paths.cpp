@@ -19,6 +19,29 @@
 // v[j1] only makes j1 dearer for every other source, so (I) holds throughout; a source
 // with a single allowed target takes it only when it is free. Each pass takes at most
 // RowReductionSteps steps per free source at its start, so stopping is safe anywhere.
+// When it leaves more than one source in AuctionShare free on a square problem, an
+// auction with epsilon scaling (below) brings v near the optimum, its matches that are
+// not exactly at a cheapest target are undone, and two passes of row reduction take up
+// the sources so freed. Row reduction alone settles tables whose sources mostly have a
+// target of their own (the auction would only disturb them); the auction is what keeps
+// the rest short on wide cost ranges.
+//
+// The phases: while many sources are free (PhaseFloor or more), one search serves them
+// all. It is Dijkstra's algorithm as in a search (below) from a virtual source joined to
+// every free source s at cost -u_s, u_s being s's least reduced cost; it stops at D, the
+// least distance to a free target, and moves the settled targets' v by dist - D. Then
+// every cell is 0 or more (the argument of a search, from the virtual source) and the
+// tight cells hold a path from a free source to a free target. Every path over tight
+// cells from a free source to a free target may then be swapped into the matching, (I)
+// holding since each source on it moves to a tight cell, that is, to a cheapest target:
+// the phase takes a maximal set of target-disjoint such paths by depth-first search with
+// a look ahead for a free target at each source, the sweeps repeated until one finds
+// none, the cells scanned forwards and backwards by turns (Pothen and Fan 1990, with
+// their fairness). Each phase matches at least one source; a phase that takes fewer than
+// one in PhaseYield of its free sources gives way to the searches, which on the last few
+// sources explore less than a phase over the whole graph does. When the many free
+// sources share a region of equal reduced costs (costs of a narrow range: many ties)
+// a phase explores it once where a search per source would explore it each time.
 //
 // The searches: for each source still free, Dijkstra's algorithm over the targets with
 // the reduced costs, from the free source, through matched targets to their sources
@@ -40,16 +63,26 @@
 //   the alternating path to j (at most n new cells counted plus, n - 1 old minus), u0 the
 //   first step's offset; a settled target's v becomes P_j - P_sink + v_sink and the sink
 //   is free, v_sink = 0: |v| <= 2 n R < 2^54 for the targets the searches touched, and the
-//   others keep their value from row reduction. So |v| < 2^55 always; reduced costs and
-//   distances are below 2^57, and the largest distance marked, Unreached = 2^62, is never
-//   reached by a sum formed (a distance plus a reduced cost). Totals are below
-//   10^6 * 2^31 < 2^52. 64-bit arithmetic is exact throughout.
+//   others keep their value from row reduction.
+// - A phase finds dist_j = P_j - u_s - v_j, s the free source j is reached from, so a
+//   settled target's v becomes P_j - u_s - P_sink + u_s' + v_sink, u_s = c - v at some
+//   cell of s. Phases are run only while every v is above -PhaseGuard = -2^56: then
+//   |u| < 2^31 + 2^56, and after the phase |v| < 2^53 + 2^33 + 3 * 2^56 < 2^58. From
+//   there the searches give |v| <= 2 n R + 2^58 < 2^59 to what they settle and distances
+//   below 2^52 + 2^32 + 2^60 < 2^61, sums below 2^62. So |v| < 2^59 always; the largest
+//   distance marked, Unreached = 2^62, is never reached by a sum formed (a distance plus
+//   a reduced cost). Totals are below 10^6 * 2^31 < 2^52. 64-bit arithmetic is exact
+//   throughout.
 //
 // Termination and time. Each successful search matches one more source for good; each
 // settles a target at most once and relaxes each pair of the sources it reaches once:
-// O(pairs log m) per search, n searches at most. Row reduction is bounded by its budget.
+// O(pairs log m) per search, n searches at most. A phase matches one source or more in
+// O(pairs log m) for its search and O(pairs) per sweep (each target is entered once a
+// sweep, each source's cells scanned twice). Row reduction and the auction are bounded
+// by their budgets.
 // Memory: the problem's arrays are read in place when the sources are its rows; else a copy
-// of them by columns (8 bytes a pair). Per target 25 bytes, per source 8.
+// of them by columns (8 bytes a pair). A bit per pair for the phases' tight cells; per
+// target 29 bytes, per source 8 (and 16 for a sweep's stack).
 #include "pairs.h"
 
 #include <algorithm>
@@ -69,6 +102,13 @@ constexpr std::size_t RowReductionSteps = 4;
 constexpr std::size_t AuctionBids = std::size_t{1} << 25;
 constexpr TValue AuctionStart = 16;
 constexpr TValue AuctionFactor = 6;
+// The auction runs when row reduction leaves more than one source in this many free.
+constexpr std::size_t AuctionShare = 1000;
+// Phases run while this many sources or more are free, each matching at least one in
+// PhaseYield of them, and every v is above -PhaseGuard (see Magnitudes).
+constexpr std::size_t PhaseFloor = 32;
+constexpr std::size_t PhaseYield = 4;
+constexpr TValue PhaseGuard = TValue{1} << 56;
 
 // The sources' allowed targets in compressed rows, with their costs: the problem's own
 // arrays or the copy by columns.
@@ -133,10 +173,15 @@ class TPairsEngine {
     std::vector<int> free;
     free.reserve(static_cast<std::size_t>(g_.Sources));
     for (int i = g_.Sources - 1; i >= 0; --i) free.push_back(i);
-    if (g_.Sources == g_.Targets && g_.Sources > 0) {
+    for (int pass = 0; pass < 2 && !free.empty(); ++pass) RowReduction(free);
+    if (g_.Sources == g_.Targets && free.size() * AuctionShare > static_cast<std::size_t>(g_.Sources)) {
       Auction(free);
-    } else {
+      std::reverse(free.begin(), free.end());
       for (int pass = 0; pass < 2 && !free.empty(); ++pass) RowReduction(free);
+    }
+    while (free.size() >= PhaseFloor && lowest_ > -PhaseGuard) {
+      const std::size_t before = free.size();
+      if (!Phase(free) || (before - free.size()) * PhaseYield < before) break;
     }
     std::sort(free.begin(), free.end());
     for (const int s : free)
@@ -180,6 +225,16 @@ class TPairsEngine {
   };
   std::vector<THeapItem> heap_;
   int failedSource_ = -1;
+  TValue lowest_ = 0;  // the least v after a phase
+  // A phase's sweeps: the tight cells (a bit per pair), the targets entered in the sweep
+  // (state_ 1), the stack of sources with the place in their cells, and the direction.
+  std::vector<std::uint64_t> tight_;
+  struct TFrame {
+    int Source;
+    std::size_t Place;
+  };
+  std::vector<TFrame> stack_;
+  bool backward_ = false;
 
   void Match(int i, int j, std::int32_t cost) {
     targetOf_[static_cast<std::size_t>(i)] = j;
@@ -383,13 +438,11 @@ class TPairsEngine {
     }
   }
 
-  bool Search(int s) {
-    heap_.clear();
-    settled_.clear();
-    reached_.clear();
-    TValue bestFree = Unreached;
-    int sink = -1;
-    Relax(s, 0, bestFree, sink);
+  // Dijkstra's algorithm from the cells relaxed so far, up to the least distance to a
+  // free target (bestFree, the target `sink`); each settled target's v then moves by
+  // dist - bestFree. The settled targets stand in settled_; none moves when no free target
+  // is reached.
+  void Settle(TValue& bestFree, int& sink) {
     while (!heap_.empty()) {
       const THeapItem top = heap_.front();
       if (top.Key >= bestFree) break;
@@ -401,11 +454,29 @@ class TPairsEngine {
       const int i = sourceOf_[sj];
       Relax(i, top.Key - (TValue{matchCost_[static_cast<std::size_t>(i)]} - v_[sj]), bestFree, sink);
     }
+    if (bestFree == Unreached) return;
+    for (const int j : settled_) v_[static_cast<std::size_t>(j)] += dist_[static_cast<std::size_t>(j)] - bestFree;
+  }
+
+  void ClearReached() {
+    for (const int j : reached_) {
+      state_[static_cast<std::size_t>(j)] = 0;
+      dist_[static_cast<std::size_t>(j)] = Unreached;
+    }
+  }
+
+  bool Search(int s) {
+    heap_.clear();
+    settled_.clear();
+    reached_.clear();
+    TValue bestFree = Unreached;
+    int sink = -1;
+    Relax(s, 0, bestFree, sink);
+    Settle(bestFree, sink);
     if (sink < 0) {
       // Every target reachable was settled: the Hall set stands in settled_.
       return false;
     }
-    for (const int j : settled_) v_[static_cast<std::size_t>(j)] += dist_[static_cast<std::size_t>(j)] - bestFree;
     for (int j = sink;;) {
       const std::uint32_t k = pred_[static_cast<std::size_t>(j)];
       // The source whose pairs hold k.
@@ -415,11 +486,110 @@ class TPairsEngine {
       if (i == s) break;
       j = next;
     }
-    for (const int j : reached_) {
-      state_[static_cast<std::size_t>(j)] = 0;
-      dist_[static_cast<std::size_t>(j)] = Unreached;
+    ClearReached();
+    return true;
+  }
+
+  // One search from every free source at once, its distances moved into v, and then the
+  // sweeps over the tight cells. False when no free target is reached.
+  bool Phase(std::vector<int>& free) {
+    heap_.clear();
+    settled_.clear();
+    reached_.clear();
+    TValue bestFree = Unreached;
+    int sink = -1;
+    for (const int s : free) {
+      std::size_t k1 = 0;
+      TValue u1 = 0, u2 = 0;
+      if (Cheapest(s, k1, u1, u2)) Relax(s, -u1, bestFree, sink);
+    }
+    Settle(bestFree, sink);
+    ClearReached();
+    if (sink < 0) return false;
+    for (const int j : settled_) lowest_ = std::min(lowest_, v_[static_cast<std::size_t>(j)]);
+    MarkTight();
+    std::vector<int> later;
+    for (;;) {
+      reached_.clear();
+      later.clear();
+      for (const int s : free)
+        if (!Augment(s)) later.push_back(s);
+      for (const int j : reached_) state_[static_cast<std::size_t>(j)] = 0;
+      backward_ = !backward_;
+      const bool found = later.size() < free.size();
+      free.swap(later);
+      if (!found) break;
     }
     return true;
+  }
+
+  // The tight cells under v: c - v equal to the source's least, which for a matched
+  // source is at its target.
+  void MarkTight() {
+    const std::size_t pairs = g_.Start[g_.Sources];
+    tight_.assign((pairs + 63) / 64, 0);
+    for (int i = 0; i < g_.Sources; ++i) {
+      TValue u = 0;
+      const int j = targetOf_[static_cast<std::size_t>(i)];
+      if (j >= 0) {
+        u = TValue{matchCost_[static_cast<std::size_t>(i)]} - v_[static_cast<std::size_t>(j)];
+      } else {
+        std::size_t k1 = 0;
+        TValue u2 = 0;
+        if (!Cheapest(i, k1, u, u2)) continue;
+      }
+      for (std::size_t k = g_.Start[i]; k < g_.Start[i + 1]; ++k)
+        if (g_.Cost(k) - v_[static_cast<std::size_t>(g_.Target[k])] == u) tight_[k >> 6] |= std::uint64_t{1} << (k & 63);
+    }
+  }
+
+  bool Tight(std::size_t k) const { return (tight_[k >> 6] >> (k & 63)) & 1; }
+
+  // Source i's cell at place p of its cells, in the sweep's direction.
+  std::size_t CellAt(int i, std::size_t p) const { return backward_ ? g_.Start[i + 1] - 1 - p : g_.Start[i] + p; }
+
+  // A path over tight cells from free source s to a free target, by depth first search
+  // through the targets not entered yet in this sweep (each entered once: one that led
+  // nowhere leads nowhere for the rest of the sweep but through targets entered since),
+  // swapped into the matching. A source entered first looks for a free target among all
+  // its tight cells.
+  bool Augment(int s) {
+    stack_.clear();
+    stack_.push_back({s, 0});
+    bool entered = true;
+    while (!stack_.empty()) {
+      TFrame& top = stack_.back();
+      const std::size_t cells = g_.Start[top.Source + 1] - g_.Start[top.Source];
+      if (entered) {
+        for (std::size_t p = 0; p < cells; ++p) {
+          const std::size_t k = CellAt(top.Source, p);
+          const std::size_t sj = static_cast<std::size_t>(g_.Target[k]);
+          if (!Tight(k) || sourceOf_[sj] >= 0 || state_[sj] != 0) continue;
+          state_[sj] = 1;
+          reached_.push_back(g_.Target[k]);
+          top.Place = p;
+          for (const TFrame& f : stack_) {
+            const std::size_t at = CellAt(f.Source, f.Place);
+            Match(f.Source, g_.Target[at], static_cast<std::int32_t>(g_.Cost(at)));
+          }
+          return true;
+        }
+      }
+      int holder = -1;
+      for (; top.Place < cells; ++top.Place) {
+        const std::size_t k = CellAt(top.Source, top.Place);
+        const std::size_t sj = static_cast<std::size_t>(g_.Target[k]);
+        if (!Tight(k) || state_[sj] != 0) continue;
+        state_[sj] = 1;
+        reached_.push_back(g_.Target[k]);
+        holder = sourceOf_[sj];
+        break;
+      }
+      entered = holder >= 0;
+      if (entered) stack_.push_back({holder, 0});
+      else stack_.pop_back();
+    }
+    return false;
   }
 };
 

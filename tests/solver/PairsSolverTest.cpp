@@ -183,7 +183,14 @@ INSTANTIATE_TEST_SUITE_P(Pairs, PairsAgainstDense,
                                            TLargeCase{500, 300, TDraw::Million, 2},
                                            TLargeCase{500, 120, TDraw::Digits, 10},
                                            TLargeCase{100, 500, TDraw::Extremes, 30},
-                                           TLargeCase{200, 200, TDraw::Extremes, 20}),
+                                           TLargeCase{200, 200, TDraw::Extremes, 20},
+                                           // Ties everywhere: many sources left free after the
+                                           // start, taken up by phases over all of them at once.
+                                           TLargeCase{500, 500, TDraw::Binary, 2},
+                                           TLargeCase{500, 500, TDraw::Digits, 1},
+                                           TLargeCase{400, 500, TDraw::Binary, 2},
+                                           TLargeCase{500, 400, TDraw::Digits, 1},
+                                           TLargeCase{500, 500, TDraw::Binary, 30}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // Long augmenting paths: row i may take column i (cheap) or column i + 1 (dearer), and the
