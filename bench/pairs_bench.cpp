@@ -3,15 +3,16 @@
 //
 //   pairs_bench --list                   the kinds, one a line
 //   pairs_bench --write KIND TEXT BIN    writes the table as text ("r1;c7;42" lines) and as
-//                                        raw int32 rows, columns, costs for scipy
+//                                        raw int32 for scipy: the numbers of rows, columns
+//                                        and pairs, then the rows, columns, costs
 //   pairs_bench --time TEXT              reads TEXT and solves it, once: one JSON line with
 //                                        the reading and solving times (processor), the
 //                                        reading speed, the total and the peak memory
 //   pairs_bench --threshold              dense matrices with a share of cells allowed:
 //                                        the shortest-path solver against the pairs solver
 //
-// Every kind has a perfect matching (scipy needs one): each row's pairs include its
-// column under a random permutation.
+// Every kind has a matching of all rows (scipy needs one): each row's pairs include its
+// column under a random permutation (of the columns, when there are more of them).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -44,21 +45,25 @@ struct TTriple {
 struct TKind {
   const char* Name;
   int N;
+  int Columns;  // 0: as many as rows
   int PerRow;
   int Draw;  // 0: random costs 1..Most; 1: geometric; 2: long paths
   std::int32_t Most;
 };
 
 const TKind kKinds[] = {
-    {"random 10/row n=10000 costs 1..1e6", 10'000, 10, 0, 1'000'000},
-    {"random 10/row n=10000 costs 1..10", 10'000, 10, 0, 10},
-    {"random 10/row n=100000 costs 1..1e6", 100'000, 10, 0, 1'000'000},
-    {"random 10/row n=100000 costs 1..10", 100'000, 10, 0, 10},
-    {"geometric 10 nearest n=10000", 10'000, 10, 1, 0},
-    {"geometric 10 nearest n=100000", 100'000, 10, 1, 0},
-    {"long paths n=10000", 10'000, 10, 2, 0},
-    {"long paths n=100000", 100'000, 10, 2, 0},
-    {"random 10/row n=1000000 costs 1..1e6", 1'000'000, 10, 0, 1'000'000},
+    {"random 10/row n=10000 costs 1..1e6", 10'000, 0, 10, 0, 1'000'000},
+    {"random 10/row n=10000 costs 1..10", 10'000, 0, 10, 0, 10},
+    {"random 10/row n=100000 costs 1..1e6", 100'000, 0, 10, 0, 1'000'000},
+    {"random 10/row n=100000 costs 1..10", 100'000, 0, 10, 0, 10},
+    {"geometric 10 nearest n=10000", 10'000, 0, 10, 1, 0},
+    {"geometric 10 nearest n=100000", 100'000, 0, 10, 1, 0},
+    {"long paths n=10000", 10'000, 0, 10, 2, 0},
+    {"long paths n=100000", 100'000, 0, 10, 2, 0},
+    {"random 10/row 10000x10100 costs 1..1e6", 10'000, 10'100, 10, 0, 1'000'000},
+    {"random 10/row 100000x101000 costs 1..1e6", 100'000, 101'000, 10, 0, 1'000'000},
+    {"random 10/row 100000x101000 costs 1..10", 100'000, 101'000, 10, 0, 10},
+    {"random 10/row n=1000000 costs 1..1e6", 1'000'000, 0, 10, 0, 1'000'000},
 };
 
 double Cpu() {
@@ -82,7 +87,8 @@ void RandomColumns(int n, int count, std::mt19937_64& random, std::vector<int>& 
 std::vector<TTriple> Make(const TKind& kind) {
   std::mt19937_64 random(20261216);
   const int n = kind.N;
-  std::vector<int> perm(static_cast<std::size_t>(n));
+  const int columns = kind.Columns > 0 ? kind.Columns : n;
+  std::vector<int> perm(static_cast<std::size_t>(columns));
   std::iota(perm.begin(), perm.end(), 0);
   std::shuffle(perm.begin(), perm.end(), random);
   std::vector<TTriple> pairs;
@@ -91,7 +97,7 @@ std::vector<TTriple> Make(const TKind& kind) {
   if (kind.Draw == 0) {
     for (int r = 0; r < n; ++r) {
       row.assign(1, perm[static_cast<std::size_t>(r)]);
-      RandomColumns(n, kind.PerRow, random, row);
+      RandomColumns(columns, kind.PerRow, random, row);
       for (const int c : row) pairs.push_back({r, c, static_cast<std::int32_t>(1 + random() % static_cast<std::uint64_t>(kind.Most))});
     }
   } else if (kind.Draw == 1) {
@@ -160,7 +166,7 @@ int Write(const std::string& name, const std::string& textPath, const std::strin
       text << line;
     }
     std::ofstream bin(binPath, std::ios::binary);
-    const std::int32_t header[2] = {kind.N, static_cast<std::int32_t>(pairs.size())};
+    const std::int32_t header[3] = {kind.N, kind.Columns > 0 ? kind.Columns : kind.N, static_cast<std::int32_t>(pairs.size())};
     bin.write(reinterpret_cast<const char*>(header), sizeof header);
     for (int field = 0; field < 3; ++field)
       for (const TTriple& t : pairs) {

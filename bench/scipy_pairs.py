@@ -9,9 +9,9 @@ from scipy.sparse import csr_matrix
 from scipy.sparse.csgraph import min_weight_full_bipartite_matching
 
 data = np.fromfile(sys.argv[1], dtype=np.int32)
-n, count = int(data[0]), int(data[1])
-rows, columns, costs = data[2:2 + count], data[2 + count:2 + 2 * count], data[2 + 2 * count:2 + 3 * count]
-graph = csr_matrix((costs.astype(np.float64), (rows, columns)), shape=(n, n))
+n, m, count = int(data[0]), int(data[1]), int(data[2])
+rows, columns, costs = data[3:3 + count], data[3 + count:3 + 2 * count], data[3 + 2 * count:3 + 3 * count]
+graph = csr_matrix((costs.astype(np.float64), (rows, columns)), shape=(n, m))
 start = time.process_time()
 matched_rows, matched_columns = min_weight_full_bipartite_matching(graph)
 seconds = time.process_time() - start
