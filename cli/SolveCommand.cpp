@@ -566,7 +566,7 @@ int SolveCommand(const TOptions& options, TReadMatrix& matrix, const std::string
   // The classic method stops before its first step when there is no assignment; the
   // window's steps of a problem without one go to standard error with the lines that show it.
   if (options.trace && (solution->Feasible || !calculation.Classic()))
-    PrintTrace(options.json || !solution->Feasible ? err : out, *calculation.Record());
+    PrintTrace(options.json || !solution->Feasible ? err : out, *calculation.Record(), options.pairs ? "—" : "-");
   if (!solution->Feasible) {
     TNameOf nameOf;
     if (!matrix.RowNames.empty())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CliText.h"
@@ -11,8 +12,15 @@
 
 namespace {
 
-void PadLeft(std::string& line, const std::string& text, std::size_t width) {
-  if (text.size() < width) line.append(width - text.size(), ' ');
+// The columns `text` takes: its characters (UTF-8: the bytes that begin one).
+std::size_t Columns(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }));
+}
+
+void PadLeft(std::string& line, std::string_view text, std::size_t width) {
+  const std::size_t columns = Columns(text);
+  if (columns < width) line.append(width - columns, ' ');
   line += text;
 }
 
@@ -27,9 +35,9 @@ bool Marked(const std::vector<bool>& marks, int i) {
 }
 
 // A matrix as a table: `mark(r, c)` after each number (' ' for none), "+" after the
-// numbers of the rows and columns `lines` marks, "-" on a forbidden cell.
+// numbers of the rows and columns `lines` marks, `forbidden` on a forbidden cell.
 template <typename MarkOf>
-void PrintTable(std::ostream& out, const TTableau& t, const TLineMarks* lines, MarkOf mark) {
+void PrintTable(std::ostream& out, const TTableau& t, const TLineMarks* lines, std::string_view forbidden, MarkOf mark) {
   const int n = t.Order;
   if (n < 1) return;
   std::size_t width = IntToStr(n).size();
@@ -50,7 +58,8 @@ void PrintTable(std::ostream& out, const TTableau& t, const TLineMarks* lines, M
     line += ' ';
     for (int c = 1; c <= n; ++c) {
       line += ' ';
-      PadLeft(line, t.IsForbidden(r, c) ? std::string("-") : IntToStr(t.Value(r, c)), width);
+      if (t.IsForbidden(r, c)) PadLeft(line, forbidden, width);
+      else PadLeft(line, IntToStr(t.Value(r, c)), width);
       line += mark(r, c);
     }
     EndLine(out, line);
@@ -60,15 +69,17 @@ void PrintTable(std::ostream& out, const TTableau& t, const TLineMarks* lines, M
 // The window's table: the marks of `marks` on the numbers of `values`, shown on zeros only
 // (right after an adjustment a crossed zero may have grown, and its mark no longer means
 // anything).
-void PrintWindowTable(std::ostream& out, const TTableau& values, const TTableau& marks, const TLineMarks* lines) {
-  PrintTable(out, values, lines, [&](int r, int c) {
+void PrintWindowTable(std::ostream& out, std::string_view forbidden, const TTableau& values, const TTableau& marks,
+                      const TLineMarks* lines) {
+  PrintTable(out, values, lines, forbidden, [&](int r, int c) {
     const char m = marks.Mark(r, c);
     return values.Value(r, c) == 0 && (m == StarMark || m == CrossMark) ? m : ' ';
   });
 }
 
-void PrintWindowTable(std::ostream& out, const std::optional<TTableau>& t, const TLineMarks* lines = nullptr) {
-  if (t) PrintWindowTable(out, *t, *t, lines);
+void PrintWindowTable(std::ostream& out, std::string_view forbidden, const std::optional<TTableau>& t,
+                      const TLineMarks* lines = nullptr) {
+  if (t) PrintWindowTable(out, forbidden, *t, *t, lines);
 }
 
 // The matrix after step i: the next step's numbers.
@@ -77,7 +88,7 @@ const std::optional<TTableau>& After(const TStepRecord& record, std::size_t i) {
   return i + 1 < record.Steps.size() ? record.Steps[i + 1].Matrix : none;
 }
 
-void PrintWindowTrace(std::ostream& out, const TStepRecord& record) {
+void PrintWindowTrace(std::ostream& out, const TStepRecord& record, std::string_view forbidden) {
   const int n = record.Order;
   out << "Обозначения: * — назначенный ноль, | — зачёркнутый ноль, "
          "+ у номера — отмеченная строка или столбец; линии проводятся через неотмеченные "
@@ -88,7 +99,7 @@ void PrintWindowTrace(std::ostream& out, const TStepRecord& record) {
   }
   out << "Приведение: из каждой строки вычтено её наименьшее число, затем из каждого столбца — "
          "его наименьшее.\n";
-  PrintWindowTable(out, record.Prepared, record.Prepared, nullptr);
+  PrintWindowTable(out, forbidden, record.Prepared, record.Prepared, nullptr);
   out << '\n';
   std::ostringstream finish;  // the finish's steps, told after the stall they resolved
   for (std::size_t i = 0; i < record.Steps.size(); ++i) {
@@ -100,11 +111,11 @@ void PrintWindowTrace(std::ostream& out, const TStepRecord& record) {
             << ": одиночные нули строк и столбцов отмечены *, соперничающие с ними зачёркнуты |; "
                "назначено "
             << step.Stars << " из " << n << ".\n";
-        PrintWindowTable(out, step.Matrix);
+        PrintWindowTable(out, forbidden, step.Matrix);
         out << '\n';
         if (step.Kind == TStepKind::Lines) break;
         out << "Итерация " << step.Number << ". " << WindowMarkingText(step, n) << "\nДо сдвига:\n";
-        PrintWindowTable(out, step.Matrix, &step.Marks);
+        PrintWindowTable(out, forbidden, step.Matrix, &step.Marks);
         if (step.Amount == 0) {
           out << "Наименьшее непокрытое число — 0: сдвиг ничего не изменил бы, и итерация повторилась бы.\n\n";
           break;
@@ -112,7 +123,7 @@ void PrintWindowTrace(std::ostream& out, const TStepRecord& record) {
         out << "Сдвиг на " << IntToStr(step.Amount)
             << ": вычтено из отмеченных строк вне отмеченных столбцов, прибавлено на пересечениях "
                "неотмеченных строк с отмеченными столбцами.\n";
-        if (After(record, i) && step.Matrix) PrintWindowTable(out, *After(record, i), *step.Matrix, &step.Marks);
+        if (After(record, i) && step.Matrix) PrintWindowTable(out, forbidden, *After(record, i), *step.Matrix, &step.Marks);
         out << '\n';
         break;
       case TStepKind::Cycle: {
@@ -127,7 +138,7 @@ void PrintWindowTrace(std::ostream& out, const TStepRecord& record) {
               << " повторялись бы с теми же нулями, отметками и сдвигами; они повторены сразу ещё " << times << ".\n";
         }
         if (After(record, i) && adjustment.Matrix)
-          PrintWindowTable(out, *After(record, i), *adjustment.Matrix, &adjustment.Marks);
+          PrintWindowTable(out, forbidden, *After(record, i), *adjustment.Matrix, &adjustment.Marks);
         out << '\n';
         break;
       }
@@ -137,7 +148,7 @@ void PrintWindowTrace(std::ostream& out, const TStepRecord& record) {
         for (std::size_t k = 0; k < step.NewStars.size(); ++k)
           finish << (k == 0 ? " " : ", ") << CellText(step.NewStars[k].Row, step.NewStars[k].Column);
         finish << ".\n";
-        PrintWindowTable(finish, step.Matrix);
+        PrintWindowTable(finish, forbidden, step.Matrix);
         finish << '\n';
         break;
       case TStepKind::Path: {
@@ -150,7 +161,7 @@ void PrintWindowTrace(std::ostream& out, const TStepRecord& record) {
         } else {
           finish << ' ' << PathShiftText(step, n) << '\n';
         }
-        PrintWindowTable(finish, After(record, i));
+        PrintWindowTable(finish, forbidden, After(record, i));
         finish << '\n';
         break;
       }
@@ -166,7 +177,7 @@ void PrintWindowTrace(std::ostream& out, const TStepRecord& record) {
         }
         out << "Готово, итераций: " << record.Iterations << ". Назначено " << n
             << ": по одному * в каждой строке и каждом столбце.\n";
-        PrintWindowTable(out, record.Final, record.Final, nullptr);
+        PrintWindowTable(out, forbidden, record.Final, record.Final, nullptr);
         out << '\n';
         break;
     }
@@ -175,9 +186,10 @@ void PrintWindowTrace(std::ostream& out, const TStepRecord& record) {
 
 // A matrix of the classic method: "*" on a chosen zero, "<" on the least uncovered number,
 // "+" after the numbers of marked rows and columns; no marks without a step.
-void PrintClassicTable(std::ostream& out, const std::optional<TTableau>& t, const TStep* step) {
+void PrintClassicTable(std::ostream& out, std::string_view forbidden, const std::optional<TTableau>& t,
+                       const TStep* step) {
   if (!t) return;
-  PrintTable(out, *t, step != nullptr ? &step->Marks : nullptr, [step](int r, int c) {
+  PrintTable(out, *t, step != nullptr ? &step->Marks : nullptr, forbidden, [step](int r, int c) {
     char mark = ' ';
     if (step != nullptr && step->StarColumn[static_cast<std::size_t>(r)] == c) mark = '*';
     if (step != nullptr && step->Kind == TStepKind::Adjustment && step->Least == TGridCell{r, c}) mark = '<';
@@ -185,7 +197,7 @@ void PrintClassicTable(std::ostream& out, const std::optional<TTableau>& t, cons
   });
 }
 
-void PrintClassicTrace(std::ostream& out, const TStepRecord& record) {
+void PrintClassicTrace(std::ostream& out, const TStepRecord& record, std::string_view forbidden) {
   const int n = record.Order;
   out << ClassicMethodText() << "\n";
   out << "Обозначения: * — независимый ноль, + у номера — отмеченная строка или столбец, "
@@ -202,18 +214,18 @@ void PrintClassicTrace(std::ostream& out, const TStepRecord& record) {
   };
   out << "Наименьшие числа строк: " << minima(record.RowMinima) << "; после их вычитания наименьшие числа столбцов: "
       << minima(record.ColumnMinima) << ".\nПриведённая матрица:\n";
-  PrintClassicTable(out, record.Prepared, nullptr);
+  PrintClassicTable(out, forbidden, record.Prepared, nullptr);
   out << '\n';
   for (std::size_t i = 0; i < record.Steps.size(); ++i) {
     const TStep& step = record.Steps[i];
     if (step.Kind == TStepKind::Finish) break;
     out << "Итерация " << step.Number << ". " << IndependentZerosText(step) << '\n' << MarkingText(step) << '\n'
         << LinesText(step, n) << '\n';
-    PrintClassicTable(out, step.Matrix, &step);
+    PrintClassicTable(out, forbidden, step.Matrix, &step);
     if (step.Kind == TStepKind::Adjustment) {
       out << AdjustmentText(step) << '\n';
       if (After(record, i)) out << "После вычитания:\n";
-      PrintClassicTable(out, After(record, i), nullptr);
+      PrintClassicTable(out, forbidden, After(record, i), nullptr);
     } else {
       out << FinishedText() << '\n';
     }
@@ -224,10 +236,10 @@ void PrintClassicTrace(std::ostream& out, const TStepRecord& record) {
 
 }  // namespace
 
-void PrintTrace(std::ostream& out, const TStepRecord& record) {
+void PrintTrace(std::ostream& out, const TStepRecord& record, std::string_view forbidden) {
   if (record.Method == TStepMethod::Window) {
-    PrintWindowTrace(out, record);
+    PrintWindowTrace(out, record, forbidden);
   } else {
-    PrintClassicTrace(out, record);
+    PrintClassicTrace(out, record, forbidden);
   }
 }

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <ostream>
+#include <string_view>
 
 #include "StepRecord.h"
 
 // The window's method: a matrix is a table of each number followed by its mark ("*"
-// starred, "|" crossed; shown on zeros only; a forbidden cell shows "-"), the header row
+// starred, "|" crossed; shown on zeros only; a forbidden cell shows `forbidden`: "-" as a
+// matrix writes it, "—" for a cell a table of pairs does not list), the header row
 // holding the column numbers with the column marks ("+"), the first column the row
 // numbers with the row marks. The classic method: "*" on an independent zero, "<" on the
 // least uncovered number. Words from StepText.h.
-void PrintTrace(std::ostream& out, const TStepRecord& record);
+void PrintTrace(std::ostream& out, const TStepRecord& record, std::string_view forbidden = "-");

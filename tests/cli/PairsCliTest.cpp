@@ -69,10 +69,15 @@ TEST_F(PairsCli, SmallTableWithLabels) {
   EXPECT_EQ(result["total"], 31);
   EXPECT_EQ(result["rowNames"], nlohmann::json({"Иванов", "Кузнецов; \"мл.\"", "Петров"}));
   EXPECT_EQ(result["columnNames"], nlohmann::json({"Токарная", "Фрезерная", "Сварка"}));
-  // The trace shows the matrix the table stands for, the unlisted cells forbidden.
-  const TRun trace = Run("--pairs --trace", kTable);
-  EXPECT_EQ(trace.Status, 0) << trace.Err;
-  EXPECT_NE(trace.Out.find("Результат: 31"), std::string::npos);
+  // The trace shows the matrix the table stands for, "—" in the cells no pair lists (the
+  // report draws them so too), its columns kept straight by characters, not bytes.
+  for (const std::string method : {"", " --method classic"}) {
+    const TRun trace = Run("--pairs --trace" + method, kTable);
+    EXPECT_EQ(trace.Status, 0) << trace.Err;
+    EXPECT_NE(trace.Out.find("Результат: 31"), std::string::npos);
+    EXPECT_NE(trace.Out.find("\n    1  2  3\n1   0  0  —\n2   0  —  —\n3   —  —  0\n"), std::string::npos) << method << trace.Out;
+    EXPECT_EQ(trace.Out.find(" -"), std::string::npos) << method << trace.Out;
+  }
 }
 
 TEST_F(PairsCli, InfeasibleTableNamesTheRowsByLabel) {
