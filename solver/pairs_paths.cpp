@@ -163,10 +163,7 @@ class TPairsEngine {
         v_(static_cast<std::size_t>(graph.Targets), 0),
         targetOf_(static_cast<std::size_t>(graph.Sources), -1),
         matchCost_(static_cast<std::size_t>(graph.Sources), 0),
-        sourceOf_(static_cast<std::size_t>(graph.Targets), -1),
-        dist_(static_cast<std::size_t>(graph.Targets), Unreached),
-        pred_(static_cast<std::size_t>(graph.Targets), 0),
-        state_(static_cast<std::size_t>(graph.Targets), 0) {}
+        sourceOf_(static_cast<std::size_t>(graph.Targets), -1) {}
 
   // False when some source cannot be matched; FailedSource and Settled tell why.
   bool Run() {
@@ -192,6 +189,18 @@ class TPairsEngine {
     return true;
   }
 
+  // Frees what only the searches use, once they are over and the Hall set, if any, taken.
+  void ReleaseSearches() {
+    std::vector<TValue>().swap(dist_);
+    std::vector<std::uint32_t>().swap(pred_);
+    std::vector<unsigned char>().swap(state_);
+    std::vector<int>().swap(sourceOf_);
+    std::vector<int>().swap(settled_);
+    std::vector<int>().swap(reached_);
+    std::vector<THeapItem>().swap(heap_);
+    std::vector<std::uint64_t>().swap(tight_);
+  }
+
   std::vector<TValue> SourcePotentials() const {
     std::vector<TValue> u(static_cast<std::size_t>(g_.Sources));
     for (std::size_t i = 0; i < u.size(); ++i)
@@ -213,7 +222,8 @@ class TPairsEngine {
   std::vector<std::int32_t> matchCost_;  // the cost c of a matched source's cell
   std::vector<int> sourceOf_;
   // The search's state per target: distance, the pair it was reached by, and whether it
-  // is reached (1) or settled (2) in the current search.
+  // is reached (1) or settled (2) in the current search; made at the first search (the
+  // start alone often matches every source).
   std::vector<TValue> dist_;
   std::vector<std::uint32_t> pred_;
   std::vector<unsigned char> state_;
@@ -465,7 +475,15 @@ class TPairsEngine {
     }
   }
 
+  void PrepareSearches() {
+    if (!state_.empty() || g_.Targets == 0) return;
+    dist_.assign(static_cast<std::size_t>(g_.Targets), Unreached);
+    pred_.assign(static_cast<std::size_t>(g_.Targets), 0);
+    state_.assign(static_cast<std::size_t>(g_.Targets), 0);
+  }
+
   bool Search(int s) {
+    PrepareSearches();
     heap_.clear();
     settled_.clear();
     reached_.clear();
@@ -493,6 +511,7 @@ class TPairsEngine {
   // One search from every free source at once, its distances moved into v, and then the
   // sweeps over the tight cells. False when no free target is reached.
   bool Phase(std::vector<int>& free) {
+    PrepareSearches();
     heap_.clear();
     settled_.clear();
     reached_.clear();
@@ -606,6 +625,11 @@ TSolution SolvePairs(const TPairsProblem& problem) {
                                        engine.SourceOf());
   }
   const bool maximum = problem.Type == TProblemType::Maximum;
+  // The answer is made in the room the searches and the copy by columns leave.
+  engine.ReleaseSearches();
+  std::vector<std::uint32_t>().swap(graph.OwnStart);
+  std::vector<int>().swap(graph.OwnTarget);
+  std::vector<std::int32_t>().swap(graph.OwnEntry);
   const std::vector<std::int32_t>& cost = engine.MatchCost();
   const std::int32_t flip = graph.Flip;
   return solver_detail::AssembleSolution(
