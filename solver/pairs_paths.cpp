@@ -82,7 +82,8 @@
 // by their budgets.
 // Memory: the problem's arrays are read in place when the sources are its rows; else a copy
 // of them by columns (8 bytes a pair). A bit per pair for the phases' tight cells; per
-// target 29 bytes, per source 8 (and 16 for a sweep's stack).
+// target 12 bytes, and 13 more once a search or a phase runs; per source 12 (and 16 for
+// a sweep's stack).
 #include "pairs.h"
 
 #include <algorithm>
