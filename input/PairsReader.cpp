@@ -143,13 +143,20 @@ void TLabels::Grow() {
   }
 }
 
-int TLabels::Add(std::string_view text, bool& added) {
+std::uint64_t TLabels::Hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+
+int TLabels::Add(std::string_view text, std::uint64_t hash, bool& added) {
+  // A table lists a row's pairs together, as a rule: the row label is the last one again.
+  if (last_ >= 0 && (*this)[last_] == text) {
+    added = false;
+    return last_;
+  }
   if ((at_.size() + 1) * 2 > table_.size()) Grow();
-  const std::uint64_t hash = std::hash<std::string_view>{}(text);
   const std::size_t slot = Slot(text, hash);
   if (table_[slot] != kEmpty) {
     added = false;
-    return static_cast<int>(table_[slot] & 0xFFFFFFFF);
+    last_ = static_cast<int>(table_[slot] & 0xFFFFFFFF);
+    return last_;
   }
   // A label is at most MaxCellBytes (below 2^13) and never spans two blocks.
   if (used_ + text.size() > kBlockBytes) {
@@ -163,6 +170,7 @@ int TLabels::Add(std::string_view text, bool& added) {
   const int index = static_cast<int>(at_.size() - 1);
   table_[slot] = (hash >> 32 << 32) | static_cast<std::uint32_t>(index);
   added = true;
+  last_ = index;
   return index;
 }
 
@@ -180,6 +188,7 @@ void TLabels::Seal() {
 }
 
 void TLabels::Clear() {
+  last_ = -1;
   blocks_.clear();
   used_ = kBlockBytes;
   at_.clear();
@@ -253,6 +262,11 @@ struct TPairsStreamReader::TState {
       if (fields[f].size() > MaxCellBytes)
         Fail(number, text, Cat("в ", std::to_string(f + 1), "-м поле больше ", std::to_string(MaxCellBytes),
                                " байт, а столько не нужно ни числу, ни названию"));
+    // The labels' slots are fetched while the number is read.
+    const std::uint64_t rowHash = TLabels::Hash(fields[0]);
+    const std::uint64_t columnHash = TLabels::Hash(fields[1]);
+    result.RowLabels.Prefetch(rowHash);
+    result.ColumnLabels.Prefetch(columnHash);
     std::int32_t value = 0;
     bool forbidden = false;
     const bool number3 = ConvertCell(fields[2], false, value, forbidden);
@@ -268,10 +282,10 @@ struct TPairsStreamReader::TState {
     if (rowOf.size() >= limits.MaxPairs)
       Fail(number, text, Cat("пар больше ", std::to_string(limits.MaxPairs)), true);
     bool added = false;
-    const int row = result.RowLabels.Add(fields[0], added);
+    const int row = result.RowLabels.Add(fields[0], rowHash, added);
     if (added && row >= limits.MaxRows)
       Fail(number, text, Cat("строк (разных названий в первом поле) больше ", std::to_string(limits.MaxRows)), true);
-    const int column = result.ColumnLabels.Add(fields[1], added);
+    const int column = result.ColumnLabels.Add(fields[1], columnHash, added);
     if (added && column >= limits.MaxColumns)
       Fail(number, text, Cat("столбцов (разных названий во втором поле) больше ", std::to_string(limits.MaxColumns)),
            true);

@@ -44,8 +44,13 @@ class TLabels {
  public:
   int Count() const { return static_cast<int>(at_.size()); }
   std::string_view operator[](int index) const;
-  // The index of `text`, added at the end when new.
-  int Add(std::string_view text, bool& added);
+  // The index of `text`, added at the end when new; `hash` is Hash(text).
+  int Add(std::string_view text, std::uint64_t hash, bool& added);
+  static std::uint64_t Hash(std::string_view text);
+  // Starts fetching the slot where a label of this hash is looked for first.
+  void Prefetch(std::uint64_t hash) const {
+    if (!table_.empty()) __builtin_prefetch(&table_[hash & (table_.size() - 1)]);
+  }
   std::vector<std::string> Strings() const;
   void Clear();
   // Frees the table that finds labels: no more are added.
@@ -58,6 +63,7 @@ class TLabels {
   std::vector<std::uint64_t> at_;                // block << 33 | offset << 13 | length
   static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
   std::vector<std::uint64_t> table_;             // hash tag << 32 | index, kEmpty for none
+  int last_ = -1;                                // the label Add gave last
   void Grow();
   std::size_t Slot(std::string_view text, std::uint64_t hash) const;
 };
