@@ -1,4 +1,4 @@
-// The pairs solver on small tables built from the fuzzer's bytes, of any shape, both
+// The pairs solver on tables built from the fuzzer's bytes, of any shape, both
 // problem types: its answer proves itself (over the pairs and over the matrix they stand
 // for) and has the total of the shortest-path solver on that matrix, or its Hall set
 // shows that no assignment keeps to the pairs; another optimum it finds proves itself too.
@@ -44,9 +44,13 @@ std::int32_t Entry(ByteReader& in, int range) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ByteReader in(data, size);
   const std::uint8_t shape = in.Byte();
-  const int rows = shape % 12;
-  const int columns = (shape >> 4) % 12;
   const std::uint8_t control = in.Byte();
+  // Tables of up to 88 lines a side too, so that enough lines are left free after the
+  // start for the phases that serve them all at once (past the input's end every byte
+  // reads 0: cells listed, entries tied).
+  const int scale = (control & 0x20) != 0 ? 8 : 1;
+  const int rows = shape % 12 * scale;
+  const int columns = (shape >> 4) % 12 * scale;
   const int range = control % 4;
   const int density = 1 + (control >> 2) % 8;  // a cell is listed unless a byte says otherwise
   TPairsProblem p;
