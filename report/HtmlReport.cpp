@@ -17,28 +17,32 @@ constexpr std::string_view kStyle =
     "body{font-family:'DejaVu Sans',Arial,Helvetica,sans-serif;font-size:10.5pt;margin:1.5em;color:#000;"
     "-webkit-print-color-adjust:exact;print-color-adjust:exact}"
     "@page{size:A4;margin:12mm}"
-    "@media print{body{margin:0}nav.toc a{color:#000}}"
-    "h1{font-size:16pt;margin:0 0 .3em}h2{font-size:12.5pt;margin:1em 0 .4em;break-after:avoid;"
+    // On paper the contents have neither links to follow nor page numbers: they stay on screen.
+    "@media print{body{margin:0}nav.toc{display:none}}"
+    "h1{font-size:16pt;margin:0 0 .3em}h2{font-size:12.5pt;margin:.7em 0 .3em;break-after:avoid;"
     "page-break-after:avoid}"
-    "p{margin:.3em 0;max-width:48em}"
+    "p{margin:.25em 0;max-width:48em}"
     // An iteration keeps to one page where it fits; the reduction and the result flow
     // from page to page between their figures, so that no page is left half empty.
-    "section{break-inside:avoid;page-break-inside:avoid;margin:0 0 1.2em}"
+    "section{break-inside:avoid;page-break-inside:avoid;margin:0 0 .8em}"
     "section.long,figure.tall{break-inside:auto;page-break-inside:auto}section.long>p{break-after:avoid}"
     "tr{break-inside:avoid;page-break-inside:avoid}thead{display:table-header-group}"
     ".block{font-size:8pt;margin:.5em 0 .1em;break-after:avoid;page-break-after:avoid}"
     "nav.toc{font-size:9.5pt;margin:.6em 0}nav.toc ol{margin:.2em 0;padding-left:1.6em}"
-    ".legend{border:1px solid #999;padding:.4em .9em;background:#fafafa}"
-    ".legend li{margin:.15em 0;max-width:46em}"
+    ".legend{border:1px solid #999;padding:.3em .9em;background:#fafafa;font-size:9pt}"
+    ".legend ul{margin:.2em 0;padding-left:1.4em}.legend li{margin:.1em 0;max-width:54em}"
     ".row{display:flex;flex-wrap:wrap;gap:1em 1.2em;align-items:flex-start}"
     "figure{margin:0;break-inside:avoid;page-break-inside:avoid}"
-    "figcaption{font-size:9pt;max-width:24em;margin-top:.3em}"
+    "figcaption{font-size:8.5pt;max-width:19em;margin-top:.2em}"
     "table{border-collapse:collapse;font-variant-numeric:tabular-nums}"
     "td,th{border:1px solid #888;padding:1px 3px;text-align:right;min-width:1.4em;white-space:nowrap}"
     "th{background:#eee;font-weight:normal;color:#333}"
     "table.small{font-size:7.5pt}table.small td,table.small th{padding:0 2px;min-width:1em}"
-    "table.tiny{font-size:5.5pt;line-height:1}table.tiny td,table.tiny th{padding:0 1px;min-width:1em}"
-    "table.tiny th{font-size:5pt}"
+    "table.tiny{font-size:5.5pt;line-height:1}table.tiny td,table.tiny th{padding:0 .5px;min-width:1em}"
+    // Tiny print writes the column numbers upwards, so that a column is as narrow as its
+    // numbers: "187" across would be wider than any of them.
+    "table.tiny th{font-size:5pt}table.tiny thead th{writing-mode:vertical-rl;transform:rotate(180deg);"
+    "text-align:left;padding:1px 0}"
     // A name wraps rather than run past the page should it be wider than the report allowed for.
     "th>.n{font-size:65%;white-space:normal;overflow-wrap:anywhere}"
     "table.names td{white-space:normal;overflow-wrap:anywhere;text-align:left}table.names{max-width:100%}"
@@ -54,7 +58,7 @@ constexpr std::string_view kStyle =
     "td.u{outline:2px solid #c00;outline-offset:0}td.r{outline:2px solid #000;outline-offset:0}"
     "td.g,th.g{background:#fff;color:#555;font-style:italic;border-style:dashed}"
     "table.list td{text-align:left;white-space:normal;overflow-wrap:anywhere}span.n{font-weight:normal;font-size:75%;color:#444}"
-    "table.list.wide{font-size:8.5pt}"
+    "table.list.wide{font-size:8.5pt}table.list.wide th{white-space:normal}"
     ".total{display:inline-block;font-size:13pt;font-weight:bold;border:2px solid #000;padding:.15em .6em;"
     "margin:.4em 0}";
 
@@ -158,10 +162,11 @@ struct TFont {
   double Cell;        // padding and border of a cell
   double MinWidth;    // the least width of a cell's text, in em
   double Header = 1;  // the headers' type, of the table's
+  bool Upwards = false;  // the column numbers written upwards
 };
 
 TFont FontOf(int order) {
-  if (order > SummaryOrderLimit) return {" class=\"tiny\"", 5.5 * 4 / 3, 3, 1, 5.0 / 5.5};
+  if (order > SummaryOrderLimit) return {" class=\"tiny\"", 5.5 * 4 / 3, 2, 1, 5.0 / 5.5, true};
   if (order > 10) return {" class=\"small\"", 10, 5, 1};
   return {"", 14, 7, 1.4};
 }
@@ -326,7 +331,8 @@ std::vector<std::pair<int, int>> Blocks(const TTableau& t, const TDrawing& d) {
   std::vector<std::pair<int, int>> blocks;
   double used = fixed;
   for (int c = 1; c <= n; ++c) {
-    double em = std::max(font.MinWidth, font.Header * TextEm(std::to_string(c) + plus));
+    // A number written upwards is as wide as a line of its type.
+    double em = std::max(font.MinWidth, font.Header * (font.Upwards ? 1.2 : TextEm(std::to_string(c) + plus)));
     if (columnNames && static_cast<std::size_t>(c) <= t.ColumnNames->size())
       em = std::max(em, nameType * TextEm((*t.ColumnNames)[static_cast<std::size_t>(c - 1)]));
     if (d.Filler && c > d.OwnColumns) em = std::max(em, nameType * TextEm("доп."));
@@ -938,7 +944,7 @@ void Finish(std::string& out, const TStepRecord& record) {
 // order several to a line, so that a long list takes few pages.
 void AssignmentList(std::string& out, const std::vector<int>& columnOf, const TTableau& entered, int rows) {
   const int n = rows;
-  const int groups = n > DrawnOrderLimit ? 5 : 1;
+  const int groups = n > DrawnOrderLimit ? 4 : 1;
   out += groups > 1 ? "<figure class=\"tall\"><table class=\"list wide\"><thead><tr>"
                     : "<figure><table class=\"list\"><thead><tr>";
   for (int g = 0; g < std::min(groups, std::max(n, 1)); ++g) out += "<th>Строка<th>Столбец<th>Число";

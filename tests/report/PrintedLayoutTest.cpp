@@ -21,6 +21,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using printed::Lines;
+using printed::RowCells;
+using printed::RowPrinted;
+using printed::Words;
 
 class PrintedLayout : public ::testing::Test {
  protected:
@@ -33,73 +37,6 @@ class PrintedLayout : public ::testing::Test {
 
   fs::path dir_;
 };
-
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
-// A word of a tableau as the reader compares it: the marks drawn beside a number (▼, ▲,
-// ○ before it, * after it) taken off; a lone mark is no word.
-std::string Bare(std::string word) {
-  for (const std::string mark : {"▼", "▲", "○", "*"})
-    for (std::size_t at = word.find(mark); at != std::string::npos; at = word.find(mark)) word.erase(at, mark.size());
-  return word;
-}
-
-// Every text line of the pages as bare words.
-std::vector<std::vector<std::string>> Lines(const std::vector<std::string>& pages) {
-  std::vector<std::vector<std::string>> lines;
-  for (const std::string& page : pages) {
-    std::istringstream in(page);
-    for (std::string line; std::getline(in, line);) {
-      std::vector<std::string> words;
-      for (const std::string& word : Words(line))
-        if (const std::string bare = Bare(word); !bare.empty()) words.push_back(bare);
-      if (!words.empty()) lines.push_back(std::move(words));
-    }
-  }
-  return lines;
-}
-
-// Whether the row's words (`cells`, left to right) are all on the pages: each block of
-// columns is a line that has the row's number (with "+" when marked, and its name when
-// the header shows it) followed by the block's cells in order. Taken greedily, the longest
-// run first, so the row is found whatever blocks the report cut it into.
-bool RowPrinted(const std::vector<std::vector<std::string>>& lines, int row, const std::vector<std::string>& name,
-                const std::vector<std::string>& cells) {
-  const std::string label = std::to_string(row);
-  std::string marked = label;
-  marked += '+';
-  std::size_t from = 0;
-  while (from < cells.size()) {
-    std::size_t best = 0;
-    for (const std::vector<std::string>& line : lines)
-      for (std::size_t at = 0; at < line.size(); ++at) {
-        if (line[at] != label && line[at] != marked) continue;
-        std::size_t next = at + 1;
-        if (!name.empty() && line.size() >= next + name.size() &&
-            std::equal(name.begin(), name.end(), line.begin() + static_cast<std::ptrdiff_t>(next)))
-          next += name.size();
-        std::size_t run = 0;
-        while (from + run < cells.size() && next + run < line.size() && line[next + run] == cells[from + run]) ++run;
-        best = std::max(best, run);
-      }
-    if (best == 0) return false;
-    from += best;
-  }
-  return true;
-}
-
-// The words of row r of a tableau as the report prints them.
-std::vector<std::string> RowCells(const TTableau& t, int r, int columns) {
-  std::vector<std::string> cells;
-  for (int c = 1; c <= columns; ++c)
-    cells.push_back(t.IsForbidden(r, c) && !t.Star(r, c) ? "—" : NumberText(t.Value(r, c)));
-  return cells;
-}
 
 // Every tableau a classic report draws: the entered matrix, after each reduction, each
 // iteration's matrix, the final one.
