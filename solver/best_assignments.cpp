@@ -147,24 +147,131 @@ TState StateOf(const TCosts& costs, const TSolution& solution) {
   return state;
 }
 
-// The scratch of the searches over one problem, and the search itself. Each step is two
-// passes over the targets that the compiler takes several at a time: the relaxation from
-// the source just reached, and the least key. A target closed to the search, excluded for
-// the source scanned or already settled has Shut added to every key formed there, which
-// puts it at Unreached or beyond, where it is never taken; settled targets keep their
-// distance in dist_.
+// The cells of each source, and of the hub (row n when m > n), in increasing reduced cost
+// as the root state gives it, ties by target: a prefix of each row is kept, the first
+// few cells at first, twice as many each time a search needs more, up to MaxKept or half
+// the row; past that the row is wide and a search that needs more than its prefix scans it
+// whole. Rest is the least root reduced cost of the cells not kept.
+// Why the root's order serves every part. A part's state comes from the root's by
+// searches, and a search only raises U (and HubU) and lowers V (see Augment: every lift is
+// a distance less one no greater). So a part's reduced cost at (i, j) is the root's plus
+// (RootU_i - U_i) + (RootV_j - V_j), at least the root's less Delta_i = U_i - RootU_i >= 0:
+// the cells of row i in the root's order have part costs of at least their root costs less
+// one constant, and a row's cells beyond its prefix cost the part at least Rest - Delta_i.
+// On random problems a search needs a few cells a row (the shortest paths use only cheap
+// cells): it costs a heap step per cell, not a pass over the whole row.
+struct TCell {
+  int Target;
+  TValue Reduced;  // in the root state
+};
+
+template <typename TCosts>
+class TCheapCells {
+ public:
+  TCheapCells(const TCosts& costs, const TState& root)
+      : costs_(costs),
+        n_(costs.Sources()),
+        m_(costs.Targets()),
+        rootU_(root.U),
+        rootV_(root.V),
+        rootHubU_(root.HubU),
+        kept_(static_cast<std::size_t>(Rows())),
+        rest_(static_cast<std::size_t>(Rows()), Infinite),
+        wide_(static_cast<std::size_t>(Rows()), 0) {
+    for (int row = 0; row < Rows(); ++row) Keep(row, First);
+  }
+
+  // The sources and the hub, if any.
+  int Rows() const { return n_ + (m_ > n_ ? 1 : 0); }
+  const std::vector<TCell>& Kept(int row) const { return kept_[static_cast<std::size_t>(row)]; }
+  TValue Rest(int row) const { return rest_[static_cast<std::size_t>(row)]; }  // Infinite: all kept
+  TValue RootU(int row) const { return row == n_ ? rootHubU_ : rootU_[static_cast<std::size_t>(row)]; }
+  const TValue* RootV() const { return rootV_.data(); }
+
+  // Keeps twice as many cells of `row`; false when the row is wide instead.
+  bool Extend(int row) {
+    if (wide_[static_cast<std::size_t>(row)]) return false;
+    const std::size_t now = Kept(row).size();
+    if (2 * now > MaxKept || 4 * now > static_cast<std::size_t>(m_)) {
+      wide_[static_cast<std::size_t>(row)] = 1;
+      return false;
+    }
+    Keep(row, 2 * now);
+    return true;
+  }
+
+  std::size_t Bytes() const { return bytes_; }
+
+ private:
+  static constexpr std::size_t First = 8;
+  static constexpr std::size_t MaxKept = 256;
+
+  const TCosts& costs_;
+  int n_, m_;
+  std::vector<TValue> rootU_, rootV_;
+  TValue rootHubU_;
+  std::vector<std::vector<TCell>> kept_;
+  std::vector<TValue> rest_;
+  std::vector<char> wide_;
+  std::vector<TCell> scratch_;
+  std::size_t bytes_ = 0;
+
+  // The `count` cheapest cells of the row: selected, then sorted; each row's order is one
+  // total order, so a longer prefix begins with the shorter one.
+  void Keep(int row, std::size_t count) {
+    scratch_.clear();
+    if (row == n_) {
+      for (int j = 0; j < m_; ++j) scratch_.push_back(TCell{j, -rootHubU_ - rootV_[static_cast<std::size_t>(j)]});
+    } else {
+      const TValue u = rootU_[static_cast<std::size_t>(row)];
+      for (int j = 0; j < m_; ++j) {
+        const TValue c = costs_.Cost(row, j);
+        if (c != Absent) scratch_.push_back(TCell{j, c - u - rootV_[static_cast<std::size_t>(j)]});
+      }
+    }
+    const auto before = [](const TCell& a, const TCell& b) {
+      return a.Reduced != b.Reduced ? a.Reduced < b.Reduced : a.Target < b.Target;
+    };
+    count = std::min(count, scratch_.size());
+    const auto end = scratch_.begin() + static_cast<std::ptrdiff_t>(count);
+    TValue rest = Infinite;
+    if (count < scratch_.size()) {
+      std::nth_element(scratch_.begin(), end, scratch_.end(), before);
+      rest = end->Reduced;
+    }
+    std::sort(scratch_.begin(), end, before);
+    std::vector<TCell>& kept = kept_[static_cast<std::size_t>(row)];
+    bytes_ -= kept.capacity() * sizeof(TCell);
+    kept.assign(scratch_.begin(), end);
+    bytes_ += kept.capacity() * sizeof(TCell);
+    rest_[static_cast<std::size_t>(row)] = rest;
+  }
+};
+
+// The scratch of the searches over one problem, and the search itself: Dijkstra's with a
+// heap over the cheap cells. Scanning a source relaxes its kept cells and queues the rest
+// of its row at the least distance it could give (the distance of the source plus Rest
+// less Delta, see TCheapCells); when that entry comes first, the row's next cells are kept
+// and relaxed, or the wide row is scanned whole. So every cell that could lie on a path
+// shorter than the search's last distance is looked at, and no other but a row's prefix.
+// Heap entries are (key, what): what is a target, -1 for the sink (of equal keys it goes
+// first, so that a search ends as soon as it can) or Targets + row for the rest of a row.
 template <typename TCosts>
 class TSearch {
  public:
-  explicit TSearch(const TCosts& costs)
+  TSearch(const TCosts& costs, TCheapCells<TCosts>& cells)
       : costs_(costs),
+        cells_(cells),
+        n_(costs.Sources()),
         m_(costs.Targets()),
         dist_(static_cast<std::size_t>(m_)),
         key_(static_cast<std::size_t>(m_)),
         gate_(static_cast<std::size_t>(m_)),
         from_(static_cast<std::size_t>(m_)),
         closed_(static_cast<std::size_t>(m_), 0),
-        scanned_(static_cast<std::size_t>(costs.Sources()), 0) {}
+        scanned_(static_cast<std::size_t>(n_), 0),
+        base_(static_cast<std::size_t>(cells.Rows())),
+        where_(static_cast<std::size_t>(m_ + cells.Rows()), -1) {}
 
   // Targets closed to the search (the targets of forced sources): 1 closed, 0 open.
   std::vector<char>& Closed() { return closed_; }
@@ -183,10 +290,17 @@ class TSearch {
   TValue Run(const TState& state, int start, int sink, const std::vector<std::pair<int, int>>& excluded,
              TValue limit = Infinite) {
     stopped_ = false;
+    for (const auto& entry : heap_) where_[static_cast<std::size_t>(Slot(entry.second))] = -1;
+    heap_.clear();
+    sink_ = sink;
+    // Open targets not yet settled: a search to settle them all ends when none is left,
+    // before the rows' rests still queued are looked at.
+    left_ = m_;
     for (int j = 0; j < m_; ++j) {
       dist_[static_cast<std::size_t>(j)] = Infinite;
-      key_[static_cast<std::size_t>(j)] = Infinite;
+      key_[static_cast<std::size_t>(j)] = Unreached;
       gate_[static_cast<std::size_t>(j)] = closed_[static_cast<std::size_t>(j)] ? Shut : 0;
+      left_ -= closed_[static_cast<std::size_t>(j)];
     }
     settled_.clear();
     for (const int i : scannedList_) scanned_[static_cast<std::size_t>(i)] = 0;
@@ -197,19 +311,19 @@ class TSearch {
       ReachHub(state, 0);
     else
       Scan(state, start, 0, excluded);
-    const TValue* key = key_.data();
-    for (;;) {
-      TValue least = Infinite;
-      for (int j = 0; j < m_; ++j) least = std::min(least, key[j]);
-      if (least >= Unreached) return Infinite;
+    while (!heap_.empty() && left_ > 0) {
+      const auto [least, what] = Pop();
       if (least > limit) {
         stopped_ = true;
         reach_ = least;
         return Infinite;
       }
-      // Of equal distances the sink first, so that the search ends as soon as it can.
-      int best = sink >= 0 && key[sink] == least ? sink : 0;
-      while (key[best] != least) ++best;
+      if (what >= m_) {
+        More(state, what - m_, excluded);
+        continue;
+      }
+      const int best = what < 0 ? sink : what;
+      if (key_[static_cast<std::size_t>(best)] != least || dist_[static_cast<std::size_t>(best)] != Infinite) continue;
       Settle(best, least);
       if (best == sink) return least;
       const int holder = state.SourceOf[static_cast<std::size_t>(best)];
@@ -221,6 +335,7 @@ class TSearch {
       settled_.push_back(best);
       if (holder >= 0 && !scanned_[static_cast<std::size_t>(holder)]) Scan(state, holder, least, excluded);
     }
+    return Infinite;
   }
 
   // After Run reached `sink` at `distance` from source `start`: the potentials brought up to
@@ -260,16 +375,22 @@ class TSearch {
   static constexpr TValue Shut = TValue{1} << 62;
 
   const TCosts& costs_;
-  int m_;
+  TCheapCells<TCosts>& cells_;
+  int n_, m_;
+  int sink_ = -1;
+  int left_ = 0;
   std::vector<TValue> dist_;
   std::vector<TValue> key_;
   std::vector<TValue> gate_;
   std::vector<int> from_;
   std::vector<char> closed_;
   std::vector<char> scanned_;
+  std::vector<TValue> base_;  // by row scanned: its distance
   std::vector<int> scannedList_;
   std::vector<int> settled_;  // targets held by sources, in the order settled
   std::vector<int> shutForScan_;
+  std::vector<std::pair<TValue, int>> heap_;
+  std::vector<int> where_;  // by target, then by row's rest
   bool hubReached_ = false;
   TValue hubDistance_ = 0;
   int hubEntry_ = -1;
@@ -277,46 +398,131 @@ class TSearch {
   TValue reach_ = 0;
 
   void Settle(int j, TValue distance) {
+    --left_;
     dist_[static_cast<std::size_t>(j)] = distance;
-    key_[static_cast<std::size_t>(j)] = Unreached;  // below every key with Shut: its origin stays
     gate_[static_cast<std::size_t>(j)] = Shut;
+  }
+
+  // The heap: four-way, each target and each row's rest in it at most once (where_ gives
+  // its place, -1 when out), so that a shorter path to a target lowers its entry instead of
+  // adding one; a search pops each target once.
+  int Slot(int what) const { return what < 0 ? sink_ : what; }
+  void Place(std::size_t at, const std::pair<TValue, int>& entry) {
+    heap_[at] = entry;
+    where_[static_cast<std::size_t>(Slot(entry.second))] = static_cast<int>(at);
+  }
+  void Push(TValue key, int what) {
+    const std::pair<TValue, int> entry(key, what);
+    int& where = where_[static_cast<std::size_t>(Slot(what))];
+    std::size_t at = static_cast<std::size_t>(where);
+    if (where < 0) {
+      at = heap_.size();
+      heap_.push_back(entry);
+    } else if (!(entry < heap_[at])) {
+      return;
+    }
+    while (at > 0) {  // up
+      const std::size_t parent = (at - 1) / 4;
+      if (!(entry < heap_[parent])) break;
+      Place(at, heap_[parent]);
+      at = parent;
+    }
+    Place(at, entry);
+  }
+  std::pair<TValue, int> Pop() {
+    const std::pair<TValue, int> top = heap_.front();
+    where_[static_cast<std::size_t>(Slot(top.second))] = -1;
+    const std::pair<TValue, int> last = heap_.back();
+    heap_.pop_back();
+    const std::size_t size = heap_.size();
+    if (size == 0) return top;
+    std::size_t at = 0;
+    for (;;) {  // down
+      const std::size_t first = 4 * at + 1;
+      if (first >= size) break;
+      std::size_t least = first;
+      const std::size_t end = std::min(first + 4, size);
+      for (std::size_t child = first + 1; child < end; ++child)
+        if (heap_[child] < heap_[least]) least = child;
+      if (!(heap_[least] < last)) break;
+      Place(at, heap_[least]);
+      at = least;
+    }
+    Place(at, last);
+    return top;
+  }
+
+  void Relax(int j, TValue via, int from) {
+    TValue& key = key_[static_cast<std::size_t>(j)];
+    if (via + gate_[static_cast<std::size_t>(j)] >= key) return;
+    key = via;
+    from_[static_cast<std::size_t>(j)] = from;
+    Push(via, j == sink_ ? -1 : j);
+  }
+
+  // The state's potential of a row (a source, or the hub as row n) and the holder it stands for.
+  TValue PotentialOf(const TState& state, int row) const {
+    return row == n_ ? state.HubU : state.U[static_cast<std::size_t>(row)];
+  }
+
+  // Relaxes the row's kept cells from `first` on, and queues the rest of the row.
+  void Relax(const TState& state, int row, std::size_t first) {
+    const TValue base = base_[static_cast<std::size_t>(row)];
+    const TValue lift = cells_.RootU(row) - PotentialOf(state, row);  // -Delta, at most 0
+    const TValue at = base + lift;
+    const TValue* rootV = cells_.RootV();
+    const TValue* v = state.V.data();
+    const int from = row == n_ ? Hub : row;
+    const std::vector<TCell>& kept = cells_.Kept(row);
+    for (std::size_t k = first; k < kept.size(); ++k) {
+      const int j = kept[k].Target;
+      Relax(j, at + kept[k].Reduced + rootV[j] - v[j], from);
+    }
+    if (cells_.Rest(row) != Infinite) Push(at + cells_.Rest(row), m_ + row);
   }
 
   void Scan(const TState& state, int source, TValue base, const std::vector<std::pair<int, int>>& excluded) {
     scanned_[static_cast<std::size_t>(source)] = 1;
     scannedList_.push_back(source);
-    // The part's excluded cells of this source are shut for the scan only.
+    base_[static_cast<std::size_t>(source)] = base;
+    WithExcluded(source, excluded, [&] { Relax(state, source, 0); });
+  }
+
+  // The part's excluded cells of this source are shut while `f` runs.
+  template <typename F>
+  void WithExcluded(int source, const std::vector<std::pair<int, int>>& excluded, F&& f) {
     shutForScan_.clear();
     for (const auto& [i, j] : excluded)
       if (i == source && gate_[static_cast<std::size_t>(j)] == 0) {
         gate_[static_cast<std::size_t>(j)] = Shut;
         shutForScan_.push_back(j);
       }
-    const TValue at = base - state.U[static_cast<std::size_t>(source)];
-    const TValue* v = state.V.data();
-    const TValue* gate = gate_.data();
-    TValue* key = key_.data();
-    int* from = from_.data();
-    if (const std::int32_t* row = costs_.Plain(source)) {
-      const TValue sign = costs_.Sign();
-      for (int j = 0; j < m_; ++j) {
-        const TValue via = at + sign * row[j] - v[j] + gate[j];
-        const bool lower = via < key[j];
-        key[j] = lower ? via : key[j];
-        from[j] = lower ? source : from[j];
+    f();
+    for (const int j : shutForScan_) gate_[static_cast<std::size_t>(j)] = 0;
+  }
+
+  // The rest of a row came first: its next cells, or the whole of a wide row.
+  void More(const TState& state, int row, const std::vector<std::pair<int, int>>& excluded) {
+    WithExcluded(row == n_ ? -1 : row, excluded, [&] {
+      const std::size_t had = cells_.Kept(row).size();
+      if (cells_.Extend(row)) {
+        Relax(state, row, had);
+        return;
       }
-    } else {
-      for (int j = 0; j < m_; ++j) {
-        const TValue c = costs_.Cost(source, j);
-        if (c == Absent) continue;
-        const TValue via = at + c - v[j] + gate[j];
-        if (via < key[j]) {
-          key[j] = via;
-          from[j] = source;
+      const TValue at = base_[static_cast<std::size_t>(row)] - PotentialOf(state, row);
+      const TValue* v = state.V.data();
+      if (row == n_) {
+        for (int j = 0; j < m_; ++j) Relax(j, at - v[j], Hub);
+      } else if (const std::int32_t* entries = costs_.Plain(row)) {
+        const TValue sign = costs_.Sign();
+        for (int j = 0; j < m_; ++j) Relax(j, at + sign * entries[j] - v[j], row);
+      } else {
+        for (int j = 0; j < m_; ++j) {
+          const TValue c = costs_.Cost(row, j);
+          if (c != Absent) Relax(j, at + c - v[j], row);
         }
       }
-    }
-    for (const int j : shutForScan_) gate_[static_cast<std::size_t>(j)] = 0;
+    });
   }
 
   // Every target of the hub lies at the distance of the first one settled.
@@ -324,14 +530,9 @@ class TSearch {
     hubReached_ = true;
     hubDistance_ = distance;
     for (int j = 0; j < m_; ++j)
-      if (state.SourceOf[static_cast<std::size_t>(j)] == Hub) Settle(j, distance);
-    for (int j = 0; j < m_; ++j) {
-      const TValue via = distance + (-state.HubU - state.V[static_cast<std::size_t>(j)]) + gate_[static_cast<std::size_t>(j)];
-      if (via < key_[static_cast<std::size_t>(j)]) {
-        key_[static_cast<std::size_t>(j)] = via;
-        from_[static_cast<std::size_t>(j)] = Hub;
-      }
-    }
+      if (state.SourceOf[static_cast<std::size_t>(j)] == Hub && dist_[static_cast<std::size_t>(j)] == Infinite) Settle(j, distance);
+    base_[static_cast<std::size_t>(n_)] = distance;
+    Relax(state, n_, 0);
   }
 };
 
@@ -373,7 +574,8 @@ struct TEntry {
 template <typename TCosts>
 class TMurty {
  public:
-  TMurty(const TCosts& costs, std::size_t memory) : costs_(costs), search_(costs), memory_(memory) {}
+  TMurty(const TCosts& costs, const TState& root, std::size_t memory)
+      : costs_(costs), cells_(costs, root), search_(costs, cells_), memory_(memory) {}
 
   TBestAssignments Run(const TState& root, TValue total, int count) {
     TBestAssignments result;
@@ -385,7 +587,7 @@ class TMurty {
     Add(std::move(first));
     queue_.push(TEntry{total, order_++, 0, -1});
     while (!queue_.empty() && static_cast<int>(result.Assignments.size()) < count) {
-      if (used_ > memory_) {
+      if (used_ + cells_.Bytes() > memory_) {
         result.Truncated = true;
         break;
       }
@@ -403,6 +605,7 @@ class TMurty {
 
  private:
   const TCosts& costs_;
+  TCheapCells<TCosts> cells_;
   TSearch<TCosts> search_;
   std::size_t memory_;
   std::size_t used_ = 0;
@@ -443,38 +646,55 @@ class TMurty {
     std::vector<char> shut(static_cast<std::size_t>(m), 0);  // 1: closed to the part; 2: excluded for a row
     for (int i = 0; i < n; ++i)
       if (!freeSource[static_cast<std::size_t>(i)]) shut[static_cast<std::size_t>(state.TargetOf[static_cast<std::size_t>(i)])] = 1;
-    // f(j, d) for every target j the part lets source i take, but its own.
-    const auto forEach = [&](int i, auto&& f) {
+    const TValue* rootV = cells_.RootV();
+    // The least of g(j, d) over the targets j the part lets source i take but its own, d
+    // the part's reduced cost there, for a g no less than d: the row's cells in their root
+    // order until one's lower bound reaches the least found (see TCheapCells), then the
+    // rest of the row only when its bound lies below that.
+    const auto leastOver = [&](int i, auto&& g) {
       const int own = state.TargetOf[static_cast<std::size_t>(i)];
       for (const auto& [source, j] : part.Excluded)
         if (source == i && shut[static_cast<std::size_t>(j)] == 0) shut[static_cast<std::size_t>(j)] = 2;
       const int ownShut = shut[static_cast<std::size_t>(own)];
       shut[static_cast<std::size_t>(own)] = 2;
       const TValue u = state.U[static_cast<std::size_t>(i)];
-      if (const std::int32_t* row = costs_.Plain(i)) {
-        const TValue sign = costs_.Sign();
-        for (int j = 0; j < m; ++j)
-          if (shut[static_cast<std::size_t>(j)] == 0) f(j, sign * row[j] - u - state.V[static_cast<std::size_t>(j)]);
-      } else {
-        for (int j = 0; j < m; ++j) {
-          if (shut[static_cast<std::size_t>(j)] != 0) continue;
-          const TValue c = costs_.Cost(i, j);
-          if (c != Absent) f(j, c - u - state.V[static_cast<std::size_t>(j)]);
+      const TValue delta = u - cells_.RootU(i);
+      TValue least = Infinite;
+      bool whole = true;
+      for (const TCell& cell : cells_.Kept(i)) {
+        if (cell.Reduced - delta >= least) {
+          whole = false;
+          break;
+        }
+        const int j = cell.Target;
+        if (shut[static_cast<std::size_t>(j)] == 0)
+          least = std::min(least, g(j, cell.Reduced - delta + rootV[j] - state.V[static_cast<std::size_t>(j)]));
+      }
+      if (whole && cells_.Rest(i) != Infinite && cells_.Rest(i) - delta < least) {
+        if (const std::int32_t* row = costs_.Plain(i)) {
+          const TValue sign = costs_.Sign();
+          for (int j = 0; j < m; ++j)
+            if (shut[static_cast<std::size_t>(j)] == 0) least = std::min(least, g(j, sign * row[j] - u - state.V[static_cast<std::size_t>(j)]));
+        } else {
+          for (int j = 0; j < m; ++j) {
+            if (shut[static_cast<std::size_t>(j)] != 0) continue;
+            const TValue c = costs_.Cost(i, j);
+            if (c != Absent) least = std::min(least, g(j, c - u - state.V[static_cast<std::size_t>(j)]));
+          }
         }
       }
       shut[static_cast<std::size_t>(own)] = static_cast<char>(ownShut);
       for (const auto& [source, j] : part.Excluded)
         if (source == i && shut[static_cast<std::size_t>(j)] == 2) shut[static_cast<std::size_t>(j)] = 0;
+      return least;
     };
     std::vector<TValue> least(static_cast<std::size_t>(n), Infinite);
-    for (const int i : part.Free)
-      forEach(i, [&](int, TValue d) { least[static_cast<std::size_t>(i)] = std::min(least[static_cast<std::size_t>(i)], d); });
+    for (const int i : part.Free) least[static_cast<std::size_t>(i)] = leastOver(i, [](int, TValue d) { return d; });
     for (std::size_t k = 0; k < part.Free.size(); ++k) {
-      TValue bound = Infinite;
-      forEach(part.Free[k], [&](int j, TValue d) {
+      const TValue bound = leastOver(part.Free[k], [&](int j, TValue d) {
         const int holder = state.SourceOf[static_cast<std::size_t>(j)];
         const TValue next = holder == Hub ? 0 : least[static_cast<std::size_t>(holder)];
-        if (next != Infinite) bound = std::min(bound, d + next);
+        return next == Infinite ? Infinite : d + next;
       });
       if (bound != Infinite) part.Children.emplace_back(bound, static_cast<int>(k));
     }
@@ -566,106 +786,10 @@ TBestAssignments FindBestAssignments(const TProblem& problem, const TSolution& s
                                      std::size_t memory) {
   const TDenseCosts costs(problem);
   const TValue total = costs.Maximum() ? -solution.Total : solution.Total;
-  TMurty<TDenseCosts> murty(costs, memory);
-  return murty.Run(StateOf(costs, solution), total, std::max(count, 1));
+  const TState root = StateOf(costs, solution);
+  TMurty<TDenseCosts> murty(costs, root, memory);
+  return murty.Run(root, total, std::max(count, 1));
 }
-
-// The distances of every target from one holder, as TSearch gives them, over only the
-// cells whose reduced cost is at most Cap. A path of length L <= Cap uses no cell dearer
-// than L, so every distance found that is at most Cap is exact; a search that leaves a
-// target farther than Cap, or none reached, proves nothing there and the caller searches
-// again over every cell. Cap is twice the farthest distance of the first few full
-// searches: on most problems every search then stays within it, and each costs a heap
-// search over a few cells per line instead of a pass over the whole matrix per target.
-template <typename TCosts>
-class TShortSearch {
- public:
-  TShortSearch(const TCosts& costs, const TState& state, TValue cap)
-      : state_(state), cap_(cap), n_(costs.Sources()), m_(costs.Targets()), dist_(static_cast<std::size_t>(m_)),
-        scanned_(static_cast<std::size_t>(n_), 0) {
-    start_.push_back(0);
-    for (int i = 0; i < n_; ++i) {
-      for (int j = 0; j < m_; ++j) {
-        const TValue c = costs.Cost(i, j);
-        if (c == Absent) continue;
-        const TValue d = c - state.U[static_cast<std::size_t>(i)] - state.V[static_cast<std::size_t>(j)];
-        if (d <= cap) arcs_.push_back(TArc{j, d});
-      }
-      start_.push_back(arcs_.size());
-    }
-    for (int j = 0; j < m_ && m_ > n_; ++j) {
-      const TValue d = -state.HubU - state.V[static_cast<std::size_t>(j)];
-      if (d <= cap) arcs_.push_back(TArc{j, d});
-    }
-    start_.push_back(arcs_.size());
-  }
-
-  // Searches from `start` (a source or Hub); true when every distance is exact.
-  bool Run(int start) {
-    std::fill(dist_.begin(), dist_.end(), Infinite);
-    std::fill(scanned_.begin(), scanned_.end(), 0);
-    hubReached_ = false;
-    heap_ = {};
-    if (start == Hub)
-      ReachHub(0);
-    else
-      Scan(start, 0);
-    int settled = 0;
-    while (!heap_.empty()) {
-      const auto [d, j] = heap_.top();
-      heap_.pop();
-      if (d != dist_[static_cast<std::size_t>(j)]) continue;  // a later, shorter path took it
-      if (d > cap_) return false;
-      const int holder = state_.SourceOf[static_cast<std::size_t>(j)];
-      if (holder == Hub) {
-        if (!hubReached_) ReachHub(d);
-        continue;
-      }
-      ++settled;
-      dist_[static_cast<std::size_t>(j)] = d;
-      if (!scanned_[static_cast<std::size_t>(holder)]) Scan(holder, d);
-    }
-    return settled == n_;
-  }
-  TValue Distance(int target) const { return dist_[static_cast<std::size_t>(target)]; }
-
- private:
-  struct TArc {
-    int Target;
-    TValue Reduced;
-  };
-  const TState& state_;
-  TValue cap_;
-  int n_, m_;
-  std::vector<std::size_t> start_;
-  std::vector<TArc> arcs_;
-  std::vector<TValue> dist_;
-  std::vector<char> scanned_;
-  bool hubReached_ = false;
-  std::priority_queue<std::pair<TValue, int>, std::vector<std::pair<TValue, int>>, std::greater<>> heap_;
-
-  void Relax(std::size_t from, TValue base) {
-    for (std::size_t k = start_[from]; k < start_[from + 1]; ++k) {
-      const TArc& arc = arcs_[k];
-      const TValue via = base + arc.Reduced;
-      if (via < dist_[static_cast<std::size_t>(arc.Target)]) {
-        dist_[static_cast<std::size_t>(arc.Target)] = via;
-        heap_.emplace(via, arc.Target);
-      }
-    }
-  }
-  void Scan(int source, TValue base) {
-    scanned_[static_cast<std::size_t>(source)] = 1;
-    Relax(static_cast<std::size_t>(source), base);
-  }
-  // Every target of the hub lies at the distance of the first one settled.
-  void ReachHub(TValue distance) {
-    hubReached_ = true;
-    for (int j = 0; j < m_; ++j)
-      if (state_.SourceOf[static_cast<std::size_t>(j)] == Hub) dist_[static_cast<std::size_t>(j)] = distance;
-    Relax(static_cast<std::size_t>(n_), distance);
-  }
-};
 
 TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution) {
   const TDenseCosts costs(problem);
@@ -677,48 +801,29 @@ TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution
                           TCostRanges::None);
   if (n == 0) return ranges;
   const TState state = StateOf(costs, solution);
-  TSearch<TDenseCosts> search(costs);
+  TCheapCells<TDenseCosts> cells(costs, state);
+  TSearch<TDenseCosts> search(costs, cells);
   std::vector<TValue> least(static_cast<std::size_t>(n), Infinite);  // the least threshold by source
   const std::vector<std::pair<int, int>> none;
-  std::vector<TValue> distance(static_cast<std::size_t>(m));  // from the holder searched last
   // The thresholds of the cells of target j, from the distances of a search from j's holder.
   const auto thresholds = [&](int j) {
     for (int i = 0; i < n; ++i) {
       const int t = state.TargetOf[static_cast<std::size_t>(i)];
       if (t == j) continue;
       const TValue c = costs.Cost(i, j);
-      const TValue back = distance[static_cast<std::size_t>(t)];
+      const TValue back = search.Distance(t);
       if (c == Absent || back == Infinite) continue;
       const TValue amount = c - state.U[static_cast<std::size_t>(i)] - state.V[static_cast<std::size_t>(j)] + back;
       ranges.Threshold[problem.Index(costs.Row(i, j), costs.Column(i, j))] = amount;
       least[static_cast<std::size_t>(i)] = std::min(least[static_cast<std::size_t>(i)], amount);
     }
   };
-  // The first few searches over every cell set the cap of the short ones.
-  constexpr int FullFirst = 3;
-  TValue farthest = 0;
-  std::optional<TShortSearch<TDenseCosts>> shortSearch;
-  const auto searchFrom = [&](int holder, int number) {
-    if (number >= FullFirst && !shortSearch) shortSearch.emplace(costs, state, farthest > Infinite / 4 ? Infinite / 4 : 2 * farthest + 1);
-    if (shortSearch && shortSearch->Run(holder)) {
-      for (int j = 0; j < m; ++j) distance[static_cast<std::size_t>(j)] = shortSearch->Distance(j);
-      return;
-    }
-    search.Run(state, holder, -1, none);
-    const TValue before = farthest;
-    for (int j = 0; j < m; ++j) {
-      distance[static_cast<std::size_t>(j)] = search.Distance(j);
-      if (distance[static_cast<std::size_t>(j)] != Infinite) farthest = std::max(farthest, distance[static_cast<std::size_t>(j)]);
-    }
-    // A cap the problem's distances outgrew is raised for the searches to come.
-    if (farthest > before) shortSearch.reset();
-  };
   for (int h = 0; h < n; ++h) {
-    searchFrom(h, h);
+    search.Run(state, h, -1, none);
     thresholds(state.TargetOf[static_cast<std::size_t>(h)]);
   }
   if (m > n) {
-    searchFrom(Hub, n);
+    search.Run(state, Hub, -1, none);
     for (int j = 0; j < m; ++j)
       if (state.SourceOf[static_cast<std::size_t>(j)] == Hub) thresholds(j);
   }
