@@ -62,6 +62,8 @@
 #include "best_assignments.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <limits>
 #include <queue>
 #include <utility>
@@ -254,8 +256,7 @@ class TCheapCells {
 // less Delta, see TCheapCells); when that entry comes first, the row's next cells are kept
 // and relaxed, or the wide row is scanned whole. So every cell that could lie on a path
 // shorter than the search's last distance is looked at, and no other but a row's prefix.
-// Heap entries are (key, what): what is a target, -1 for the sink (of equal keys it goes
-// first, so that a search ends as soon as it can) or Targets + row for the rest of a row.
+// Queued entries are (key, what): what is a target, or Targets + row for the rest of a row.
 template <typename TCosts>
 class TSearch {
  public:
@@ -271,7 +272,7 @@ class TSearch {
         closed_(static_cast<std::size_t>(m_), 0),
         scanned_(static_cast<std::size_t>(n_), 0),
         base_(static_cast<std::size_t>(cells.Rows())),
-        where_(static_cast<std::size_t>(m_ + cells.Rows()), -1) {}
+        cursor_(static_cast<std::size_t>(cells.Rows())) {}
 
   // Targets closed to the search (the targets of forced sources): 1 closed, 0 open.
   std::vector<char>& Closed() { return closed_; }
@@ -290,9 +291,9 @@ class TSearch {
   TValue Run(const TState& state, int start, int sink, const std::vector<std::pair<int, int>>& excluded,
              TValue limit = Infinite) {
     stopped_ = false;
-    for (const auto& entry : heap_) where_[static_cast<std::size_t>(Slot(entry.second))] = -1;
-    heap_.clear();
-    sink_ = sink;
+    for (auto& bucket : buckets_) bucket.clear();
+    queued_ = 0;
+    last_ = 0;
     // Open targets not yet settled: a search to settle them all ends when none is left,
     // before the rows' rests still queued are looked at.
     left_ = m_;
@@ -311,7 +312,7 @@ class TSearch {
       ReachHub(state, 0);
     else
       Scan(state, start, 0, excluded);
-    while (!heap_.empty() && left_ > 0) {
+    while (queued_ > 0 && left_ > 0) {
       const auto [least, what] = Pop();
       if (least > limit) {
         stopped_ = true;
@@ -322,7 +323,8 @@ class TSearch {
         More(state, what - m_, excluded);
         continue;
       }
-      const int best = what < 0 ? sink : what;
+      // Of equal distances the sink first, so that the search ends as soon as it can.
+      const int best = sink >= 0 && key_[static_cast<std::size_t>(sink)] == least ? sink : what;
       if (key_[static_cast<std::size_t>(best)] != least || dist_[static_cast<std::size_t>(best)] != Infinite) continue;
       Settle(best, least);
       if (best == sink) return least;
@@ -377,7 +379,6 @@ class TSearch {
   const TCosts& costs_;
   TCheapCells<TCosts>& cells_;
   int n_, m_;
-  int sink_ = -1;
   int left_ = 0;
   std::vector<TValue> dist_;
   std::vector<TValue> key_;
@@ -385,12 +386,16 @@ class TSearch {
   std::vector<int> from_;
   std::vector<char> closed_;
   std::vector<char> scanned_;
+  static constexpr std::size_t Group = 4;  // kept cells relaxed at a time
+
   std::vector<TValue> base_;  // by row scanned: its distance
+  std::vector<std::size_t> cursor_;  // by row scanned: its first kept cell not relaxed
   std::vector<int> scannedList_;
   std::vector<int> settled_;  // targets held by sources, in the order settled
   std::vector<int> shutForScan_;
-  std::vector<std::pair<TValue, int>> heap_;
-  std::vector<int> where_;  // by target, then by row's rest
+  std::array<std::vector<std::pair<TValue, int>>, 65> buckets_;
+  std::size_t queued_ = 0;
+  TValue last_ = 0;
   bool hubReached_ = false;
   TValue hubDistance_ = 0;
   int hubEntry_ = -1;
@@ -403,52 +408,31 @@ class TSearch {
     gate_[static_cast<std::size_t>(j)] = Shut;
   }
 
-  // The heap: four-way, each target and each row's rest in it at most once (where_ gives
-  // its place, -1 when out), so that a shorter path to a target lowers its entry instead of
-  // adding one; a search pops each target once.
-  int Slot(int what) const { return what < 0 ? sink_ : what; }
-  void Place(std::size_t at, const std::pair<TValue, int>& entry) {
-    heap_[at] = entry;
-    where_[static_cast<std::size_t>(Slot(entry.second))] = static_cast<int>(at);
+  // The queue of keys: a radix heap, since keys only grow during a search (every entry
+  // queued is at least the last one taken). Bucket b > 0 holds the keys whose highest bit
+  // differing from the last taken is bit b - 1; bucket 0 those equal to it. Taking the
+  // least empties the first bucket into lower ones, so an entry moves a few times at most
+  // over a search. A target lowered is queued again; its older entries are passed over.
+  static int Bucket(TValue key, TValue last) {
+    return key == last ? 0 : 64 - std::countl_zero(static_cast<std::uint64_t>(key ^ last));
   }
   void Push(TValue key, int what) {
-    const std::pair<TValue, int> entry(key, what);
-    int& where = where_[static_cast<std::size_t>(Slot(what))];
-    std::size_t at = static_cast<std::size_t>(where);
-    if (where < 0) {
-      at = heap_.size();
-      heap_.push_back(entry);
-    } else if (!(entry < heap_[at])) {
-      return;
-    }
-    while (at > 0) {  // up
-      const std::size_t parent = (at - 1) / 4;
-      if (!(entry < heap_[parent])) break;
-      Place(at, heap_[parent]);
-      at = parent;
-    }
-    Place(at, entry);
+    buckets_[static_cast<std::size_t>(Bucket(key, last_))].emplace_back(key, what);
+    ++queued_;
   }
   std::pair<TValue, int> Pop() {
-    const std::pair<TValue, int> top = heap_.front();
-    where_[static_cast<std::size_t>(Slot(top.second))] = -1;
-    const std::pair<TValue, int> last = heap_.back();
-    heap_.pop_back();
-    const std::size_t size = heap_.size();
-    if (size == 0) return top;
-    std::size_t at = 0;
-    for (;;) {  // down
-      const std::size_t first = 4 * at + 1;
-      if (first >= size) break;
-      std::size_t least = first;
-      const std::size_t end = std::min(first + 4, size);
-      for (std::size_t child = first + 1; child < end; ++child)
-        if (heap_[child] < heap_[least]) least = child;
-      if (!(heap_[least] < last)) break;
-      Place(at, heap_[least]);
-      at = least;
+    if (buckets_[0].empty()) {
+      std::size_t b = 1;
+      while (buckets_[b].empty()) ++b;
+      std::vector<std::pair<TValue, int>>& from = buckets_[b];
+      last_ = from.front().first;
+      for (const auto& entry : from) last_ = std::min(last_, entry.first);
+      for (const auto& entry : from) buckets_[static_cast<std::size_t>(Bucket(entry.first, last_))].push_back(entry);
+      from.clear();
     }
-    Place(at, last);
+    --queued_;
+    const std::pair<TValue, int> top = buckets_[0].back();
+    buckets_[0].pop_back();
     return top;
   }
 
@@ -457,7 +441,7 @@ class TSearch {
     if (via + gate_[static_cast<std::size_t>(j)] >= key) return;
     key = via;
     from_[static_cast<std::size_t>(j)] = from;
-    Push(via, j == sink_ ? -1 : j);
+    Push(via, j);
   }
 
   // The state's potential of a row (a source, or the hub as row n) and the holder it stands for.
@@ -466,6 +450,10 @@ class TSearch {
   }
 
   // Relaxes the row's kept cells from `first` on, and queues the rest of the row.
+  // Relaxes a few of the row's kept cells from `first` on, and queues the rest of the row
+  // at the least distance its cells could give: the next kept cell's root cost, or Rest,
+  // less Delta, and no less than the row's distance (every cell costs 0 or more). So a
+  // row's cells are relaxed only as far as the search reaches.
   void Relax(const TState& state, int row, std::size_t first) {
     const TValue base = base_[static_cast<std::size_t>(row)];
     const TValue lift = cells_.RootU(row) - PotentialOf(state, row);  // -Delta, at most 0
@@ -474,11 +462,14 @@ class TSearch {
     const TValue* v = state.V.data();
     const int from = row == n_ ? Hub : row;
     const std::vector<TCell>& kept = cells_.Kept(row);
-    for (std::size_t k = first; k < kept.size(); ++k) {
+    const std::size_t end = std::min(kept.size(), first + Group);
+    for (std::size_t k = first; k < end; ++k) {
       const int j = kept[k].Target;
       Relax(j, at + kept[k].Reduced + rootV[j] - v[j], from);
     }
-    if (cells_.Rest(row) != Infinite) Push(at + cells_.Rest(row), m_ + row);
+    cursor_[static_cast<std::size_t>(row)] = end;
+    const TValue next = end < kept.size() ? kept[end].Reduced : cells_.Rest(row);
+    if (next != Infinite) Push(std::max(base, at + next), m_ + row);
   }
 
   void Scan(const TState& state, int source, TValue base, const std::vector<std::pair<int, int>>& excluded) {
@@ -505,6 +496,10 @@ class TSearch {
   void More(const TState& state, int row, const std::vector<std::pair<int, int>>& excluded) {
     WithExcluded(row == n_ ? -1 : row, excluded, [&] {
       const std::size_t had = cells_.Kept(row).size();
+      if (cursor_[static_cast<std::size_t>(row)] < had) {
+        Relax(state, row, cursor_[static_cast<std::size_t>(row)]);
+        return;
+      }
       if (cells_.Extend(row)) {
         Relax(state, row, had);
         return;
