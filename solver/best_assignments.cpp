@@ -162,7 +162,7 @@ TState StateOf(const TCosts& costs, const TSolution& solution) {
 // one constant, and a row's cells beyond its prefix cost the part at least Rest - Delta_i.
 // On random problems a search needs a few cells a row (the shortest paths use only cheap
 // cells): it costs a heap step per cell, not a pass over the whole row.
-struct TCell {
+struct TCheapCell {
   int Target;
   TValue Reduced;  // in the root state
 };
@@ -185,7 +185,7 @@ class TCheapCells {
 
   // The sources and the hub, if any.
   int Rows() const { return n_ + (m_ > n_ ? 1 : 0); }
-  const std::vector<TCell>& Kept(int row) const { return kept_[static_cast<std::size_t>(row)]; }
+  const std::vector<TCheapCell>& Kept(int row) const { return kept_[static_cast<std::size_t>(row)]; }
   TValue Rest(int row) const { return rest_[static_cast<std::size_t>(row)]; }  // Infinite: all kept
   TValue RootU(int row) const { return row == n_ ? rootHubU_ : rootU_[static_cast<std::size_t>(row)]; }
   const TValue* RootV() const { return rootV_.data(); }
@@ -202,6 +202,7 @@ class TCheapCells {
     return true;
   }
 
+  bool Wide(int row) const { return wide_[static_cast<std::size_t>(row)] != 0; }
   std::size_t Bytes() const { return bytes_; }
 
  private:
@@ -212,10 +213,10 @@ class TCheapCells {
   int n_, m_;
   std::vector<TValue> rootU_, rootV_;
   TValue rootHubU_;
-  std::vector<std::vector<TCell>> kept_;
+  std::vector<std::vector<TCheapCell>> kept_;
   std::vector<TValue> rest_;
   std::vector<char> wide_;
-  std::vector<TCell> scratch_;
+  std::vector<TCheapCell> scratch_;
   std::size_t bytes_ = 0;
 
   // The `count` cheapest cells of the row: selected, then sorted; each row's order is one
@@ -223,15 +224,15 @@ class TCheapCells {
   void Keep(int row, std::size_t count) {
     scratch_.clear();
     if (row == n_) {
-      for (int j = 0; j < m_; ++j) scratch_.push_back(TCell{j, -rootHubU_ - rootV_[static_cast<std::size_t>(j)]});
+      for (int j = 0; j < m_; ++j) scratch_.push_back(TCheapCell{j, -rootHubU_ - rootV_[static_cast<std::size_t>(j)]});
     } else {
       const TValue u = rootU_[static_cast<std::size_t>(row)];
       for (int j = 0; j < m_; ++j) {
         const TValue c = costs_.Cost(row, j);
-        if (c != Absent) scratch_.push_back(TCell{j, c - u - rootV_[static_cast<std::size_t>(j)]});
+        if (c != Absent) scratch_.push_back(TCheapCell{j, c - u - rootV_[static_cast<std::size_t>(j)]});
       }
     }
-    const auto before = [](const TCell& a, const TCell& b) {
+    const auto before = [](const TCheapCell& a, const TCheapCell& b) {
       return a.Reduced != b.Reduced ? a.Reduced < b.Reduced : a.Target < b.Target;
     };
     count = std::min(count, scratch_.size());
@@ -242,10 +243,10 @@ class TCheapCells {
       rest = end->Reduced;
     }
     std::sort(scratch_.begin(), end, before);
-    std::vector<TCell>& kept = kept_[static_cast<std::size_t>(row)];
-    bytes_ -= kept.capacity() * sizeof(TCell);
+    std::vector<TCheapCell>& kept = kept_[static_cast<std::size_t>(row)];
+    bytes_ -= kept.capacity() * sizeof(TCheapCell);
     kept.assign(scratch_.begin(), end);
-    bytes_ += kept.capacity() * sizeof(TCell);
+    bytes_ += kept.capacity() * sizeof(TCheapCell);
     rest_[static_cast<std::size_t>(row)] = rest;
   }
 };
@@ -461,7 +462,7 @@ class TSearch {
     const TValue* rootV = cells_.RootV();
     const TValue* v = state.V.data();
     const int from = row == n_ ? Hub : row;
-    const std::vector<TCell>& kept = cells_.Kept(row);
+    const std::vector<TCheapCell>& kept = cells_.Kept(row);
     const std::size_t end = std::min(kept.size(), first + Group);
     for (std::size_t k = first; k < end; ++k) {
       const int j = kept[k].Target;
@@ -656,7 +657,7 @@ class TMurty {
       const TValue delta = u - cells_.RootU(i);
       TValue least = Infinite;
       bool whole = true;
-      for (const TCell& cell : cells_.Kept(i)) {
+      for (const TCheapCell& cell : cells_.Kept(i)) {
         if (cell.Reduced - delta >= least) {
           whole = false;
           break;
@@ -775,6 +776,149 @@ class TMurty {
   }
 };
 
+// Ranges: the distances between every two holders, for a block of Lanes holders at a time,
+// by Bellman and Ford's relaxation over the cheap cells, each step done for every holder
+// of the block at once (one vector operation per few holders). F[x][w] is the distance from
+// the block's holder w to node x (a source, or the hub as node n). Starting from 0 at each
+// holder, the sweeps lower F[y] to F[x] + d along every kept cell (x, j) whose target j
+// node y holds, for each x lowered since it last did so, until none is lowered: then F is
+// the least distance over paths through kept cells, and the rows still to look at each
+// went through their cells in order (a heap search per holder would take each holder
+// apart, and pay a heap step for every cell). Whether a cell left out could do better: a
+// cell of row x left out costs at least Rest_x, so it lowers no F[y][w] <= Dmax_w, the
+// farthest distance of lane w, when F[x][w] + Rest_x >= Dmax_w. A row where this fails
+// for some lane keeps more cells (or, wide, gives all its cells) and is swept again; when
+// none fails, F is exact. On random problems a few cells a row suffice and a few sweeps
+// settle a block.
+constexpr int Lanes = 32;
+constexpr TValue Far = TValue{1} << 60;  // not reached: above every distance, and far from overflow
+
+// to[w] = min(to[w], from[w] + d) over the lanes; whether any was lowered. Built for the
+// widest vectors the processor has (every build decides alike).
+template <int Width>
+inline __attribute__((always_inline)) bool LowerLanes(TValue* __restrict to, const TValue* __restrict from, TValue d) {
+  TValue lowered = 0;
+  for (int w = 0; w < Width; ++w) {
+    const TValue via = from[w] + d;
+    const TValue old = to[w];
+    const TValue least = via < old ? via : old;
+    lowered |= old ^ least;
+    to[w] = least;
+  }
+  return lowered != 0;
+}
+using TLowerLanes = bool (*)(TValue* __restrict, const TValue* __restrict, TValue);
+bool LowerLanesPlain(TValue* __restrict to, const TValue* __restrict from, TValue d) {
+  return LowerLanes<Lanes>(to, from, d);
+}
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) bool LowerLanesAvx2(TValue* __restrict to, const TValue* __restrict from, TValue d) {
+  return LowerLanes<Lanes>(to, from, d);
+}
+__attribute__((target("avx512f,avx512vl"))) bool LowerLanesAvx512(TValue* __restrict to, const TValue* __restrict from,
+                                                                 TValue d) {
+  return LowerLanes<Lanes>(to, from, d);
+}
+#endif
+TLowerLanes WidestLowerLanes() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")) return LowerLanesAvx512;
+  if (__builtin_cpu_supports("avx2")) return LowerLanesAvx2;
+#endif
+  return LowerLanesPlain;
+}
+
+template <typename TCosts>
+class TBlockDistances {
+ public:
+  TBlockDistances(const TCosts& costs, const TState& state, TCheapCells<TCosts>& cells)
+      : costs_(costs), state_(state), cells_(cells), n_(costs.Sources()), m_(costs.Targets()),
+        nodes_(cells.Rows()), lower_(WidestLowerLanes()),
+        f_(static_cast<std::size_t>(nodes_) * Lanes), dirty_(static_cast<std::size_t>(nodes_)) {
+    nodeOf_.resize(static_cast<std::size_t>(m_));
+    for (int j = 0; j < m_; ++j) {
+      const int holder = state.SourceOf[static_cast<std::size_t>(j)];
+      nodeOf_[static_cast<std::size_t>(j)] = holder == Hub ? n_ : holder;
+    }
+  }
+
+  // F for the holders given (nodes, at most Lanes of them); lanes past them stay Far.
+  void Run(const int* holders, int width) {
+    std::fill(f_.begin(), f_.end(), Far);
+    std::fill(dirty_.begin(), dirty_.end(), 0);
+    pending_ = 0;
+    for (int w = 0; w < width; ++w) {
+      f_[static_cast<std::size_t>(holders[w]) * Lanes + static_cast<std::size_t>(w)] = 0;
+      MarkDirty(holders[w]);
+    }
+    for (;;) {
+      while (pending_ > 0)
+        for (int x = 0; x < nodes_; ++x)
+          if (dirty_[static_cast<std::size_t>(x)]) {
+            dirty_[static_cast<std::size_t>(x)] = 0;
+            --pending_;
+            Sweep(x);
+          }
+      TValue farthest[Lanes];
+      std::fill(farthest, farthest + Lanes, TValue{0});
+      for (int x = 0; x < nodes_; ++x)
+        for (int w = 0; w < width; ++w) farthest[w] = std::max(farthest[w], Of(x)[w]);
+      for (int x = 0; x < nodes_; ++x) {
+        const TValue rest = cells_.Rest(x);
+        if (rest == Infinite || cells_.Wide(x)) continue;
+        const TValue* fx = Of(x);
+        bool short_ = false;
+        for (int w = 0; w < width; ++w) short_ |= fx[w] < Far && fx[w] + rest < farthest[w];
+        if (!short_) continue;
+        cells_.Extend(x);
+        MarkDirty(x);
+      }
+      if (pending_ == 0) return;
+    }
+  }
+  const TValue* At(int node) const { return f_.data() + static_cast<std::size_t>(node) * Lanes; }
+  int NodeOf(int target) const { return nodeOf_[static_cast<std::size_t>(target)]; }
+
+ private:
+  const TCosts& costs_;
+  const TState& state_;
+  TCheapCells<TCosts>& cells_;
+  int n_, m_, nodes_;
+  TLowerLanes lower_;
+  std::vector<TValue> f_;
+  std::vector<char> dirty_;
+  std::vector<int> nodeOf_;
+  int pending_ = 0;
+
+  TValue* Of(int node) { return f_.data() + static_cast<std::size_t>(node) * Lanes; }
+  void MarkDirty(int node) {
+    if (dirty_[static_cast<std::size_t>(node)]) return;
+    dirty_[static_cast<std::size_t>(node)] = 1;
+    ++pending_;
+  }
+  void Lower(int x, int j, TValue d) {
+    const int y = nodeOf_[static_cast<std::size_t>(j)];
+    if (y != x && lower_(Of(y), Of(x), d)) MarkDirty(y);
+  }
+  // Lowers the nodes x's cells lead to: its kept cells, or all of a wide row.
+  void Sweep(int x) {
+    if (!cells_.Wide(x)) {
+      for (const TCheapCell& cell : cells_.Kept(x)) Lower(x, cell.Target, cell.Reduced);
+      return;
+    }
+    const TValue* v = state_.V.data();
+    if (x == n_) {
+      for (int j = 0; j < m_; ++j) Lower(x, j, -state_.HubU - v[j]);
+      return;
+    }
+    const TValue u = state_.U[static_cast<std::size_t>(x)];
+    for (int j = 0; j < m_; ++j) {
+      const TValue c = costs_.Cost(x, j);
+      if (c != Absent) Lower(x, j, c - u - v[j]);
+    }
+  }
+};
+
 }  // namespace
 
 TBestAssignments FindBestAssignments(const TProblem& problem, const TSolution& solution, int count,
@@ -797,30 +941,44 @@ TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution
   if (n == 0) return ranges;
   const TState state = StateOf(costs, solution);
   TCheapCells<TDenseCosts> cells(costs, state);
-  TSearch<TDenseCosts> search(costs, cells);
+  TBlockDistances<TDenseCosts> distances(costs, state, cells);
   std::vector<TValue> least(static_cast<std::size_t>(n), Infinite);  // the least threshold by source
-  const std::vector<std::pair<int, int>> none;
-  // The thresholds of the cells of target j, from the distances of a search from j's holder.
-  const auto thresholds = [&](int j) {
-    for (int i = 0; i < n; ++i) {
-      const int t = state.TargetOf[static_cast<std::size_t>(i)];
-      if (t == j) continue;
-      const TValue c = costs.Cost(i, j);
-      const TValue back = search.Distance(t);
-      if (c == Absent || back == Infinite) continue;
-      const TValue amount = c - state.U[static_cast<std::size_t>(i)] - state.V[static_cast<std::size_t>(j)] + back;
-      ranges.Threshold[problem.Index(costs.Row(i, j), costs.Column(i, j))] = amount;
-      least[static_cast<std::size_t>(i)] = std::min(least[static_cast<std::size_t>(i)], amount);
+  // The holders in the order of their first target, so that a block's targets lie close
+  // together in each row; the hub's targets, and so the hub.
+  std::vector<int> holders;
+  std::vector<int> hubTargets;
+  for (int j = 0; j < m; ++j) {
+    if (distances.NodeOf(j) == n) {
+      if (hubTargets.empty()) holders.push_back(n);
+      hubTargets.push_back(j);
+    } else {
+      holders.push_back(distances.NodeOf(j));
     }
-  };
-  for (int h = 0; h < n; ++h) {
-    search.Run(state, h, -1, none);
-    thresholds(state.TargetOf[static_cast<std::size_t>(h)]);
   }
-  if (m > n) {
-    search.Run(state, Hub, -1, none);
-    for (int j = 0; j < m; ++j)
-      if (state.SourceOf[static_cast<std::size_t>(j)] == Hub) thresholds(j);
+  // The threshold of (i, j), j held by the holder of lane w: d(i, j) + F[i][w].
+  for (std::size_t first = 0; first < holders.size(); first += Lanes) {
+    const int width = static_cast<int>(std::min<std::size_t>(Lanes, holders.size() - first));
+    distances.Run(holders.data() + first, width);
+    for (int i = 0; i < n; ++i) {
+      const TValue* back = distances.At(i);
+      const TValue u = state.U[static_cast<std::size_t>(i)];
+      TValue& best = least[static_cast<std::size_t>(i)];
+      const auto threshold = [&](int j, TValue back) {
+        const TValue c = costs.Cost(i, j);
+        if (c == Absent) return;
+        const TValue amount = c - u - state.V[static_cast<std::size_t>(j)] + back;
+        ranges.Threshold[problem.Index(costs.Row(i, j), costs.Column(i, j))] = amount;
+        best = std::min(best, amount);
+      };
+      for (int w = 0; w < width; ++w) {
+        const int holder = holders[first + static_cast<std::size_t>(w)];
+        if (holder == i || back[w] >= Far) continue;
+        if (holder == n)
+          for (const int j : hubTargets) threshold(j, back[w]);
+        else
+          threshold(state.TargetOf[static_cast<std::size_t>(holder)], back[w]);
+      }
+    }
   }
   for (int i = 0; i < n; ++i) {
     const TValue amount = least[static_cast<std::size_t>(i)];
