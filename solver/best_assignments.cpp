@@ -790,7 +790,7 @@ class TMurty {
 // for some lane keeps more cells (or, wide, gives all its cells) and is swept again; when
 // none fails, F is exact. On random problems a few cells a row suffice and a few sweeps
 // settle a block.
-constexpr int Lanes = 32;
+constexpr int Lanes = 128;
 constexpr TValue Far = TValue{1} << 60;  // not reached: above every distance, and far from overflow
 
 // to[w] = min(to[w], from[w] + d) over the lanes; whether any was lowered. Built for the
@@ -852,13 +852,15 @@ class TBlockDistances {
       MarkDirty(holders[w]);
     }
     for (;;) {
-      while (pending_ > 0)
-        for (int x = 0; x < nodes_; ++x)
+      for (bool up = true; pending_ > 0; up = !up)
+        for (int k = 0; k < nodes_; ++k) {
+          const int x = up ? k : nodes_ - 1 - k;
           if (dirty_[static_cast<std::size_t>(x)]) {
             dirty_[static_cast<std::size_t>(x)] = 0;
             --pending_;
             Sweep(x);
           }
+        }
       TValue farthest[Lanes];
       std::fill(farthest, farthest + Lanes, TValue{0});
       for (int x = 0; x < nodes_; ++x)
