@@ -24,7 +24,10 @@
 // the distances D of the sink and dist_j of each settled target, the update u_start += D,
 // V_j -= D - dist_j and the holder's U (or HubU) += D - dist_j keeps d >= 0 everywhere and
 // makes it 0 along the path (the argument of every shortest-augmenting-path solver: a
-// settled target was no farther than D, one left was no nearer). O(m) per target settled.
+// settled target was no farther than D, one left was no nearer). The search reads each
+// row's cells in increasing order of their root reduced cost, only as far as its distances
+// reach (TCheapCells, TSearch): a heap step per cell looked at, where a pass over the whole
+// row per target settled would cost O(m).
 //
 // Murty's partitioning. The assignments of a part (some sources forced to their targets,
 // some cells excluded) other than its best one A split into disjoint parts: with the part's
@@ -51,8 +54,9 @@
 // t_i the target of i, the best assignment taking (i, j) differs from the optimum by one
 // alternating cycle i -> j, h -> ..., ... -> t_i (other cycles only add d >= 0), whose cost
 // above the optimum is the sum of d over its new cells: d(i, j) + dist_h(t_i), dist_h the
-// shortest alternating path from h. So one full search from each holder gives every
-// threshold; the hub holds all its targets at once, so n + 1 searches at most. A chosen
+// shortest alternating path from h. So the distances from each holder give every
+// threshold; the hub holds all its targets at once, so n + 1 holders at most, taken a
+// block at a time (TBlockDistances). A chosen
 // cell's tolerance is the best assignment avoiding it, less the optimum: every such
 // assignment gives i another target, so it is the least threshold in i's row.
 //
@@ -861,6 +865,9 @@ class TBlockDistances {
             Sweep(x);
           }
         }
+      // The farthest distance of each lane, Far when some node is not reached (a cell
+      // left out might reach it: every row that reaches a node of that lane then keeps
+      // more, until it is wide).
       TValue farthest[Lanes];
       std::fill(farthest, farthest + Lanes, TValue{0});
       for (int x = 0; x < nodes_; ++x)

@@ -288,13 +288,22 @@ TEST(BestAssignments, LargerOrdersAgreeWithWholeSolves) {
 
 // Each range against the problem solved again: with the chosen cell forbidden (the
 // tolerance) and with an unchosen cell forced (the threshold).
+// The problem with its first `count` rows each held to one column by forbidding the rest of
+// that row and column: lines no other assignment can move.
+TProblem WithLinesHeld(TProblem p, int count) {
+  for (int r = 0; r < count; ++r) p = Forced(p, r, (3 * r + 1) % p.Columns);
+  return p;
+}
+
 TEST(CostRanges, LargerOrdersAgreeWithWholeSolves) {
   std::uint64_t seed = 5000;
   for (const TShape shape : {TShape{30, 30}, TShape{20, 45}, TShape{45, 20}, TShape{40, 40}})
     for (const TDraw draw : {TDraw::Digits, TDraw::Million})
-      for (const int forbidden : {0, 30})
+      for (const int forbidden : {0, 30, -1})
         for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
-          const TProblem p = RandomProblem(shape.Rows, shape.Columns, draw, forbidden, type, seed++);
+          // forbidden -1: none forbidden but around four lines held
+          const TProblem p = forbidden < 0 ? WithLinesHeld(RandomProblem(shape.Rows, shape.Columns, draw, 0, type, seed++), 4)
+                                           : RandomProblem(shape.Rows, shape.Columns, draw, forbidden, type, seed++);
           const TSolution solution = Solved(p);
           if (!solution.Feasible) continue;
           SCOPED_TRACE(std::to_string(p.Rows) + "x" + std::to_string(p.Columns) + " seed " + std::to_string(seed - 1));
