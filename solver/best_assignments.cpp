@@ -797,30 +797,30 @@ class TMurty {
 constexpr int Lanes = 128;
 constexpr TValue Far = TValue{1} << 60;  // not reached: above every distance, and far from overflow
 
-// to[w] = min(to[w], from[w] + d) over the lanes; whether any was lowered. Built for the
-// widest vectors the processor has (every build decides alike).
+// to[w] = min(to[w], from[w] + d) over the lanes; the least of the values lowered, Far
+// when none was. Built for the widest vectors the processor has (every build decides alike).
 template <int Width>
-inline __attribute__((always_inline)) bool LowerLanes(TValue* __restrict to, const TValue* __restrict from, TValue d) {
-  TValue lowered = 0;
+inline __attribute__((always_inline)) TValue LowerLanes(TValue* __restrict to, const TValue* __restrict from, TValue d) {
+  TValue lowered = Far;
   for (int w = 0; w < Width; ++w) {
     const TValue via = from[w] + d;
     const TValue old = to[w];
-    const TValue least = via < old ? via : old;
-    lowered |= old ^ least;
-    to[w] = least;
+    const bool lower = via < old;
+    to[w] = lower ? via : old;
+    lowered = std::min(lowered, lower ? via : Far);
   }
-  return lowered != 0;
+  return lowered;
 }
-using TLowerLanes = bool (*)(TValue* __restrict, const TValue* __restrict, TValue);
-bool LowerLanesPlain(TValue* __restrict to, const TValue* __restrict from, TValue d) {
+using TLowerLanes = TValue (*)(TValue* __restrict, const TValue* __restrict, TValue);
+TValue LowerLanesPlain(TValue* __restrict to, const TValue* __restrict from, TValue d) {
   return LowerLanes<Lanes>(to, from, d);
 }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2"))) bool LowerLanesAvx2(TValue* __restrict to, const TValue* __restrict from, TValue d) {
+__attribute__((target("avx2"))) TValue LowerLanesAvx2(TValue* __restrict to, const TValue* __restrict from, TValue d) {
   return LowerLanes<Lanes>(to, from, d);
 }
-__attribute__((target("avx512f,avx512vl"))) bool LowerLanesAvx512(TValue* __restrict to, const TValue* __restrict from,
-                                                                 TValue d) {
+__attribute__((target("avx512f,avx512vl"))) TValue LowerLanesAvx512(TValue* __restrict to, const TValue* __restrict from,
+                                                                   TValue d) {
   return LowerLanes<Lanes>(to, from, d);
 }
 #endif
@@ -838,40 +838,52 @@ class TBlockDistances {
   TBlockDistances(const TCosts& costs, const TState& state, TCheapCells<TCosts>& cells)
       : costs_(costs), state_(state), cells_(cells), n_(costs.Sources()), m_(costs.Targets()),
         nodes_(cells.Rows()), lower_(WidestLowerLanes()),
-        f_(static_cast<std::size_t>(nodes_) * Lanes), dirty_(static_cast<std::size_t>(nodes_)) {
+        f_(static_cast<std::size_t>(nodes_) * Lanes), due_(static_cast<std::size_t>(nodes_)) {
     nodeOf_.resize(static_cast<std::size_t>(m_));
     for (int j = 0; j < m_; ++j) {
       const int holder = state.SourceOf[static_cast<std::size_t>(j)];
       nodeOf_[static_cast<std::size_t>(j)] = holder == Hub ? n_ : holder;
+    }
+    if (m_ > n_) {
+      hubIn_.assign(static_cast<std::size_t>(n_), Infinite);
+      for (int z = 0; z < n_; ++z)
+        for (int j = 0; j < m_; ++j) {
+          const TValue c = costs.Cost(z, j);
+          if (c != Absent && nodeOf_[static_cast<std::size_t>(j)] == n_)
+            hubIn_[static_cast<std::size_t>(z)] = std::min(hubIn_[static_cast<std::size_t>(z)], c - state.U[static_cast<std::size_t>(z)] - state.V[static_cast<std::size_t>(j)]);
+        }
     }
   }
 
   // F for the holders given (nodes, at most Lanes of them); lanes past them stay Far.
   void Run(const int* holders, int width) {
     std::fill(f_.begin(), f_.end(), Far);
-    std::fill(dirty_.begin(), dirty_.end(), 0);
-    pending_ = 0;
+    std::fill(due_.begin(), due_.end(), Far);
     for (int w = 0; w < width; ++w) {
       f_[static_cast<std::size_t>(holders[w]) * Lanes + static_cast<std::size_t>(w)] = 0;
-      MarkDirty(holders[w]);
+      Due(holders[w], 0);
     }
     for (;;) {
-      for (bool up = true; pending_ > 0; up = !up)
-        for (int k = 0; k < nodes_; ++k) {
-          const int x = up ? k : nodes_ - 1 - k;
-          if (dirty_[static_cast<std::size_t>(x)]) {
-            dirty_[static_cast<std::size_t>(x)] = 0;
-            --pending_;
-            Sweep(x);
-          }
-        }
-      // The farthest distance of each lane, Far when some node is not reached (a cell
-      // left out might reach it: every row that reaches a node of that lane then keeps
-      // more, until it is wide).
+      while (!queue_.empty()) {
+        const auto [key, x] = queue_.top();
+        queue_.pop();
+        if (key != due_[static_cast<std::size_t>(x)]) continue;
+        due_[static_cast<std::size_t>(x)] = Far;
+        Sweep(x);
+      }
+      // A node some lane has not reached takes its cells from every node, kept or not, so
+      // that the farthest distances need only count the nodes reached.
       TValue farthest[Lanes];
       std::fill(farthest, farthest + Lanes, TValue{0});
-      for (int x = 0; x < nodes_; ++x)
-        for (int w = 0; w < width; ++w) farthest[w] = std::max(farthest[w], Of(x)[w]);
+      for (int y = 0; y < nodes_; ++y) {
+        const TValue* fy = Of(y);
+        bool unreached = false;
+        for (int w = 0; w < width; ++w) {
+          unreached |= fy[w] >= Far;
+          if (fy[w] < Far) farthest[w] = std::max(farthest[w], fy[w]);
+        }
+        if (unreached) Pull(y);
+      }
       for (int x = 0; x < nodes_; ++x) {
         const TValue rest = cells_.Rest(x);
         if (rest == Infinite || cells_.Wide(x)) continue;
@@ -880,9 +892,11 @@ class TBlockDistances {
         for (int w = 0; w < width; ++w) short_ |= fx[w] < Far && fx[w] + rest < farthest[w];
         if (!short_) continue;
         cells_.Extend(x);
-        MarkDirty(x);
+        TValue nearest = Far;
+        for (int w = 0; w < width; ++w) nearest = std::min(nearest, fx[w]);
+        Due(x, nearest);
       }
-      if (pending_ == 0) return;
+      if (queue_.empty()) return;
     }
   }
   const TValue* At(int node) const { return f_.data() + static_cast<std::size_t>(node) * Lanes; }
@@ -895,20 +909,43 @@ class TBlockDistances {
   int n_, m_, nodes_;
   TLowerLanes lower_;
   std::vector<TValue> f_;
-  std::vector<char> dirty_;
+  // By node: the least of its values lowered since it last swept its cells (Far: none),
+  // the key it waits under in queue_.
+  std::vector<TValue> due_;
   std::vector<int> nodeOf_;
-  int pending_ = 0;
+  std::vector<TValue> hubIn_;  // by source: its least reduced cost at a target of the hub
+  std::priority_queue<std::pair<TValue, int>, std::vector<std::pair<TValue, int>>, std::greater<>> queue_;
 
   TValue* Of(int node) { return f_.data() + static_cast<std::size_t>(node) * Lanes; }
-  void MarkDirty(int node) {
-    if (dirty_[static_cast<std::size_t>(node)]) return;
-    dirty_[static_cast<std::size_t>(node)] = 1;
-    ++pending_;
+  void Due(int node, TValue key) {
+    if (key >= due_[static_cast<std::size_t>(node)]) return;
+    due_[static_cast<std::size_t>(node)] = key;
+    queue_.emplace(key, node);
   }
   void Lower(int x, int j, TValue d) {
     const int y = nodeOf_[static_cast<std::size_t>(j)];
-    if (y != x && lower_(Of(y), Of(x), d)) MarkDirty(y);
+    if (y != x) Due(y, lower_(Of(y), Of(x), d));
   }
+  // Lowers node y along every cell that enters it: those of its target's column, the hub's
+  // at that target, and for the hub every source's cheapest at a target the hub holds.
+  void Pull(int y) {
+    TValue lowered = Far;
+    if (y == n_) {
+      for (int z = 0; z < n_; ++z)
+        if (hubIn_[static_cast<std::size_t>(z)] != Infinite)
+          lowered = std::min(lowered, lower_(Of(y), Of(z), hubIn_[static_cast<std::size_t>(z)]));
+    } else {
+      const int t = state_.TargetOf[static_cast<std::size_t>(y)];
+      const TValue v = state_.V[static_cast<std::size_t>(t)];
+      for (int z = 0; z < n_; ++z) {
+        const TValue c = z == y ? Absent : costs_.Cost(z, t);
+        if (c != Absent) lowered = std::min(lowered, lower_(Of(y), Of(z), c - state_.U[static_cast<std::size_t>(z)] - v));
+      }
+      if (m_ > n_) lowered = std::min(lowered, lower_(Of(y), Of(n_), -state_.HubU - v));
+    }
+    Due(y, lowered);
+  }
+
   // Lowers the nodes x's cells lead to: its kept cells, or all of a wide row.
   void Sweep(int x) {
     if (!cells_.Wide(x)) {
