@@ -844,6 +844,14 @@ class TBlockDistances {
       const int holder = state.SourceOf[static_cast<std::size_t>(j)];
       nodeOf_[static_cast<std::size_t>(j)] = holder == Hub ? n_ : holder;
     }
+    // Sealed: a node whose target's column allows no other source, when no hub reaches it.
+    std::vector<int> entering(static_cast<std::size_t>(m_), 0);
+    for (int z = 0; z < n_; ++z)
+      for (int j = 0; j < m_; ++j)
+        if (costs.Cost(z, j) != Absent && nodeOf_[static_cast<std::size_t>(j)] != z) ++entering[static_cast<std::size_t>(j)];
+    sealed_.assign(static_cast<std::size_t>(nodes_), 0);
+    for (int y = 0; y < n_ && m_ == n_; ++y)
+      sealed_[static_cast<std::size_t>(y)] = entering[static_cast<std::size_t>(state.TargetOf[static_cast<std::size_t>(y)])] == 0;
     if (m_ > n_) {
       hubIn_.assign(static_cast<std::size_t>(n_), Infinite);
       for (int z = 0; z < n_; ++z)
@@ -871,17 +879,28 @@ class TBlockDistances {
         due_[static_cast<std::size_t>(x)] = Far;
         Sweep(x);
       }
-      // A node some lane has not reached takes its cells from every node, kept or not, so
-      // that the farthest distances need only count the nodes reached.
+      // A node that a lane has not reached takes its cells from every node, kept or not,
+      // so that the farthest distances need only count the nodes reached; unless every
+      // node that lane reached has swept all its cells (the lane is done: a node it has
+      // not reached cannot be reached), or no cell of another node enters it at all.
       TValue farthest[Lanes];
+      bool open[Lanes];
       std::fill(farthest, farthest + Lanes, TValue{0});
+      std::fill(open, open + Lanes, false);
+      for (int x = 0; x < nodes_; ++x) {
+        const TValue* fx = Of(x);
+        const bool more = cells_.Rest(x) != Infinite && !cells_.Wide(x);
+        for (int w = 0; w < width; ++w) {
+          const bool reached = fx[w] < Far;
+          if (reached) farthest[w] = std::max(farthest[w], fx[w]);
+          open[w] |= reached && more;
+        }
+      }
       for (int y = 0; y < nodes_; ++y) {
+        if (sealed_[static_cast<std::size_t>(y)]) continue;
         const TValue* fy = Of(y);
         bool unreached = false;
-        for (int w = 0; w < width; ++w) {
-          unreached |= fy[w] >= Far;
-          if (fy[w] < Far) farthest[w] = std::max(farthest[w], fy[w]);
-        }
+        for (int w = 0; w < width; ++w) unreached |= open[w] && fy[w] >= Far;
         if (unreached) Pull(y);
       }
       for (int x = 0; x < nodes_; ++x) {
@@ -914,6 +933,7 @@ class TBlockDistances {
   std::vector<TValue> due_;
   std::vector<int> nodeOf_;
   std::vector<TValue> hubIn_;  // by source: its least reduced cost at a target of the hub
+  std::vector<char> sealed_;   // by node: no cell of another node enters it
   std::priority_queue<std::pair<TValue, int>, std::vector<std::pair<TValue, int>>, std::greater<>> queue_;
 
   TValue* Of(int node) { return f_.data() + static_cast<std::size_t>(node) * Lanes; }
