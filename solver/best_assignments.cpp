@@ -220,36 +220,56 @@ class TCheapCells {
   std::vector<std::vector<TCheapCell>> kept_;
   std::vector<TValue> rest_;
   std::vector<char> wide_;
-  std::vector<TCheapCell> scratch_;
+  std::vector<TValue> costs_of_;  // scratch: a row's reduced costs, Infinite where forbidden
+  std::vector<TValue> selection_;
   std::size_t bytes_ = 0;
 
-  // The `count` cheapest cells of the row: selected, then sorted; each row's order is one
-  // total order, so a longer prefix begins with the shorter one.
+  // The `count` cheapest cells of the row in one total order, by cost then target, so that a
+  // longer prefix begins with the shorter one: the count-th least cost found by selection
+  // over the costs alone, the cells below it and the first ties at it taken in target
+  // order, then sorted.
   void Keep(int row, std::size_t count) {
-    scratch_.clear();
+    costs_of_.resize(static_cast<std::size_t>(m_));
+    TValue* d = costs_of_.data();
+    std::size_t allowed = 0;
     if (row == n_) {
-      for (int j = 0; j < m_; ++j) scratch_.push_back(TCheapCell{j, -rootHubU_ - rootV_[static_cast<std::size_t>(j)]});
+      for (int j = 0; j < m_; ++j) d[j] = -rootHubU_ - rootV_[static_cast<std::size_t>(j)];
+      allowed = static_cast<std::size_t>(m_);
     } else {
       const TValue u = rootU_[static_cast<std::size_t>(row)];
       for (int j = 0; j < m_; ++j) {
         const TValue c = costs_.Cost(row, j);
-        if (c != Absent) scratch_.push_back(TCheapCell{j, c - u - rootV_[static_cast<std::size_t>(j)]});
+        d[j] = c == Absent ? Infinite : c - u - rootV_[static_cast<std::size_t>(j)];
+        allowed += c != Absent;
       }
     }
-    const auto before = [](const TCheapCell& a, const TCheapCell& b) {
-      return a.Reduced != b.Reduced ? a.Reduced < b.Reduced : a.Target < b.Target;
-    };
-    count = std::min(count, scratch_.size());
-    const auto end = scratch_.begin() + static_cast<std::ptrdiff_t>(count);
-    TValue rest = Infinite;
-    if (count < scratch_.size()) {
-      std::nth_element(scratch_.begin(), end, scratch_.end(), before);
-      rest = end->Reduced;
-    }
-    std::sort(scratch_.begin(), end, before);
+    count = std::min(count, allowed);
     std::vector<TCheapCell>& kept = kept_[static_cast<std::size_t>(row)];
     bytes_ -= kept.capacity() * sizeof(TCheapCell);
-    kept.assign(scratch_.begin(), end);
+    kept.clear();
+    TValue rest = Infinite;
+    if (count > 0) {
+      selection_.assign(d, d + m_);
+      std::nth_element(selection_.begin(), selection_.begin() + static_cast<std::ptrdiff_t>(count - 1), selection_.end());
+      const TValue kth = selection_[count - 1];
+      std::size_t below = 0;
+      for (int j = 0; j < m_; ++j) below += d[j] < kth;
+      std::size_t ties = count - below;  // cells at kth to take, the first in target order
+      for (int j = 0; j < m_; ++j) {
+        if (d[j] < kth) {
+          kept.push_back(TCheapCell{j, d[j]});
+        } else if (d[j] == kth && ties > 0) {
+          kept.push_back(TCheapCell{j, d[j]});
+          --ties;
+        } else if (d[j] != Infinite) {
+          rest = std::min(rest, d[j]);
+        }
+      }
+      std::sort(kept.begin(), kept.end(), [](const TCheapCell& a, const TCheapCell& b) {
+        return a.Reduced != b.Reduced ? a.Reduced < b.Reduced : a.Target < b.Target;
+      });
+    }
+    kept.shrink_to_fit();
     bytes_ += kept.capacity() * sizeof(TCheapCell);
     rest_[static_cast<std::size_t>(row)] = rest;
   }
