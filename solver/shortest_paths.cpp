@@ -90,7 +90,9 @@
 // cells a bit a cell in the same layout (see BuildCosts). A step of a search is one
 // branch-free pass over the targets in 64-bit lanes that relaxes and finds the least key
 // together, built for AVX-512 (with masked stores, RelaxAvx512), AVX2 and plain x86-64
-// and picked at run time.
+// and picked at run time. The search (Join, Relax) is the one of path_search.h, which the
+// window's finish runs too; this engine reads its costs through TNarrowRow, four times
+// each entry (KindBits = 2: free, matched and passed targets), and takes ties depth first.
 #include "shortest_paths.h"
 
 #include <algorithm>
