@@ -119,6 +119,7 @@ namespace {
 // row (starless or starred), so the keys are 2 * distance + kind.
 struct TDoubledRow {
   static constexpr bool Masked = false;
+  static constexpr bool SkipSettledBlocks = false;
   const TValue* Values;
 
   template <int W>
@@ -134,6 +135,7 @@ struct TDoubledRow {
 };
 struct TTableauCosts {
   static constexpr int KindBits = 1;
+  static constexpr bool InlineSteps = true;
   TFinishState& F;
   TDoubledRow Row(int source) const { return TDoubledRow{F.ColumnValues(source)}; }
 };
@@ -185,8 +187,8 @@ inline __attribute__((always_inline)) void JoinColumnBy(TFinishState& f, int sou
 // A version of the search for each target, and the widest the processor has: the package
 // runs on any x86-64.
 #if defined(HUNGARIAN_SEARCH_VERSIONS)
-__attribute__((target(HUNGARIAN_AVX512_FEATURES))) void JoinColumnAvx512(TFinishState& f, int source,
-                                                                         TAugmentingPath* path) {
+__attribute__((target(HUNGARIAN_AVX512_FEATURES), flatten)) void JoinColumnAvx512(TFinishState& f, int source,
+                                                                                  TAugmentingPath* path) {
   JoinColumnBy<8, 2>(f, source, path);
 }
 __attribute__((target("avx2"))) void JoinColumnAvx2(TFinishState& f, int source, TAugmentingPath* path) {

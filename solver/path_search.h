@@ -196,7 +196,7 @@ inline __attribute__((always_inline)) TLeast Relax(const TRow& row, int source, 
     }
     first = VectorPart(count);
     for (int k = 0; k < first; k += G * W) {
-      if (live[k / Block] == 0) {  // every target of the block settled
+      if (TRow::SkipSettledBlocks && live[k / Block] == 0) {  // every target of the block settled
         for (int g = 0; g < G; ++g) at[g] += G * W;
         continue;
       }
@@ -257,6 +257,7 @@ inline __attribute__((always_inline)) TLeast Relax(const TRow& row, int source, 
 #if !defined(__clang__)  // GCC's warning only: clang has no such group
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+#pragma GCC diagnostic ignored "-Wuninitialized"
 // Relax written out in AVX-512 instructions, which the vector types above cannot say: the
 // keys and origins are stored only in the lanes whose key dropped (masked stores), so a
 // late step of a long search, which lowers few keys, writes almost nothing; a forbidden
@@ -264,7 +265,7 @@ inline __attribute__((always_inline)) TLeast Relax(const TRow& row, int source, 
 // compressed straight into found. Not inlined: a call per step from the AVX-512 version
 // of a search. Decides exactly as Relax.
 template <bool DepthFirst, class TRow>
-__attribute__((target(HUNGARIAN_AVX512_FEATURES), noinline)) TLeast RelaxAvx512(
+__attribute__((target(HUNGARIAN_AVX512_FEATURES))) inline TLeast RelaxAvx512(
     const TRow& row, int source, TValue base, TValue limit, TValue* __restrict key, int* __restrict from,
     const TValue* __restrict offset, const int* __restrict live, int count, TValue* __restrict found,
     int& founds) {
@@ -282,7 +283,7 @@ __attribute__((target(HUNGARIAN_AVX512_FEATURES), noinline)) TLeast RelaxAvx512(
   const int first = VectorPart(count);
   static_assert(Block == 16);
   for (int k = 0; k < first; k += 16) {
-    if (live[k / Block] == 0) {  // every target of the block settled
+    if (TRow::SkipSettledBlocks && live[k / Block] == 0) {  // every target of the block settled
       for (int g = 0; g < 2; ++g) at[g] = _mm512_add_epi64(at[g], step);
       continue;
     }
@@ -312,17 +313,42 @@ __attribute__((target(HUNGARIAN_AVX512_FEATURES), noinline)) TLeast RelaxAvx512(
     }
   }
   founds = count32;
-  alignas(64) TValue keys[16];
-  alignas(64) TValue ats[16];
+  // The lanes merged as in Relax: as one number each, key * 2^16 + target, where the key
+  // lies within +-2^46; else lane by lane.
+  constexpr TValue Clamp = TValue{1} << 46;
+  const __m512i clamps = _mm512_set1_epi64(Clamp);
+  __m512i lanes = _mm512_set1_epi64(std::numeric_limits<TValue>::max());
   for (int g = 0; g < 2; ++g) {
-    _mm512_store_si512(keys + 8 * g, bestKey[g]);
-    _mm512_store_si512(ats + 8 * g, bestAt[g]);
+    const __mmask8 small = _mm512_cmplt_epi64_mask(bestKey[g], clamps) &
+                           _mm512_cmpgt_epi64_mask(bestKey[g], _mm512_set1_epi64(-Clamp));
+    const __m512i packed = _mm512_or_si512(_mm512_slli_epi64(_mm512_mask_mov_epi64(clamps, small, bestKey[g]), 16),
+                                           bestAt[g]);
+    lanes = _mm512_min_epi64(lanes, packed);
   }
+  const TValue merged = _mm512_reduce_min_epi64(lanes);
   TLeast least{std::numeric_limits<TValue>::max(), 0};
-  for (int i = 0; i < 16; ++i)
-    if (keys[i] < least.Key || (keys[i] == least.Key && ats[i] < least.At))
-      least = TLeast{keys[i], static_cast<int>(ats[i])};
+  if ((merged >> 16) < Clamp) {
+    least = TLeast{merged >> 16, static_cast<int>(merged & 0xFFFF)};
+  } else {
+    alignas(64) TValue keys[16];
+    alignas(64) TValue ats[16];
+    for (int g = 0; g < 2; ++g) {
+      _mm512_store_si512(keys + 8 * g, bestKey[g]);
+      _mm512_store_si512(ats + 8 * g, bestAt[g]);
+    }
+    for (int i = 0; i < 16; ++i)
+      if (keys[i] < least.Key || (keys[i] == least.Key && ats[i] < least.At))
+        least = TLeast{keys[i], static_cast<int>(ats[i])};
+  }
   return RelaxOneByOne<DepthFirst>(row, source, base, limit, key, from, offset, first, count, least, found, founds);
+}
+// RelaxAvx512 as a call of its own.
+template <bool DepthFirst, class TRow>
+__attribute__((target(HUNGARIAN_AVX512_FEATURES), noinline, flatten)) TLeast RelaxAvx512Apart(
+    const TRow& row, int source, TValue base, TValue limit, TValue* __restrict key, int* __restrict from,
+    const TValue* __restrict offset, const int* __restrict live, int count, TValue* __restrict found,
+    int& founds) {
+  return RelaxAvx512<DepthFirst>(row, source, base, limit, key, from, offset, live, count, found, founds);
 }
 #pragma GCC diagnostic pop
 #endif
@@ -393,8 +419,10 @@ inline __attribute__((always_inline)) bool Join(TPathState& s, TCosts& costs, in
     int founds = 0;
     TLeast least;
 #if defined(HUNGARIAN_SEARCH_VERSIONS)
-    if constexpr (W == 8)
+    if constexpr (W == 8 && TCosts::InlineSteps)
       least = RelaxAvx512<DepthFirst>(row, source, base, limit, key, from, offset, live, count, found, founds);
+    else if constexpr (W == 8)
+      least = RelaxAvx512Apart<DepthFirst>(row, source, base, limit, key, from, offset, live, count, found, founds);
     else
 #endif
       least = Relax<DepthFirst, W, G>(row, source, base, limit, key, from, offset, live, count, found, founds);

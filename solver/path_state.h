@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace solver_detail {
@@ -11,6 +12,25 @@ namespace solver_detail {
 // The searches go over the targets in blocks of this many, a whole number of the widest
 // groups of vectors.
 inline constexpr int SearchBlock = 16;
+
+// Allocates at multiples of 64 bytes: a search's vector loads and stores then never
+// straddle two cache lines.
+template <class T>
+struct TLineAligned {
+  using value_type = T;
+  static constexpr std::align_val_t Alignment{64};
+  TLineAligned() = default;
+  template <class U>
+  TLineAligned(const TLineAligned<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), Alignment)); }
+  void deallocate(T* p, std::size_t) { ::operator delete(p, Alignment); }
+  template <class U>
+  bool operator==(const TLineAligned<U>&) const {
+    return true;
+  }
+};
+template <class T>
+using TLineVector = std::vector<T, TLineAligned<T>>;
 
 struct TPathState {
   // Sizes every array for `sources` sources and `targets` targets; what they hold is for
@@ -45,9 +65,9 @@ struct TPathState {
   std::vector<char> Passed;
 
   // A search's arrays over the targets (see Relax) and its lists.
-  std::vector<std::int64_t> Key;
-  std::vector<int> From;
-  std::vector<std::int64_t> Offset;  // kept between searches: (v << kind bits) - kind
+  TLineVector<std::int64_t> Key;
+  TLineVector<int> From;
+  TLineVector<std::int64_t> Offset;  // kept between searches: (v << kind bits) - kind
   std::vector<std::int64_t> Distance;
   std::vector<int> Settled;
   std::vector<int> Live;             // per block of targets: how many still to settle

@@ -137,6 +137,7 @@ inline __attribute__((always_inline)) typename TVector<W>::T ForbiddenLanes(cons
 template <bool Masked_>
 struct TNarrowRow {
   static constexpr bool Masked = Masked_;
+  static constexpr bool SkipSettledBlocks = true;
   const std::int32_t* Costs;
   const std::uint64_t* Bits;
   std::int32_t Flip;
@@ -164,6 +165,7 @@ struct TNarrowRow {
 template <bool Masked>
 struct TNarrowCosts {
   static constexpr int KindBits = 2;
+  static constexpr bool InlineSteps = false;
   const std::int32_t* Narrow;
   std::size_t Pitch;
   std::int32_t Flip;
