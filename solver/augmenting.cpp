@@ -119,6 +119,7 @@ namespace {
 // row (starless or starred), so the keys are 2 * distance + kind.
 struct TDoubledRow {
   static constexpr bool Masked = false;
+  // A column is at most 13 blocks long: looking for settled blocks costs more than it saves.
   static constexpr bool SkipSettledBlocks = false;
   const TValue* Values;
 
@@ -135,6 +136,7 @@ struct TDoubledRow {
 };
 struct TTableauCosts {
   static constexpr int KindBits = 1;
+  // A step is short, so a call per step shows: the step is built into the search.
   static constexpr bool InlineSteps = true;
   TFinishState& F;
   TDoubledRow Row(int source) const { return TDoubledRow{F.ColumnValues(source)}; }
@@ -185,7 +187,8 @@ inline __attribute__((always_inline)) void JoinColumnBy(TFinishState& f, int sou
 }
 
 // A version of the search for each target, and the widest the processor has: the package
-// runs on any x86-64.
+// runs on any x86-64. The AVX-512 one is flattened, which builds its step (an inline
+// function for AVX-512 only) into it.
 #if defined(HUNGARIAN_SEARCH_VERSIONS)
 __attribute__((target(HUNGARIAN_AVX512_FEATURES), flatten)) void JoinColumnAvx512(TFinishState& f, int source,
                                                                                   TAugmentingPath* path) {

@@ -11,14 +11,17 @@
 // matching, and the search's arrays.
 //
 // A reader of a source's costs (TRow below stands for one) has
-//   static constexpr bool Masked;           // whether some cells are forbidden
-//   template <int W> Lanes<W>(j)            // (c << KindBits) at targets j..j+W-1
-//   One(j)                                  // the same at target j alone
-//   Lanes512(j)                             // Lanes<8>(j) as an AVX-512 register
+//   static constexpr bool Masked;             // whether some cells are forbidden
+//   static constexpr bool SkipSettledBlocks;  // whether a step looks for blocks of
+//                                             // targets all settled, to pass them by
+//   template <int W> Lanes<W>(j)              // (c << KindBits) at targets j..j+W-1
+//   One(j)                                    // the same at target j alone
+//   Lanes512(j)                               // Lanes<8>(j) as an AVX-512 register
 //   and, when Masked: Forbidden(j), ForbiddenLanes<W>(j) (1 or 0 a lane) and
 //   Allowed8(j) (a bit a lane, 1 where allowed), for j a multiple of 8 in the last two;
 // and what gives the readers (TCosts) has KindBits (1 or 2: the bits of a key below the
-// distance) and Row(source).
+// distance), InlineSteps (whether the AVX-512 step is built into the search, for short
+// rows, or called, for long ones) and Row(source).
 #pragma once
 
 #include <cstdint>

@@ -137,6 +137,7 @@ inline __attribute__((always_inline)) typename TVector<W>::T ForbiddenLanes(cons
 template <bool Masked_>
 struct TNarrowRow {
   static constexpr bool Masked = Masked_;
+  // Long searches over thousands of targets leave whole blocks settled behind them.
   static constexpr bool SkipSettledBlocks = true;
   const std::int32_t* Costs;
   const std::uint64_t* Bits;
@@ -165,6 +166,7 @@ struct TNarrowRow {
 template <bool Masked>
 struct TNarrowCosts {
   static constexpr int KindBits = 2;
+  // A step is a pass over thousands of targets: the AVX-512 one stays a call of its own.
   static constexpr bool InlineSteps = false;
   const std::int32_t* Narrow;
   std::size_t Pitch;
