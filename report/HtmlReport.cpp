@@ -17,24 +17,35 @@ constexpr std::string_view kStyle =
     "body{font-family:'DejaVu Sans',Arial,Helvetica,sans-serif;font-size:10.5pt;margin:1.5em;color:#000;"
     "-webkit-print-color-adjust:exact;print-color-adjust:exact}"
     "@page{size:A4;margin:12mm}"
-    "@media print{body{margin:0}nav.toc a{color:#000}}"
-    "h1{font-size:16pt;margin:0 0 .3em}h2{font-size:12.5pt;margin:1em 0 .4em;break-after:avoid;"
+    // On paper the contents have neither links to follow nor page numbers: they stay on screen.
+    "@media print{body{margin:0}nav.toc{display:none}}"
+    "h1{font-size:16pt;margin:0 0 .3em}h2{font-size:12.5pt;margin:.7em 0 .3em;break-after:avoid;"
     "page-break-after:avoid}"
-    "p{margin:.3em 0;max-width:48em}"
-    "section{break-inside:avoid;page-break-inside:avoid;margin:0 0 1.2em}"
-    "section.long,figure.tall{break-inside:auto;page-break-inside:auto}"
+    "p{margin:.25em 0;max-width:48em}"
+    // An iteration keeps to one page where it fits; the reduction and the result flow
+    // from page to page between their figures, so that no page is left half empty.
+    "section{break-inside:avoid;page-break-inside:avoid;margin:0 0 .8em}"
+    "section.long,figure.tall{break-inside:auto;page-break-inside:auto}section.long>p{break-after:avoid}"
     "tr{break-inside:avoid;page-break-inside:avoid}thead{display:table-header-group}"
     ".block{font-size:8pt;margin:.5em 0 .1em;break-after:avoid;page-break-after:avoid}"
     "nav.toc{font-size:9.5pt;margin:.6em 0}nav.toc ol{margin:.2em 0;padding-left:1.6em}"
-    ".legend{border:1px solid #999;padding:.4em .9em;background:#fafafa}"
-    ".legend li{margin:.15em 0;max-width:46em}"
-    ".row{display:flex;flex-wrap:wrap;gap:1em 1.6em;align-items:flex-start}"
+    ".legend{border:1px solid #999;padding:.3em .9em;background:#fafafa;font-size:9pt}"
+    ".legend ul{margin:.2em 0;padding-left:1.4em}.legend li{margin:.1em 0;max-width:54em}"
+    ".row{display:flex;flex-wrap:wrap;gap:1em 1.2em;align-items:flex-start}"
     "figure{margin:0;break-inside:avoid;page-break-inside:avoid}"
-    "figcaption{font-size:9pt;max-width:24em;margin-top:.3em}"
+    "figcaption{font-size:8.5pt;max-width:19em;margin-top:.2em}"
     "table{border-collapse:collapse;font-variant-numeric:tabular-nums}"
-    "td,th{border:1px solid #888;padding:1px 4px;text-align:right;min-width:1.4em;white-space:nowrap}"
+    "td,th{border:1px solid #888;padding:1px 3px;text-align:right;min-width:1.4em;white-space:nowrap}"
     "th{background:#eee;font-weight:normal;color:#333}"
     "table.small{font-size:7.5pt}table.small td,table.small th{padding:0 2px;min-width:1em}"
+    "table.tiny{font-size:5.5pt;line-height:1}table.tiny td,table.tiny th{padding:0 .5px;min-width:1em}"
+    // Tiny print writes the column numbers upwards, so that a column is as narrow as its
+    // numbers: "187" across would be wider than any of them.
+    "table.tiny th{font-size:5pt}table.tiny thead th{writing-mode:vertical-rl;transform:rotate(180deg);"
+    "text-align:left;padding:1px 0}"
+    // A name wraps rather than run past the page should it be wider than the report allowed for.
+    "th>.n{font-size:65%;white-space:normal;overflow-wrap:anywhere}"
+    "table.names td{white-space:normal;overflow-wrap:anywhere;text-align:left}table.names{max-width:100%}"
     "td.h,td.v{background:#cddff4}td.h.v{background:#86abdd}"
     "td.s{font-weight:bold}td.x{text-decoration:line-through}"
     // Marks that survive printing in black and white: a symbol beside each colour.
@@ -46,14 +57,14 @@ constexpr std::string_view kStyle =
     // gets taller for it.
     "td.u{outline:2px solid #c00;outline-offset:0}td.r{outline:2px solid #000;outline-offset:0}"
     "td.g,th.g{background:#fff;color:#555;font-style:italic;border-style:dashed}"
-    "table.list td{text-align:left}span.n{font-weight:normal;font-size:75%;color:#444}"
-    "table.list.wide{font-size:8.5pt}"
+    "table.list td{text-align:left;white-space:normal;overflow-wrap:anywhere}span.n{font-weight:normal;font-size:75%;color:#444}"
+    "table.list.wide{font-size:8.5pt}table.list.wide th{white-space:normal}"
     ".total{display:inline-block;font-size:13pt;font-weight:bold;border:2px solid #000;padding:.15em .6em;"
     "margin:.4em 0}";
 
-// Above this order the report summarises: no tableau but the entered matrix, the
-// assignment and the potentials as lists, so that an order-200 report stays a few dozen
-// printed pages.
+// Above this order the report summarises: of the iterations only lines of a table; of
+// the tableaux only the entered matrix and the final one with the potentials on its
+// margins, in tiny print, so that an order-200 report stays within twenty pages.
 constexpr int SummaryOrderLimit = 50;
 
 // The classic method draws at most this many iterations (two tableaux each); the rest are
@@ -118,6 +129,10 @@ struct TDrawing {
   int OwnColumns = 0;
   bool Entered = false;
   bool Filler = false;
+  // The lines' names in the headers (where they fit): on the entered matrix and the
+  // final one; the tableaux between give the numbers alone, narrow enough to stand two
+  // or three across the page.
+  bool Names = false;
 };
 
 // The label of a filler line under its number.
@@ -127,22 +142,97 @@ bool Marked(const std::vector<bool>& marks, int i) {
   return static_cast<std::size_t>(i) < marks.size() && marks[static_cast<std::size_t>(i)];
 }
 
+// ---- How wide things print ----
+//
+// A tableau must never run past the right edge of the page: there is no scrolling on
+// paper. The report has no layout engine, so it estimates each column's printed width from
+// its texts in the fonts the styles set (DejaVu Sans, whose digits are 0.636 em wide),
+// erring on the wide side, and puts as many columns in one table as fit; the rest go to
+// further blocks. The styles let a name wrap rather than overflow should an estimate fall
+// short.
+
+// The width of A4 less its margins (186 mm) in CSS pixels, less a little slack.
+constexpr double kPageWidth = 690;
+
+// A table's type size: normal up to order 10, small up to SummaryOrderLimit, tiny above,
+// where two matrices of 40 000 numbers must fit on a few pages.
+struct TFont {
+  const char* Class;  // of the table
+  double Em;          // CSS pixels
+  double Cell;        // padding and border of a cell
+  double MinWidth;    // the least width of a cell's text, in em
+  double Header = 1;  // the headers' type, of the table's
+  bool Upwards = false;  // the column numbers written upwards
+};
+
+TFont FontOf(int order) {
+  if (order > SummaryOrderLimit) return {" class=\"tiny\"", 5.5 * 4 / 3, 2, 1, 5.0 / 5.5, true};
+  if (order > 10) return {" class=\"small\"", 10, 5, 1};
+  return {"", 14, 7, 1.4};
+}
+
+// The printed width of a text in em of its own font: digits as DejaVu Sans draws them,
+// other characters as its widest ordinary letters, so that the estimate errs wide.
+double TextEm(std::string_view text) {
+  double em = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte of a UTF-8 character
+    if (byte >= '0' && byte <= '9') {
+      em += 0.64;
+    } else if (byte == ' ') {
+      em += 0.32;
+    } else if (byte < 0x80) {
+      em += byte >= 'a' && byte <= 'z' ? 0.62 : byte == '+' ? 0.84 : 0.75;
+    } else {
+      em += 0.85;  // Cyrillic and the rest: Ж, Ш, Щ, Ю and Ы are the widest
+    }
+  }
+  return em;
+}
+
+// The width of a number as Num writes it, in em: digits, a minus sign, thin spaces.
+double NumberEm(TValue value) {
+  const std::string digits = std::to_string(value < 0 ? -(value + 1) : value);
+  return 0.64 * static_cast<double>(digits.size()) + (value < 0 ? 0.84 : 0.0) +
+         0.2 * static_cast<double>((digits.size() - 1) / 3);
+}
+
+// A name is shown in the tableaux' headers when it is at most this wide, in em of the
+// names' type (0.65 of the table's); longer names are listed once, by number, before the
+// first tableau, and the tableaux give the numbers alone. A column name wider than a few
+// numbers would make every tableau split into blocks for its sake.
+constexpr double kColumnNameEm = 8.5;
+constexpr double kRowNameEm = 17;
+
+bool NamesFit(const std::shared_ptr<const std::vector<std::string>>& names, double limit) {
+  if (!names) return false;
+  return std::all_of(names->begin(), names->end(), [limit](const std::string& name) { return TextEm(name) <= limit; });
+}
+
+bool RowNamesShown(const TTableau& t) { return NamesFit(t.RowNames, kRowNameEm); }
+bool ColumnNamesShown(const TTableau& t) { return NamesFit(t.ColumnNames, kColumnNameEm); }
+
+// A line's name as its header shows it, or nothing when the names are listed apart.
+std::string NameOf(const std::shared_ptr<const std::vector<std::string>>& names, int i, bool shown) {
+  return shown && static_cast<std::size_t>(i) <= names->size() ? EscapeHtml((*names)[static_cast<std::size_t>(i - 1)])
+                                                               : std::string();
+}
+
 // The columns first..last of a tableau as one table: the header row (repeated on every
-// printed page the table runs over), the row numbers, the row margin when asked.
+// printed page the table runs over), the row numbers with the rows' names beside them,
+// the row margin when asked.
 void TableauBlock(std::string& out, const TTableau& t, const TDrawing& d, int first, int last, bool rowMargin) {
   const int n = t.Order;
-  out += n > 10 ? "<table class=\"small\">" : "<table>";
+  out += Cat("<table", FontOf(n).Class, ">");
   out += "<thead><tr><th>";
-  // A line's name, when the input gave one, under its number.
-  const auto name = [](const std::shared_ptr<const std::vector<std::string>>& names, int i) {
-    return names && static_cast<std::size_t>(i) <= names->size()
-               ? Cat("<br><span class=\"n\">", EscapeHtml((*names)[static_cast<std::size_t>(i - 1)]), "</span>")
-               : std::string();
-  };
+  const bool rowNames = d.Names && RowNamesShown(t);
+  const bool columnNames = d.Names && ColumnNamesShown(t);
   for (int c = first; c <= last; ++c) {
     out += "<th>" + std::to_string(c);
     if (d.Lines != nullptr && Marked(d.Lines->Columns, c)) out += '+';
-    out += name(t.ColumnNames, c);
+    if (const std::string name = NameOf(t.ColumnNames, c, columnNames); !name.empty())
+      out += Cat("<br><span class=\"n\">", name, "</span>");
     if (d.Filler && c > d.OwnColumns) out += kFillerLabel;
   }
   if (rowMargin) out += "<th class=\"g\">" + d.RowMarginTitle;
@@ -151,7 +241,8 @@ void TableauBlock(std::string& out, const TTableau& t, const TDrawing& d, int fi
     out += "<tr><th>" + std::to_string(r);
     const bool rowMarked = d.Lines != nullptr && Marked(d.Lines->Rows, r);
     if (rowMarked) out += '+';
-    out += name(t.RowNames, r);
+    if (const std::string name = NameOf(t.RowNames, r, rowNames); !name.empty())
+      out += Cat(" <span class=\"n\">", name, "</span>");
     if (d.Filler && r > d.OwnRows) out += kFillerLabel;
     for (int c = first; c <= last; ++c) {
       const TValue value = t.Value(r, c);
@@ -206,33 +297,72 @@ void TableauBlock(std::string& out, const TTableau& t, const TDrawing& d, int fi
   out += "</table>";
 }
 
-// The printed width of a number in digit widths: digits, a sign, the thin spaces.
-double TextWidth(TValue value) {
-  const std::string digits = std::to_string(value < 0 ? -(value + 1) : value);
-  return static_cast<double>(digits.size()) + (value < 0 ? 1.0 : 0.0) + 0.35 * static_cast<double>((digits.size() - 1) / 3);
+// Whether the tableau's cells carry a mark drawn beside the number: a "*" after it, or a
+// ▼, ▲ or ○ before it.
+bool CellMarked(const TTableau& t, const TDrawing& d, std::size_t i) {
+  return t.Marks[i] == StarMark || d.Shifted != nullptr || d.Previous != nullptr || d.FreeZeros;
 }
 
-// How many columns of `t` fit across an A4 page in one table of small print: the widest
-// number with its mark, the row numbers and the margin column allowed for.
-int ColumnsPerBlock(const TTableau& t, const TDrawing& d) {
-  double widest = static_cast<double>(std::to_string(t.Order).size()) + 1.0;  // "12+" in the header
-  for (std::size_t i = 0; i < t.Values.size(); ++i)
-    if (t.Forbidden.empty() || !t.Forbidden[i]) widest = std::max(widest, TextWidth(t.Values[i]) + 1.0);
-  const auto margin = [](const std::vector<TValue>* values) {
+// The columns of each block of the tableau: as many as fit across the page, each column
+// as wide as its widest text, the row numbers (and names) again at the left of every
+// block, the row margin at the right of the last.
+std::vector<std::pair<int, int>> Blocks(const TTableau& t, const TDrawing& d) {
+  const int n = d.Entered ? d.OwnColumns : t.Order;
+  const int rows = d.Entered ? d.OwnRows : t.Order;
+  const TFont font = FontOf(t.Order);
+  const double nameType = 0.65;  // the names' type in a header, of the table's
+  const auto px = [&font](double em) { return em * font.Em + font.Cell; };
+  const auto margin = [](const std::vector<TValue>* values, int count) {
     double width = 0;
     if (values != nullptr)
-      for (const TValue value : *values) width = std::max(width, TextWidth(value));
+      for (int i = 1; i <= count; ++i) width = std::max(width, NumberEm((*values)[static_cast<std::size_t>(i)]));
     return width;
   };
-  widest = std::max(widest, margin(d.ColumnMargin));
-  // A4 less 12 mm margins is 186 mm, about 700 CSS pixels; a digit of the small print
-  // (7.5 pt) is 6.4 pixels wide, and a cell adds 5 pixels of padding and border.
-  constexpr double page = 690;
-  constexpr double digit = 6.4;
-  constexpr double cell = 5;
-  const double fixed = (static_cast<double>(std::to_string(t.Order).size()) + 1.0) * digit + cell +
-                       (d.RowMargin != nullptr ? margin(d.RowMargin) * digit + cell : 0);
-  return std::max(4, static_cast<int>((page - fixed) / (widest * digit + cell)));
+  // The row header: its number with "+", or "доп.", and its name.
+  const std::string plus = d.Lines != nullptr ? "+" : "";
+  double rowHeader = font.Header * TextEm(std::to_string(rows) + plus);
+  if (d.ColumnMargin != nullptr) rowHeader = std::max(rowHeader, TextEm(d.ColumnMarginTitle));
+  if (d.Names && RowNamesShown(t))
+    for (const std::string& rowName : *t.RowNames) rowHeader = std::max(rowHeader, font.Header * (TextEm(std::to_string(rows) + plus + " ") + nameType * TextEm(rowName)));
+  const double fixed = px(rowHeader);
+  const double rowMargin =
+      d.RowMargin != nullptr ? px(std::max(margin(d.RowMargin, rows), TextEm(d.RowMarginTitle))) : 0;
+  const bool columnNames = d.Names && ColumnNamesShown(t);
+  std::vector<std::pair<int, int>> blocks;
+  double used = fixed;
+  for (int c = 1; c <= n; ++c) {
+    // A number written upwards is as wide as a line of its type.
+    double em = std::max(font.MinWidth, font.Header * (font.Upwards ? 1.2 : TextEm(std::to_string(c) + plus)));
+    if (columnNames && static_cast<std::size_t>(c) <= t.ColumnNames->size())
+      em = std::max(em, nameType * TextEm((*t.ColumnNames)[static_cast<std::size_t>(c - 1)]));
+    if (d.Filler && c > d.OwnColumns) em = std::max(em, nameType * TextEm("доп."));
+    for (int r = 1; r <= rows; ++r) {
+      const std::size_t i = t.Index(r, c);
+      if (t.IsForbidden(r, c) && t.Marks[i] != StarMark) {
+        em = std::max(em, 1.0);
+        continue;
+      }
+      // A star's number is bold, a tenth wider, with the "*" after it.
+      em = std::max(em, t.Marks[i] == StarMark ? 1.1 * NumberEm(t.Values[i]) + 0.6
+                                               : NumberEm(t.Values[i]) + (CellMarked(t, d, i) ? 0.6 : 0.0));
+    }
+    if (d.ColumnMargin != nullptr) em = std::max(em, NumberEm((*d.ColumnMargin)[static_cast<std::size_t>(c)]));
+    const double width = px(em);
+    if (!blocks.empty() && used + width <= kPageWidth) {
+      blocks.back().second = c;
+      used += width;
+    } else {
+      blocks.emplace_back(c, c);
+      used = fixed + width;
+    }
+  }
+  // The margin goes with the last column: when it does not fit there, the last column
+  // moves to a block of its own.
+  if (!blocks.empty() && rowMargin > 0 && used + rowMargin > kPageWidth && blocks.back().first < blocks.back().second) {
+    --blocks.back().second;
+    blocks.emplace_back(n, n);
+  }
+  return blocks;
 }
 
 // The tableau as one table, or, when its columns do not fit across a page, as blocks of
@@ -240,13 +370,12 @@ int ColumnsPerBlock(const TTableau& t, const TDrawing& d) {
 // the last block.
 void Tableau(std::string& out, const TTableau& t, const TDrawing& d) {
   const int n = d.Entered ? d.OwnColumns : t.Order;
-  const int block = n <= DrawnOrderLimit ? std::max(n, 1) : ColumnsPerBlock(t, d);
-  if (n <= block) {
+  const std::vector<std::pair<int, int>> blocks = Blocks(t, d);
+  if (blocks.size() <= 1) {
     TableauBlock(out, t, d, 1, n, d.RowMargin != nullptr);
     return;
   }
-  for (int first = 1; first <= n; first += block) {
-    const int last = std::min(n, first + block - 1);
+  for (const auto& [first, last] : blocks) {
     out += Cat("<p class=\"block\">Столбцы ", std::to_string(first), "–", std::to_string(last), " из ",
                std::to_string(n), ":</p>");
     TableauBlock(out, t, d, first, last, d.RowMargin != nullptr && last == n);
@@ -254,9 +383,11 @@ void Tableau(std::string& out, const TTableau& t, const TDrawing& d) {
 }
 
 void Figure(std::string& out, const TTableau& t, const TDrawing& d, const std::string& caption) {
-  // A tableau taller than a page may break between its rows.
-  out += t.Order > DrawnOrderLimit ? "<figure class=\"tall\">" : "<figure>";
+  // A tableau taller than a page, or in blocks, may break between its rows.
+  const std::size_t at = out.size();
   Tableau(out, t, d);
+  const bool blocks = out.find("<p class=\"block\">", at) != std::string::npos;
+  out.insert(at, t.Order > DrawnOrderLimit || blocks ? "<figure class=\"tall\">" : "<figure>");
   if (!caption.empty()) out += "<figcaption>" + caption + "</figcaption>";
   out += "</figure>";
 }
@@ -404,8 +535,29 @@ void Legend(std::string& out, const TStepRecord& record) {
   out += "</ul></section>\n";
 }
 
+// The names too long for the tableaux' headers, listed once by number: the tableaux then
+// give the numbers alone.
+void NamesLegend(std::string& out, const TTableau& entered) {
+  const auto list = [&out](const std::shared_ptr<const std::vector<std::string>>& names, const char* title) {
+    out += Cat("<figure><table class=\"list names\"><thead><tr><th>", title, "<th>Название</thead>");
+    for (std::size_t i = 0; i < names->size(); ++i)
+      out += Cat("<tr><td>", std::to_string(i + 1), "<td>", EscapeHtml((*names)[i]));
+    out += "</table></figure>";
+  };
+  const bool rows = entered.RowNames && !RowNamesShown(entered);
+  const bool columns = entered.ColumnNames && !ColumnNamesShown(entered);
+  if (!rows && !columns) return;
+  out += Cat("<p>", rows && columns ? "Названия строк и столбцов" : rows ? "Названия строк" : "Названия столбцов",
+             " длинные, поэтому в таблицах ниже ", rows && columns ? "строки и столбцы" : rows ? "строки" : "столбцы",
+             " обозначены номерами:</p><div class=\"row\">");
+  if (rows) list(entered.RowNames, "Строка");
+  if (columns) list(entered.ColumnNames, "Столбец");
+  out += "</div>";
+}
+
 void Reduction(std::string& out, const TStepRecord& record) {
-  out += "<section id=\"reduction\"><h2>Исходная матрица и приведение</h2>";
+  out += "<section id=\"reduction\" class=\"long\"><h2>Исходная матрица и приведение</h2>";
+  NamesLegend(out, record.Entered);
   const bool maximum = record.Converted.has_value();
   if (maximum)
     out += "<p>Задача на максимум сводится к задаче на минимум: каждое число заменено разностью "
@@ -421,6 +573,7 @@ void Reduction(std::string& out, const TStepRecord& record) {
   TDrawing entered = filler;
   entered.Filler = false;
   entered.Entered = padded;
+  entered.Names = true;
   const std::string fillerWords =
       padded ? Cat(" Дополнена до квадрата ", record.Rows < record.Order ? "строками" : "столбцами",
                    " из нулей (доп.).")
@@ -436,6 +589,7 @@ void Reduction(std::string& out, const TStepRecord& record) {
     Figure(out, record.Entered, entered, "Исходная матрица.");
     Figure(out, record.Entered, rows, Cat(fillerWords.substr(1), " Справа — наименьшие числа строк."));
   } else {
+    rows.Names = true;
     Figure(out, record.Entered, rows, "Исходная матрица; справа — наименьшие числа строк.");
   }
   TDrawing columns = filler;
@@ -449,10 +603,12 @@ void Reduction(std::string& out, const TStepRecord& record) {
 // The same reduction for an order above the drawn limit: the entered matrix and the minima.
 void ReductionInLines(std::string& out, const TStepRecord& record) {
   out += "<section id=\"reduction\" class=\"long\"><h2>Исходная матрица и приведение</h2>";
+  NamesLegend(out, record.Entered);
   TDrawing entered;
   entered.OwnRows = record.Rows;
   entered.OwnColumns = record.Columns;
   entered.Entered = record.Rows != record.Order || record.Columns != record.Order;
+  entered.Names = true;
   Figure(out, record.Entered, entered, "");
   if (record.Converted)
     out += "<p>Задача на максимум сводится к задаче на минимум: каждое число заменено разностью "
@@ -788,7 +944,7 @@ void Finish(std::string& out, const TStepRecord& record) {
 // order several to a line, so that a long list takes few pages.
 void AssignmentList(std::string& out, const std::vector<int>& columnOf, const TTableau& entered, int rows) {
   const int n = rows;
-  const int groups = n > DrawnOrderLimit ? 5 : 1;
+  const int groups = n > DrawnOrderLimit ? 4 : 1;
   out += groups > 1 ? "<figure class=\"tall\"><table class=\"list wide\"><thead><tr>"
                     : "<figure><table class=\"list\"><thead><tr>";
   for (int g = 0; g < std::min(groups, std::max(n, 1)); ++g) out += "<th>Строка<th>Столбец<th>Число";
@@ -810,21 +966,6 @@ void AssignmentList(std::string& out, const std::vector<int>& columnOf, const TT
   out += "</table></figure>";
 }
 
-// The potentials as a list, for orders whose final tableau is not drawn.
-void PotentialList(std::string& out, const std::vector<TValue>& rows, const std::vector<TValue>& columns) {
-  const int n = static_cast<int>(rows.size()) - 1;
-  constexpr int groups = 5;
-  out += "<p>Потенциалы строк u и столбцов v:</p><figure class=\"tall\"><table class=\"list wide\"><thead><tr>";
-  for (int g = 0; g < groups; ++g) out += "<th>i<th>u<sub>i</sub><th>v<sub>i</sub>";
-  out += "</thead>";
-  for (int i = 1; i <= n; ++i) {
-    if ((i - 1) % groups == 0) out += "<tr>";
-    out += Cat("<td>", std::to_string(i), "<td>", Num(rows[static_cast<std::size_t>(i)]), "<td>",
-               Num(columns[static_cast<std::size_t>(i)]));
-  }
-  out += "</table></figure>";
-}
-
 // The cells of the other optimal assignment, when there is one.
 std::vector<TGridCell> AlternativeCells(const TStepRecord& record) {
   std::vector<TGridCell> other;
@@ -836,8 +977,8 @@ std::vector<TGridCell> AlternativeCells(const TStepRecord& record) {
 // The final tableau with the potentials on its margins; in the classic method the other
 // optimal assignment, when there is one, is ringed on it.
 void FinalTableau(std::string& out, const TStepRecord& record) {
-  if (record.Order > SummaryOrderLimit) return;
   TDrawing final;
+  final.Names = true;
   final.RowMargin = &record.RowPotentials;
   final.RowMarginTitle = "u";
   final.ColumnMargin = &record.ColumnPotentials;
@@ -876,7 +1017,6 @@ void Assignment(std::string& out, const TStepRecord& record) {
       out += Cat("<p>Без назначения (пара — добавленная строка из нулей): ",
                  unassignedColumns.size() == 1 ? "столбец " : "столбцы ", NumberList(unassignedColumns), ".</p>");
     out += "</div>";
-    if (n > SummaryOrderLimit) PotentialList(out, record.RowPotentials, record.ColumnPotentials);
     out += "<p class=\"total\">Результат: " + std::to_string(record.Total) + "</p>";
     if (n > 0 && n <= SummaryOrderLimit) {
       // The answer on the entered numbers, as a textbook writes it.
@@ -893,7 +1033,6 @@ void Assignment(std::string& out, const TStepRecord& record) {
     out += Cat("<p>Не назначены строки (им достались дополняющие столбцы): ", ListText(unassignedRows), ".</p>");
   if (!unassignedColumns.empty())
     out += Cat("<p>Не назначены столбцы (их заняли дополняющие строки): ", ListText(unassignedColumns), ".</p>");
-  if (n > SummaryOrderLimit) PotentialList(out, record.RowPotentials, record.ColumnPotentials);
   out += Cat("<p class=\"total\">Результат: ", EscapeHtml(AnswerText(record)), "</p>");
 }
 
@@ -966,7 +1105,7 @@ void Optima(std::string& out, const TStepRecord& record) {
   const std::vector<TGridCell> other = AlternativeCells(record);
   if (!IsWindow(record)) {
     out += Cat(" Ещё одно из них даёт ту же сумму ", EscapeHtml(NumberText(record.Total)), ": ", CellList(other),
-               n <= SummaryOrderLimit ? " (обведено на последней матрице)." : ".", "</p>");
+               " (обведено на последней матрице).</p>");
     return;
   }
   out += Cat("Ещё одно назначение стоит целиком на нулях итоговой таблицы и даёт ту же сумму ",
@@ -974,6 +1113,7 @@ void Optima(std::string& out, const TStepRecord& record) {
              n <= SummaryOrderLimit ? " (обведено)." : ".", "</p>");
   if (n <= SummaryOrderLimit) {
     TDrawing drawing;
+    drawing.Names = true;
     drawing.ResultTexts = true;
     drawing.Ringed = &other;
     Figure(out, record.Final, drawing, "");
@@ -981,8 +1121,7 @@ void Optima(std::string& out, const TStepRecord& record) {
 }
 
 void Result(std::string& out, const TStepRecord& record) {
-  out += record.Order > DrawnOrderLimit ? "<section id=\"result\" class=\"long\"><h2>Итог</h2><div class=\"row\">"
-                                        : "<section id=\"result\"><h2>Итог</h2><div class=\"row\">";
+  out += "<section id=\"result\" class=\"long\"><h2>Итог</h2><div class=\"row\">";
   FinalTableau(out, record);
   Assignment(out, record);
   Proof(out, record);
@@ -1053,6 +1192,7 @@ void Infeasible(std::string& out, const TStepRecord& record) {
       if (!record.Entered.IsForbidden(cell.Row, cell.Column)) ringed.push_back(cell);
     }
   TDrawing drawing;
+  drawing.Names = true;
   drawing.Ringed = &ringed;
   Figure(out, record.Entered, drawing, "Исходная матрица: — запрещённые клетки.");
   out += "</section>\n";

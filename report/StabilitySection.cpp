@@ -57,14 +57,22 @@ std::string RenderStabilitySection(const TStabilityData& data) {
                  : "На сколько может уменьшиться число выбранной клетки, а найденное назначение останется "
                    "оптимальным (при большем уменьшении найдётся назначение с большей суммой). «Без предела» — "
                    "другого назначения без этой клетки нет.</p>";
-  out += "<table class=\"list\"><thead><tr><th>Строка<th>Столбец<th>Число<th>";
-  out += minimum ? "Может вырасти на" : "Может уменьшиться на";
+  // A long list of unnamed lines goes several cells to a line of the table, so that an
+  // order-200 report does not spend pages on it.
+  const int groups = p.Rows > DrawnOrderLimit && data.RowNames.empty() && data.ColumnNames.empty() ? 3 : 1;
+  out += groups > 1 ? "<table class=\"list wide\"><thead><tr>" : "<table class=\"list\"><thead><tr>";
+  for (int g = 0; g < groups; ++g) {
+    out += "<th>Строка<th>Столбец<th>Число<th>";
+    out += minimum ? "Может вырасти на" : "Может уменьшиться на";
+  }
   out += "</thead>";
+  int listed = 0;
   for (int r = 0; r < p.Rows; ++r) {
     const int c = s.ColumnOfRow[static_cast<std::size_t>(r)];
     if (c == Unassigned) continue;
+    if (listed++ % groups == 0) out += "<tr>";
     const std::int64_t amount = data.Ranges->Tolerance[static_cast<std::size_t>(r)];
-    out += "<tr><td>" + LineLabel(r + 1, data.RowNames) + "<td>" + LineLabel(c + 1, data.ColumnNames) + "<td>" +
+    out += "<td>" + LineLabel(r + 1, data.RowNames) + "<td>" + LineLabel(c + 1, data.ColumnNames) + "<td>" +
            NumberText(p.At(r, c)) + "<td>" + (amount == TCostRanges::None ? std::string("без предела") : Signed(worse * amount));
   }
   out += "</table>";

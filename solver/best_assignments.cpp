@@ -24,7 +24,10 @@
 // the distances D of the sink and dist_j of each settled target, the update u_start += D,
 // V_j -= D - dist_j and the holder's U (or HubU) += D - dist_j keeps d >= 0 everywhere and
 // makes it 0 along the path (the argument of every shortest-augmenting-path solver: a
-// settled target was no farther than D, one left was no nearer). O(m) per target settled.
+// settled target was no farther than D, one left was no nearer). The search reads each
+// row's cells in increasing order of their root reduced cost, only as far as its distances
+// reach (TCheapCells, TSearch): a heap step per cell looked at, where a pass over the whole
+// row per target settled would cost O(m).
 //
 // Murty's partitioning. The assignments of a part (some sources forced to their targets,
 // some cells excluded) other than its best one A split into disjoint parts: with the part's
@@ -51,8 +54,9 @@
 // t_i the target of i, the best assignment taking (i, j) differs from the optimum by one
 // alternating cycle i -> j, h -> ..., ... -> t_i (other cycles only add d >= 0), whose cost
 // above the optimum is the sum of d over its new cells: d(i, j) + dist_h(t_i), dist_h the
-// shortest alternating path from h. So one full search from each holder gives every
-// threshold; the hub holds all its targets at once, so n + 1 searches at most. A chosen
+// shortest alternating path from h. So the distances from each holder give every
+// threshold; the hub holds all its targets at once, so n + 1 holders at most, taken a
+// block at a time (TBlockDistances). A chosen
 // cell's tolerance is the best assignment avoiding it, less the optimum: every such
 // assignment gives i another target, so it is the least threshold in i's row.
 //
@@ -62,6 +66,8 @@
 #include "best_assignments.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <limits>
 #include <queue>
 #include <utility>
@@ -147,24 +153,151 @@ TState StateOf(const TCosts& costs, const TSolution& solution) {
   return state;
 }
 
-// The scratch of the searches over one problem, and the search itself. Each step is two
-// passes over the targets that the compiler takes several at a time: the relaxation from
-// the source just reached, and the least key. A target closed to the search, excluded for
-// the source scanned or already settled has Shut added to every key formed there, which
-// puts it at Unreached or beyond, where it is never taken; settled targets keep their
-// distance in dist_.
+// The cells of each source, and of the hub (row n when m > n), in increasing reduced cost
+// as the root state gives it, ties by target: a prefix of each row is kept, the first
+// few cells at first, twice as many each time a search needs more, up to MaxKept or half
+// the row; past that the row is wide and a search that needs more than its prefix scans it
+// whole. Rest is the least root reduced cost of the cells not kept.
+// Why the root's order serves every part. A part's state comes from the root's by
+// searches, and a search only raises U (and HubU) and lowers V (see Augment: every lift is
+// a distance less one no greater). So a part's reduced cost at (i, j) is the root's plus
+// (RootU_i - U_i) + (RootV_j - V_j), at least the root's less Delta_i = U_i - RootU_i >= 0:
+// the cells of row i in the root's order have part costs of at least their root costs less
+// one constant, and a row's cells beyond its prefix cost the part at least Rest - Delta_i.
+// On random problems a search needs a few cells a row (the shortest paths use only cheap
+// cells): it costs a heap step per cell, not a pass over the whole row.
+struct TCheapCell {
+  int Target;
+  TValue Reduced;  // in the root state
+};
+
+template <typename TCosts>
+class TCheapCells {
+ public:
+  TCheapCells(const TCosts& costs, const TState& root)
+      : costs_(costs),
+        n_(costs.Sources()),
+        m_(costs.Targets()),
+        rootU_(root.U),
+        rootV_(root.V),
+        rootHubU_(root.HubU),
+        kept_(static_cast<std::size_t>(Rows())),
+        rest_(static_cast<std::size_t>(Rows()), Infinite),
+        wide_(static_cast<std::size_t>(Rows()), 0) {
+    for (int row = 0; row < Rows(); ++row) Keep(row, First);
+  }
+
+  // The sources and the hub, if any.
+  int Rows() const { return n_ + (m_ > n_ ? 1 : 0); }
+  const std::vector<TCheapCell>& Kept(int row) const { return kept_[static_cast<std::size_t>(row)]; }
+  TValue Rest(int row) const { return rest_[static_cast<std::size_t>(row)]; }  // Infinite: all kept
+  TValue RootU(int row) const { return row == n_ ? rootHubU_ : rootU_[static_cast<std::size_t>(row)]; }
+  const TValue* RootV() const { return rootV_.data(); }
+
+  // Keeps twice as many cells of `row`; false when the row is wide instead.
+  bool Extend(int row) {
+    if (wide_[static_cast<std::size_t>(row)]) return false;
+    const std::size_t now = Kept(row).size();
+    if (2 * now > MaxKept || 4 * now > static_cast<std::size_t>(m_)) {
+      wide_[static_cast<std::size_t>(row)] = 1;
+      return false;
+    }
+    Keep(row, 2 * now);
+    return true;
+  }
+
+  bool Wide(int row) const { return wide_[static_cast<std::size_t>(row)] != 0; }
+  std::size_t Bytes() const { return bytes_; }
+
+ private:
+  static constexpr std::size_t First = 8;
+  static constexpr std::size_t MaxKept = 256;
+
+  const TCosts& costs_;
+  int n_, m_;
+  std::vector<TValue> rootU_, rootV_;
+  TValue rootHubU_;
+  std::vector<std::vector<TCheapCell>> kept_;
+  std::vector<TValue> rest_;
+  std::vector<char> wide_;
+  std::vector<TValue> costs_of_;  // scratch: a row's reduced costs, Infinite where forbidden
+  std::vector<TValue> selection_;
+  std::size_t bytes_ = 0;
+
+  // The `count` cheapest cells of the row in one total order, by cost then target, so that a
+  // longer prefix begins with the shorter one: the count-th least cost found by selection
+  // over the costs alone, the cells below it and the first ties at it taken in target
+  // order, then sorted.
+  void Keep(int row, std::size_t count) {
+    costs_of_.resize(static_cast<std::size_t>(m_));
+    TValue* d = costs_of_.data();
+    std::size_t allowed = 0;
+    if (row == n_) {
+      for (int j = 0; j < m_; ++j) d[j] = -rootHubU_ - rootV_[static_cast<std::size_t>(j)];
+      allowed = static_cast<std::size_t>(m_);
+    } else {
+      const TValue u = rootU_[static_cast<std::size_t>(row)];
+      for (int j = 0; j < m_; ++j) {
+        const TValue c = costs_.Cost(row, j);
+        d[j] = c == Absent ? Infinite : c - u - rootV_[static_cast<std::size_t>(j)];
+        allowed += c != Absent;
+      }
+    }
+    count = std::min(count, allowed);
+    std::vector<TCheapCell>& kept = kept_[static_cast<std::size_t>(row)];
+    bytes_ -= kept.capacity() * sizeof(TCheapCell);
+    kept.clear();
+    TValue rest = Infinite;
+    if (count > 0) {
+      selection_.assign(d, d + m_);
+      std::nth_element(selection_.begin(), selection_.begin() + static_cast<std::ptrdiff_t>(count - 1), selection_.end());
+      const TValue kth = selection_[count - 1];
+      std::size_t below = 0;
+      for (int j = 0; j < m_; ++j) below += d[j] < kth;
+      std::size_t ties = count - below;  // cells at kth to take, the first in target order
+      for (int j = 0; j < m_; ++j) {
+        if (d[j] < kth) {
+          kept.push_back(TCheapCell{j, d[j]});
+        } else if (d[j] == kth && ties > 0) {
+          kept.push_back(TCheapCell{j, d[j]});
+          --ties;
+        } else if (d[j] != Infinite) {
+          rest = std::min(rest, d[j]);
+        }
+      }
+      std::sort(kept.begin(), kept.end(), [](const TCheapCell& a, const TCheapCell& b) {
+        return a.Reduced != b.Reduced ? a.Reduced < b.Reduced : a.Target < b.Target;
+      });
+    }
+    kept.shrink_to_fit();
+    bytes_ += kept.capacity() * sizeof(TCheapCell);
+    rest_[static_cast<std::size_t>(row)] = rest;
+  }
+};
+
+// The scratch of the searches over one problem, and the search itself: Dijkstra's with a
+// heap over the cheap cells. Scanning a source relaxes its kept cells and queues the rest
+// of its row at the least distance it could give (the distance of the source plus Rest
+// less Delta, see TCheapCells); when that entry comes first, the row's next cells are kept
+// and relaxed, or the wide row is scanned whole. So every cell that could lie on a path
+// shorter than the search's last distance is looked at, and no other but a row's prefix.
+// Queued entries are (key, what): what is a target, or Targets + row for the rest of a row.
 template <typename TCosts>
 class TSearch {
  public:
-  explicit TSearch(const TCosts& costs)
+  TSearch(const TCosts& costs, TCheapCells<TCosts>& cells)
       : costs_(costs),
+        cells_(cells),
+        n_(costs.Sources()),
         m_(costs.Targets()),
         dist_(static_cast<std::size_t>(m_)),
         key_(static_cast<std::size_t>(m_)),
         gate_(static_cast<std::size_t>(m_)),
         from_(static_cast<std::size_t>(m_)),
         closed_(static_cast<std::size_t>(m_), 0),
-        scanned_(static_cast<std::size_t>(costs.Sources()), 0) {}
+        scanned_(static_cast<std::size_t>(n_), 0),
+        base_(static_cast<std::size_t>(cells.Rows())),
+        cursor_(static_cast<std::size_t>(cells.Rows())) {}
 
   // Targets closed to the search (the targets of forced sources): 1 closed, 0 open.
   std::vector<char>& Closed() { return closed_; }
@@ -183,10 +316,17 @@ class TSearch {
   TValue Run(const TState& state, int start, int sink, const std::vector<std::pair<int, int>>& excluded,
              TValue limit = Infinite) {
     stopped_ = false;
+    for (auto& bucket : buckets_) bucket.clear();
+    queued_ = 0;
+    last_ = 0;
+    // Open targets not yet settled: a search to settle them all ends when none is left,
+    // before the rows' rests still queued are looked at.
+    left_ = m_;
     for (int j = 0; j < m_; ++j) {
       dist_[static_cast<std::size_t>(j)] = Infinite;
-      key_[static_cast<std::size_t>(j)] = Infinite;
+      key_[static_cast<std::size_t>(j)] = Unreached;
       gate_[static_cast<std::size_t>(j)] = closed_[static_cast<std::size_t>(j)] ? Shut : 0;
+      left_ -= closed_[static_cast<std::size_t>(j)];
     }
     settled_.clear();
     for (const int i : scannedList_) scanned_[static_cast<std::size_t>(i)] = 0;
@@ -197,19 +337,20 @@ class TSearch {
       ReachHub(state, 0);
     else
       Scan(state, start, 0, excluded);
-    const TValue* key = key_.data();
-    for (;;) {
-      TValue least = Infinite;
-      for (int j = 0; j < m_; ++j) least = std::min(least, key[j]);
-      if (least >= Unreached) return Infinite;
+    while (queued_ > 0 && left_ > 0) {
+      const auto [least, what] = Pop();
       if (least > limit) {
         stopped_ = true;
         reach_ = least;
         return Infinite;
       }
+      if (what >= m_) {
+        More(state, what - m_, excluded);
+        continue;
+      }
       // Of equal distances the sink first, so that the search ends as soon as it can.
-      int best = sink >= 0 && key[sink] == least ? sink : 0;
-      while (key[best] != least) ++best;
+      const int best = sink >= 0 && key_[static_cast<std::size_t>(sink)] == least ? sink : what;
+      if (key_[static_cast<std::size_t>(best)] != least || dist_[static_cast<std::size_t>(best)] != Infinite) continue;
       Settle(best, least);
       if (best == sink) return least;
       const int holder = state.SourceOf[static_cast<std::size_t>(best)];
@@ -221,6 +362,7 @@ class TSearch {
       settled_.push_back(best);
       if (holder >= 0 && !scanned_[static_cast<std::size_t>(holder)]) Scan(state, holder, least, excluded);
     }
+    return Infinite;
   }
 
   // After Run reached `sink` at `distance` from source `start`: the potentials brought up to
@@ -260,16 +402,25 @@ class TSearch {
   static constexpr TValue Shut = TValue{1} << 62;
 
   const TCosts& costs_;
-  int m_;
+  TCheapCells<TCosts>& cells_;
+  int n_, m_;
+  int left_ = 0;
   std::vector<TValue> dist_;
   std::vector<TValue> key_;
   std::vector<TValue> gate_;
   std::vector<int> from_;
   std::vector<char> closed_;
   std::vector<char> scanned_;
+  static constexpr std::size_t Group = 4;  // kept cells relaxed at a time
+
+  std::vector<TValue> base_;  // by row scanned: its distance
+  std::vector<std::size_t> cursor_;  // by row scanned: its first kept cell not relaxed
   std::vector<int> scannedList_;
   std::vector<int> settled_;  // targets held by sources, in the order settled
   std::vector<int> shutForScan_;
+  std::array<std::vector<std::pair<TValue, int>>, 65> buckets_;
+  std::size_t queued_ = 0;
+  TValue last_ = 0;
   bool hubReached_ = false;
   TValue hubDistance_ = 0;
   int hubEntry_ = -1;
@@ -277,46 +428,121 @@ class TSearch {
   TValue reach_ = 0;
 
   void Settle(int j, TValue distance) {
+    --left_;
     dist_[static_cast<std::size_t>(j)] = distance;
-    key_[static_cast<std::size_t>(j)] = Unreached;  // below every key with Shut: its origin stays
     gate_[static_cast<std::size_t>(j)] = Shut;
+  }
+
+  // The queue of keys: a radix heap, since keys only grow during a search (every entry
+  // queued is at least the last one taken). Bucket b > 0 holds the keys whose highest bit
+  // differing from the last taken is bit b - 1; bucket 0 those equal to it. Taking the
+  // least empties the first bucket into lower ones, so an entry moves a few times at most
+  // over a search. A target lowered is queued again; its older entries are passed over.
+  static int Bucket(TValue key, TValue last) {
+    return key == last ? 0 : 64 - std::countl_zero(static_cast<std::uint64_t>(key ^ last));
+  }
+  void Push(TValue key, int what) {
+    buckets_[static_cast<std::size_t>(Bucket(key, last_))].emplace_back(key, what);
+    ++queued_;
+  }
+  std::pair<TValue, int> Pop() {
+    if (buckets_[0].empty()) {
+      std::size_t b = 1;
+      while (buckets_[b].empty()) ++b;
+      std::vector<std::pair<TValue, int>>& from = buckets_[b];
+      last_ = from.front().first;
+      for (const auto& entry : from) last_ = std::min(last_, entry.first);
+      for (const auto& entry : from) buckets_[static_cast<std::size_t>(Bucket(entry.first, last_))].push_back(entry);
+      from.clear();
+    }
+    --queued_;
+    const std::pair<TValue, int> top = buckets_[0].back();
+    buckets_[0].pop_back();
+    return top;
+  }
+
+  void Relax(int j, TValue via, int from) {
+    TValue& key = key_[static_cast<std::size_t>(j)];
+    if (via + gate_[static_cast<std::size_t>(j)] >= key) return;
+    key = via;
+    from_[static_cast<std::size_t>(j)] = from;
+    Push(via, j);
+  }
+
+  // The state's potential of a row (a source, or the hub as row n) and the holder it stands for.
+  TValue PotentialOf(const TState& state, int row) const {
+    return row == n_ ? state.HubU : state.U[static_cast<std::size_t>(row)];
+  }
+
+  // Relaxes the row's kept cells from `first` on, and queues the rest of the row.
+  // Relaxes a few of the row's kept cells from `first` on, and queues the rest of the row
+  // at the least distance its cells could give: the next kept cell's root cost, or Rest,
+  // less Delta, and no less than the row's distance (every cell costs 0 or more). So a
+  // row's cells are relaxed only as far as the search reaches.
+  void Relax(const TState& state, int row, std::size_t first) {
+    const TValue base = base_[static_cast<std::size_t>(row)];
+    const TValue lift = cells_.RootU(row) - PotentialOf(state, row);  // -Delta, at most 0
+    const TValue at = base + lift;
+    const TValue* rootV = cells_.RootV();
+    const TValue* v = state.V.data();
+    const int from = row == n_ ? Hub : row;
+    const std::vector<TCheapCell>& kept = cells_.Kept(row);
+    const std::size_t end = std::min(kept.size(), first + Group);
+    for (std::size_t k = first; k < end; ++k) {
+      const int j = kept[k].Target;
+      Relax(j, at + kept[k].Reduced + rootV[j] - v[j], from);
+    }
+    cursor_[static_cast<std::size_t>(row)] = end;
+    const TValue next = end < kept.size() ? kept[end].Reduced : cells_.Rest(row);
+    if (next != Infinite) Push(std::max(base, at + next), m_ + row);
   }
 
   void Scan(const TState& state, int source, TValue base, const std::vector<std::pair<int, int>>& excluded) {
     scanned_[static_cast<std::size_t>(source)] = 1;
     scannedList_.push_back(source);
-    // The part's excluded cells of this source are shut for the scan only.
+    base_[static_cast<std::size_t>(source)] = base;
+    WithExcluded(source, excluded, [&] { Relax(state, source, 0); });
+  }
+
+  // The part's excluded cells of this source are shut while `f` runs.
+  template <typename F>
+  void WithExcluded(int source, const std::vector<std::pair<int, int>>& excluded, F&& f) {
     shutForScan_.clear();
     for (const auto& [i, j] : excluded)
       if (i == source && gate_[static_cast<std::size_t>(j)] == 0) {
         gate_[static_cast<std::size_t>(j)] = Shut;
         shutForScan_.push_back(j);
       }
-    const TValue at = base - state.U[static_cast<std::size_t>(source)];
-    const TValue* v = state.V.data();
-    const TValue* gate = gate_.data();
-    TValue* key = key_.data();
-    int* from = from_.data();
-    if (const std::int32_t* row = costs_.Plain(source)) {
-      const TValue sign = costs_.Sign();
-      for (int j = 0; j < m_; ++j) {
-        const TValue via = at + sign * row[j] - v[j] + gate[j];
-        const bool lower = via < key[j];
-        key[j] = lower ? via : key[j];
-        from[j] = lower ? source : from[j];
+    f();
+    for (const int j : shutForScan_) gate_[static_cast<std::size_t>(j)] = 0;
+  }
+
+  // The rest of a row came first: its next cells, or the whole of a wide row.
+  void More(const TState& state, int row, const std::vector<std::pair<int, int>>& excluded) {
+    WithExcluded(row == n_ ? -1 : row, excluded, [&] {
+      const std::size_t had = cells_.Kept(row).size();
+      if (cursor_[static_cast<std::size_t>(row)] < had) {
+        Relax(state, row, cursor_[static_cast<std::size_t>(row)]);
+        return;
       }
-    } else {
-      for (int j = 0; j < m_; ++j) {
-        const TValue c = costs_.Cost(source, j);
-        if (c == Absent) continue;
-        const TValue via = at + c - v[j] + gate[j];
-        if (via < key[j]) {
-          key[j] = via;
-          from[j] = source;
+      if (cells_.Extend(row)) {
+        Relax(state, row, had);
+        return;
+      }
+      const TValue at = base_[static_cast<std::size_t>(row)] - PotentialOf(state, row);
+      const TValue* v = state.V.data();
+      if (row == n_) {
+        for (int j = 0; j < m_; ++j) Relax(j, at - v[j], Hub);
+      } else if (const std::int32_t* entries = costs_.Plain(row)) {
+        const TValue sign = costs_.Sign();
+        for (int j = 0; j < m_; ++j) Relax(j, at + sign * entries[j] - v[j], row);
+      } else {
+        for (int j = 0; j < m_; ++j) {
+          const TValue c = costs_.Cost(row, j);
+          if (c != Absent) Relax(j, at + c - v[j], row);
         }
       }
-    }
-    for (const int j : shutForScan_) gate_[static_cast<std::size_t>(j)] = 0;
+    });
   }
 
   // Every target of the hub lies at the distance of the first one settled.
@@ -324,14 +550,9 @@ class TSearch {
     hubReached_ = true;
     hubDistance_ = distance;
     for (int j = 0; j < m_; ++j)
-      if (state.SourceOf[static_cast<std::size_t>(j)] == Hub) Settle(j, distance);
-    for (int j = 0; j < m_; ++j) {
-      const TValue via = distance + (-state.HubU - state.V[static_cast<std::size_t>(j)]) + gate_[static_cast<std::size_t>(j)];
-      if (via < key_[static_cast<std::size_t>(j)]) {
-        key_[static_cast<std::size_t>(j)] = via;
-        from_[static_cast<std::size_t>(j)] = Hub;
-      }
-    }
+      if (state.SourceOf[static_cast<std::size_t>(j)] == Hub && dist_[static_cast<std::size_t>(j)] == Infinite) Settle(j, distance);
+    base_[static_cast<std::size_t>(n_)] = distance;
+    Relax(state, n_, 0);
   }
 };
 
@@ -373,7 +594,8 @@ struct TEntry {
 template <typename TCosts>
 class TMurty {
  public:
-  TMurty(const TCosts& costs, std::size_t memory) : costs_(costs), search_(costs), memory_(memory) {}
+  TMurty(const TCosts& costs, const TState& root, std::size_t memory)
+      : costs_(costs), cells_(costs, root), search_(costs, cells_), memory_(memory) {}
 
   TBestAssignments Run(const TState& root, TValue total, int count) {
     TBestAssignments result;
@@ -385,7 +607,7 @@ class TMurty {
     Add(std::move(first));
     queue_.push(TEntry{total, order_++, 0, -1});
     while (!queue_.empty() && static_cast<int>(result.Assignments.size()) < count) {
-      if (used_ > memory_) {
+      if (used_ + cells_.Bytes() > memory_) {
         result.Truncated = true;
         break;
       }
@@ -403,6 +625,7 @@ class TMurty {
 
  private:
   const TCosts& costs_;
+  TCheapCells<TCosts> cells_;
   TSearch<TCosts> search_;
   std::size_t memory_;
   std::size_t used_ = 0;
@@ -443,38 +666,55 @@ class TMurty {
     std::vector<char> shut(static_cast<std::size_t>(m), 0);  // 1: closed to the part; 2: excluded for a row
     for (int i = 0; i < n; ++i)
       if (!freeSource[static_cast<std::size_t>(i)]) shut[static_cast<std::size_t>(state.TargetOf[static_cast<std::size_t>(i)])] = 1;
-    // f(j, d) for every target j the part lets source i take, but its own.
-    const auto forEach = [&](int i, auto&& f) {
+    const TValue* rootV = cells_.RootV();
+    // The least of g(j, d) over the targets j the part lets source i take but its own, d
+    // the part's reduced cost there, for a g no less than d: the row's cells in their root
+    // order until one's lower bound reaches the least found (see TCheapCells), then the
+    // rest of the row only when its bound lies below that.
+    const auto leastOver = [&](int i, auto&& g) {
       const int own = state.TargetOf[static_cast<std::size_t>(i)];
       for (const auto& [source, j] : part.Excluded)
         if (source == i && shut[static_cast<std::size_t>(j)] == 0) shut[static_cast<std::size_t>(j)] = 2;
       const int ownShut = shut[static_cast<std::size_t>(own)];
       shut[static_cast<std::size_t>(own)] = 2;
       const TValue u = state.U[static_cast<std::size_t>(i)];
-      if (const std::int32_t* row = costs_.Plain(i)) {
-        const TValue sign = costs_.Sign();
-        for (int j = 0; j < m; ++j)
-          if (shut[static_cast<std::size_t>(j)] == 0) f(j, sign * row[j] - u - state.V[static_cast<std::size_t>(j)]);
-      } else {
-        for (int j = 0; j < m; ++j) {
-          if (shut[static_cast<std::size_t>(j)] != 0) continue;
-          const TValue c = costs_.Cost(i, j);
-          if (c != Absent) f(j, c - u - state.V[static_cast<std::size_t>(j)]);
+      const TValue delta = u - cells_.RootU(i);
+      TValue least = Infinite;
+      bool whole = true;
+      for (const TCheapCell& cell : cells_.Kept(i)) {
+        if (cell.Reduced - delta >= least) {
+          whole = false;
+          break;
+        }
+        const int j = cell.Target;
+        if (shut[static_cast<std::size_t>(j)] == 0)
+          least = std::min(least, g(j, cell.Reduced - delta + rootV[j] - state.V[static_cast<std::size_t>(j)]));
+      }
+      if (whole && cells_.Rest(i) != Infinite && cells_.Rest(i) - delta < least) {
+        if (const std::int32_t* row = costs_.Plain(i)) {
+          const TValue sign = costs_.Sign();
+          for (int j = 0; j < m; ++j)
+            if (shut[static_cast<std::size_t>(j)] == 0) least = std::min(least, g(j, sign * row[j] - u - state.V[static_cast<std::size_t>(j)]));
+        } else {
+          for (int j = 0; j < m; ++j) {
+            if (shut[static_cast<std::size_t>(j)] != 0) continue;
+            const TValue c = costs_.Cost(i, j);
+            if (c != Absent) least = std::min(least, g(j, c - u - state.V[static_cast<std::size_t>(j)]));
+          }
         }
       }
       shut[static_cast<std::size_t>(own)] = static_cast<char>(ownShut);
       for (const auto& [source, j] : part.Excluded)
         if (source == i && shut[static_cast<std::size_t>(j)] == 2) shut[static_cast<std::size_t>(j)] = 0;
+      return least;
     };
     std::vector<TValue> least(static_cast<std::size_t>(n), Infinite);
-    for (const int i : part.Free)
-      forEach(i, [&](int, TValue d) { least[static_cast<std::size_t>(i)] = std::min(least[static_cast<std::size_t>(i)], d); });
+    for (const int i : part.Free) least[static_cast<std::size_t>(i)] = leastOver(i, [](int, TValue d) { return d; });
     for (std::size_t k = 0; k < part.Free.size(); ++k) {
-      TValue bound = Infinite;
-      forEach(part.Free[k], [&](int j, TValue d) {
+      const TValue bound = leastOver(part.Free[k], [&](int j, TValue d) {
         const int holder = state.SourceOf[static_cast<std::size_t>(j)];
         const TValue next = holder == Hub ? 0 : least[static_cast<std::size_t>(holder)];
-        if (next != Infinite) bound = std::min(bound, d + next);
+        return next == Infinite ? Infinite : d + next;
       });
       if (bound != Infinite) part.Children.emplace_back(bound, static_cast<int>(k));
     }
@@ -560,112 +800,221 @@ class TMurty {
   }
 };
 
+// Ranges: the distances between every two holders, for a block of Lanes holders at a time,
+// by Bellman and Ford's relaxation over the cheap cells, each step done for every holder
+// of the block at once (one vector operation per few holders). F[x][w] is the distance from
+// the block's holder w to node x (a source, or the hub as node n). Starting from 0 at each
+// holder, the sweeps lower F[y] to F[x] + d along every kept cell (x, j) whose target j
+// node y holds, for each x lowered since it last did so, until none is lowered: then F is
+// the least distance over paths through kept cells, and the rows still to look at each
+// went through their cells in order (a heap search per holder would take each holder
+// apart, and pay a heap step for every cell). Whether a cell left out could do better: a
+// cell of row x left out costs at least Rest_x, so it lowers no F[y][w] <= Dmax_w, the
+// farthest distance of lane w, when F[x][w] + Rest_x >= Dmax_w. A row where this fails
+// for some lane keeps more cells (or, wide, gives all its cells) and is swept again; when
+// none fails, F is exact. On random problems a few cells a row suffice and a few sweeps
+// settle a block.
+constexpr int Lanes = 128;
+constexpr TValue Far = TValue{1} << 60;  // not reached: above every distance, and far from overflow
+
+// to[w] = min(to[w], from[w] + d) over the lanes; the least of the values lowered, Far
+// when none was. Built for the widest vectors the processor has (every build decides alike).
+template <int Width>
+inline __attribute__((always_inline)) TValue LowerLanes(TValue* __restrict to, const TValue* __restrict from, TValue d) {
+  TValue lowered = Far;
+  for (int w = 0; w < Width; ++w) {
+    const TValue via = from[w] + d;
+    const TValue old = to[w];
+    const bool lower = via < old;
+    to[w] = lower ? via : old;
+    lowered = std::min(lowered, lower ? via : Far);
+  }
+  return lowered;
+}
+using TLowerLanes = TValue (*)(TValue* __restrict, const TValue* __restrict, TValue);
+TValue LowerLanesPlain(TValue* __restrict to, const TValue* __restrict from, TValue d) {
+  return LowerLanes<Lanes>(to, from, d);
+}
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) TValue LowerLanesAvx2(TValue* __restrict to, const TValue* __restrict from, TValue d) {
+  return LowerLanes<Lanes>(to, from, d);
+}
+__attribute__((target("avx512f,avx512vl"))) TValue LowerLanesAvx512(TValue* __restrict to, const TValue* __restrict from,
+                                                                   TValue d) {
+  return LowerLanes<Lanes>(to, from, d);
+}
+#endif
+TLowerLanes WidestLowerLanes() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")) return LowerLanesAvx512;
+  if (__builtin_cpu_supports("avx2")) return LowerLanesAvx2;
+#endif
+  return LowerLanesPlain;
+}
+
+template <typename TCosts>
+class TBlockDistances {
+ public:
+  TBlockDistances(const TCosts& costs, const TState& state, TCheapCells<TCosts>& cells)
+      : costs_(costs), state_(state), cells_(cells), n_(costs.Sources()), m_(costs.Targets()),
+        nodes_(cells.Rows()), lower_(WidestLowerLanes()),
+        f_(static_cast<std::size_t>(nodes_) * Lanes), due_(static_cast<std::size_t>(nodes_)) {
+    nodeOf_.resize(static_cast<std::size_t>(m_));
+    for (int j = 0; j < m_; ++j) {
+      const int holder = state.SourceOf[static_cast<std::size_t>(j)];
+      nodeOf_[static_cast<std::size_t>(j)] = holder == Hub ? n_ : holder;
+    }
+    // Sealed: a node whose target's column allows no other source, when no hub reaches it.
+    std::vector<int> entering(static_cast<std::size_t>(m_), 0);
+    for (int z = 0; z < n_; ++z)
+      for (int j = 0; j < m_; ++j)
+        if (costs.Cost(z, j) != Absent && nodeOf_[static_cast<std::size_t>(j)] != z) ++entering[static_cast<std::size_t>(j)];
+    sealed_.assign(static_cast<std::size_t>(nodes_), 0);
+    for (int y = 0; y < n_ && m_ == n_; ++y)
+      sealed_[static_cast<std::size_t>(y)] = entering[static_cast<std::size_t>(state.TargetOf[static_cast<std::size_t>(y)])] == 0;
+    if (m_ > n_) {
+      hubIn_.assign(static_cast<std::size_t>(n_), Infinite);
+      for (int z = 0; z < n_; ++z)
+        for (int j = 0; j < m_; ++j) {
+          const TValue c = costs.Cost(z, j);
+          if (c != Absent && nodeOf_[static_cast<std::size_t>(j)] == n_)
+            hubIn_[static_cast<std::size_t>(z)] = std::min(hubIn_[static_cast<std::size_t>(z)], c - state.U[static_cast<std::size_t>(z)] - state.V[static_cast<std::size_t>(j)]);
+        }
+    }
+  }
+
+  // F for the holders given (nodes, at most Lanes of them); lanes past them stay Far.
+  void Run(const int* holders, int width) {
+    std::fill(f_.begin(), f_.end(), Far);
+    std::fill(due_.begin(), due_.end(), Far);
+    for (int w = 0; w < width; ++w) {
+      f_[static_cast<std::size_t>(holders[w]) * Lanes + static_cast<std::size_t>(w)] = 0;
+      Due(holders[w], 0);
+    }
+    for (;;) {
+      while (!queue_.empty()) {
+        const auto [key, x] = queue_.top();
+        queue_.pop();
+        if (key != due_[static_cast<std::size_t>(x)]) continue;
+        due_[static_cast<std::size_t>(x)] = Far;
+        Sweep(x);
+      }
+      // A node that a lane has not reached takes its cells from every node, kept or not,
+      // so that the farthest distances need only count the nodes reached; unless every
+      // node that lane reached has swept all its cells (the lane is done: a node it has
+      // not reached cannot be reached), or no cell of another node enters it at all.
+      TValue farthest[Lanes];
+      bool open[Lanes];
+      std::fill(farthest, farthest + Lanes, TValue{0});
+      std::fill(open, open + Lanes, false);
+      for (int x = 0; x < nodes_; ++x) {
+        const TValue* fx = Of(x);
+        const bool more = cells_.Rest(x) != Infinite && !cells_.Wide(x);
+        for (int w = 0; w < width; ++w) {
+          const bool reached = fx[w] < Far;
+          if (reached) farthest[w] = std::max(farthest[w], fx[w]);
+          open[w] |= reached && more;
+        }
+      }
+      for (int y = 0; y < nodes_; ++y) {
+        if (sealed_[static_cast<std::size_t>(y)]) continue;
+        const TValue* fy = Of(y);
+        bool unreached = false;
+        for (int w = 0; w < width; ++w) unreached |= open[w] && fy[w] >= Far;
+        if (unreached) Pull(y);
+      }
+      for (int x = 0; x < nodes_; ++x) {
+        const TValue rest = cells_.Rest(x);
+        if (rest == Infinite || cells_.Wide(x)) continue;
+        const TValue* fx = Of(x);
+        bool short_ = false;
+        for (int w = 0; w < width; ++w) short_ |= fx[w] < Far && fx[w] + rest < farthest[w];
+        if (!short_) continue;
+        cells_.Extend(x);
+        TValue nearest = Far;
+        for (int w = 0; w < width; ++w) nearest = std::min(nearest, fx[w]);
+        Due(x, nearest);
+      }
+      if (queue_.empty()) return;
+    }
+  }
+  const TValue* At(int node) const { return f_.data() + static_cast<std::size_t>(node) * Lanes; }
+  int NodeOf(int target) const { return nodeOf_[static_cast<std::size_t>(target)]; }
+
+ private:
+  const TCosts& costs_;
+  const TState& state_;
+  TCheapCells<TCosts>& cells_;
+  int n_, m_, nodes_;
+  TLowerLanes lower_;
+  std::vector<TValue> f_;
+  // By node: the least of its values lowered since it last swept its cells (Far: none),
+  // the key it waits under in queue_.
+  std::vector<TValue> due_;
+  std::vector<int> nodeOf_;
+  std::vector<TValue> hubIn_;  // by source: its least reduced cost at a target of the hub
+  std::vector<char> sealed_;   // by node: no cell of another node enters it
+  std::priority_queue<std::pair<TValue, int>, std::vector<std::pair<TValue, int>>, std::greater<>> queue_;
+
+  TValue* Of(int node) { return f_.data() + static_cast<std::size_t>(node) * Lanes; }
+  void Due(int node, TValue key) {
+    if (key >= due_[static_cast<std::size_t>(node)]) return;
+    due_[static_cast<std::size_t>(node)] = key;
+    queue_.emplace(key, node);
+  }
+  void Lower(int x, int j, TValue d) {
+    const int y = nodeOf_[static_cast<std::size_t>(j)];
+    if (y != x) Due(y, lower_(Of(y), Of(x), d));
+  }
+  // Lowers node y along every cell that enters it: those of its target's column, the hub's
+  // at that target, and for the hub every source's cheapest at a target the hub holds.
+  void Pull(int y) {
+    TValue lowered = Far;
+    if (y == n_) {
+      for (int z = 0; z < n_; ++z)
+        if (hubIn_[static_cast<std::size_t>(z)] != Infinite)
+          lowered = std::min(lowered, lower_(Of(y), Of(z), hubIn_[static_cast<std::size_t>(z)]));
+    } else {
+      const int t = state_.TargetOf[static_cast<std::size_t>(y)];
+      const TValue v = state_.V[static_cast<std::size_t>(t)];
+      for (int z = 0; z < n_; ++z) {
+        const TValue c = z == y ? Absent : costs_.Cost(z, t);
+        if (c != Absent) lowered = std::min(lowered, lower_(Of(y), Of(z), c - state_.U[static_cast<std::size_t>(z)] - v));
+      }
+      if (m_ > n_) lowered = std::min(lowered, lower_(Of(y), Of(n_), -state_.HubU - v));
+    }
+    Due(y, lowered);
+  }
+
+  // Lowers the nodes x's cells lead to: its kept cells, or all of a wide row.
+  void Sweep(int x) {
+    if (!cells_.Wide(x)) {
+      for (const TCheapCell& cell : cells_.Kept(x)) Lower(x, cell.Target, cell.Reduced);
+      return;
+    }
+    const TValue* v = state_.V.data();
+    if (x == n_) {
+      for (int j = 0; j < m_; ++j) Lower(x, j, -state_.HubU - v[j]);
+      return;
+    }
+    const TValue u = state_.U[static_cast<std::size_t>(x)];
+    for (int j = 0; j < m_; ++j) {
+      const TValue c = costs_.Cost(x, j);
+      if (c != Absent) Lower(x, j, c - u - v[j]);
+    }
+  }
+};
+
 }  // namespace
 
 TBestAssignments FindBestAssignments(const TProblem& problem, const TSolution& solution, int count,
                                      std::size_t memory) {
   const TDenseCosts costs(problem);
   const TValue total = costs.Maximum() ? -solution.Total : solution.Total;
-  TMurty<TDenseCosts> murty(costs, memory);
-  return murty.Run(StateOf(costs, solution), total, std::max(count, 1));
+  const TState root = StateOf(costs, solution);
+  TMurty<TDenseCosts> murty(costs, root, memory);
+  return murty.Run(root, total, std::max(count, 1));
 }
-
-// The distances of every target from one holder, as TSearch gives them, over only the
-// cells whose reduced cost is at most Cap. A path of length L <= Cap uses no cell dearer
-// than L, so every distance found that is at most Cap is exact; a search that leaves a
-// target farther than Cap, or none reached, proves nothing there and the caller searches
-// again over every cell. Cap is twice the farthest distance of the first few full
-// searches: on most problems every search then stays within it, and each costs a heap
-// search over a few cells per line instead of a pass over the whole matrix per target.
-template <typename TCosts>
-class TShortSearch {
- public:
-  TShortSearch(const TCosts& costs, const TState& state, TValue cap)
-      : state_(state), cap_(cap), n_(costs.Sources()), m_(costs.Targets()), dist_(static_cast<std::size_t>(m_)),
-        scanned_(static_cast<std::size_t>(n_), 0) {
-    start_.push_back(0);
-    for (int i = 0; i < n_; ++i) {
-      for (int j = 0; j < m_; ++j) {
-        const TValue c = costs.Cost(i, j);
-        if (c == Absent) continue;
-        const TValue d = c - state.U[static_cast<std::size_t>(i)] - state.V[static_cast<std::size_t>(j)];
-        if (d <= cap) arcs_.push_back(TArc{j, d});
-      }
-      start_.push_back(arcs_.size());
-    }
-    for (int j = 0; j < m_ && m_ > n_; ++j) {
-      const TValue d = -state.HubU - state.V[static_cast<std::size_t>(j)];
-      if (d <= cap) arcs_.push_back(TArc{j, d});
-    }
-    start_.push_back(arcs_.size());
-  }
-
-  // Searches from `start` (a source or Hub); true when every distance is exact.
-  bool Run(int start) {
-    std::fill(dist_.begin(), dist_.end(), Infinite);
-    std::fill(scanned_.begin(), scanned_.end(), 0);
-    hubReached_ = false;
-    heap_ = {};
-    if (start == Hub)
-      ReachHub(0);
-    else
-      Scan(start, 0);
-    int settled = 0;
-    while (!heap_.empty()) {
-      const auto [d, j] = heap_.top();
-      heap_.pop();
-      if (d != dist_[static_cast<std::size_t>(j)]) continue;  // a later, shorter path took it
-      if (d > cap_) return false;
-      const int holder = state_.SourceOf[static_cast<std::size_t>(j)];
-      if (holder == Hub) {
-        if (!hubReached_) ReachHub(d);
-        continue;
-      }
-      ++settled;
-      dist_[static_cast<std::size_t>(j)] = d;
-      if (!scanned_[static_cast<std::size_t>(holder)]) Scan(holder, d);
-    }
-    return settled == n_;
-  }
-  TValue Distance(int target) const { return dist_[static_cast<std::size_t>(target)]; }
-
- private:
-  struct TArc {
-    int Target;
-    TValue Reduced;
-  };
-  const TState& state_;
-  TValue cap_;
-  int n_, m_;
-  std::vector<std::size_t> start_;
-  std::vector<TArc> arcs_;
-  std::vector<TValue> dist_;
-  std::vector<char> scanned_;
-  bool hubReached_ = false;
-  std::priority_queue<std::pair<TValue, int>, std::vector<std::pair<TValue, int>>, std::greater<>> heap_;
-
-  void Relax(std::size_t from, TValue base) {
-    for (std::size_t k = start_[from]; k < start_[from + 1]; ++k) {
-      const TArc& arc = arcs_[k];
-      const TValue via = base + arc.Reduced;
-      if (via < dist_[static_cast<std::size_t>(arc.Target)]) {
-        dist_[static_cast<std::size_t>(arc.Target)] = via;
-        heap_.emplace(via, arc.Target);
-      }
-    }
-  }
-  void Scan(int source, TValue base) {
-    scanned_[static_cast<std::size_t>(source)] = 1;
-    Relax(static_cast<std::size_t>(source), base);
-  }
-  // Every target of the hub lies at the distance of the first one settled.
-  void ReachHub(TValue distance) {
-    hubReached_ = true;
-    for (int j = 0; j < m_; ++j)
-      if (state_.SourceOf[static_cast<std::size_t>(j)] == Hub) dist_[static_cast<std::size_t>(j)] = distance;
-    Relax(static_cast<std::size_t>(n_), distance);
-  }
-};
 
 TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution) {
   const TDenseCosts costs(problem);
@@ -677,50 +1026,45 @@ TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution
                           TCostRanges::None);
   if (n == 0) return ranges;
   const TState state = StateOf(costs, solution);
-  TSearch<TDenseCosts> search(costs);
+  TCheapCells<TDenseCosts> cells(costs, state);
+  TBlockDistances<TDenseCosts> distances(costs, state, cells);
   std::vector<TValue> least(static_cast<std::size_t>(n), Infinite);  // the least threshold by source
-  const std::vector<std::pair<int, int>> none;
-  std::vector<TValue> distance(static_cast<std::size_t>(m));  // from the holder searched last
-  // The thresholds of the cells of target j, from the distances of a search from j's holder.
-  const auto thresholds = [&](int j) {
-    for (int i = 0; i < n; ++i) {
-      const int t = state.TargetOf[static_cast<std::size_t>(i)];
-      if (t == j) continue;
-      const TValue c = costs.Cost(i, j);
-      const TValue back = distance[static_cast<std::size_t>(t)];
-      if (c == Absent || back == Infinite) continue;
-      const TValue amount = c - state.U[static_cast<std::size_t>(i)] - state.V[static_cast<std::size_t>(j)] + back;
-      ranges.Threshold[problem.Index(costs.Row(i, j), costs.Column(i, j))] = amount;
-      least[static_cast<std::size_t>(i)] = std::min(least[static_cast<std::size_t>(i)], amount);
+  // The holders in the order of their first target, so that a block's targets lie close
+  // together in each row; the hub's targets, and so the hub.
+  std::vector<int> holders;
+  std::vector<int> hubTargets;
+  for (int j = 0; j < m; ++j) {
+    if (distances.NodeOf(j) == n) {
+      if (hubTargets.empty()) holders.push_back(n);
+      hubTargets.push_back(j);
+    } else {
+      holders.push_back(distances.NodeOf(j));
     }
-  };
-  // The first few searches over every cell set the cap of the short ones.
-  constexpr int FullFirst = 3;
-  TValue farthest = 0;
-  std::optional<TShortSearch<TDenseCosts>> shortSearch;
-  const auto searchFrom = [&](int holder, int number) {
-    if (number >= FullFirst && !shortSearch) shortSearch.emplace(costs, state, farthest > Infinite / 4 ? Infinite / 4 : 2 * farthest + 1);
-    if (shortSearch && shortSearch->Run(holder)) {
-      for (int j = 0; j < m; ++j) distance[static_cast<std::size_t>(j)] = shortSearch->Distance(j);
-      return;
-    }
-    search.Run(state, holder, -1, none);
-    const TValue before = farthest;
-    for (int j = 0; j < m; ++j) {
-      distance[static_cast<std::size_t>(j)] = search.Distance(j);
-      if (distance[static_cast<std::size_t>(j)] != Infinite) farthest = std::max(farthest, distance[static_cast<std::size_t>(j)]);
-    }
-    // A cap the problem's distances outgrew is raised for the searches to come.
-    if (farthest > before) shortSearch.reset();
-  };
-  for (int h = 0; h < n; ++h) {
-    searchFrom(h, h);
-    thresholds(state.TargetOf[static_cast<std::size_t>(h)]);
   }
-  if (m > n) {
-    searchFrom(Hub, n);
-    for (int j = 0; j < m; ++j)
-      if (state.SourceOf[static_cast<std::size_t>(j)] == Hub) thresholds(j);
+  // The threshold of (i, j), j held by the holder of lane w: d(i, j) + F[i][w].
+  for (std::size_t first = 0; first < holders.size(); first += Lanes) {
+    const int width = static_cast<int>(std::min<std::size_t>(Lanes, holders.size() - first));
+    distances.Run(holders.data() + first, width);
+    for (int i = 0; i < n; ++i) {
+      const TValue* back = distances.At(i);
+      const TValue u = state.U[static_cast<std::size_t>(i)];
+      TValue& best = least[static_cast<std::size_t>(i)];
+      const auto threshold = [&](int j, TValue back) {
+        const TValue c = costs.Cost(i, j);
+        if (c == Absent) return;
+        const TValue amount = c - u - state.V[static_cast<std::size_t>(j)] + back;
+        ranges.Threshold[problem.Index(costs.Row(i, j), costs.Column(i, j))] = amount;
+        best = std::min(best, amount);
+      };
+      for (int w = 0; w < width; ++w) {
+        const int holder = holders[first + static_cast<std::size_t>(w)];
+        if (holder == i || back[w] >= Far) continue;
+        if (holder == n)
+          for (const int j : hubTargets) threshold(j, back[w]);
+        else
+          threshold(state.TargetOf[static_cast<std::size_t>(holder)], back[w]);
+      }
+    }
   }
   for (int i = 0; i < n; ++i) {
     const TValue amount = least[static_cast<std::size_t>(i)];

@@ -36,7 +36,8 @@ struct TBestAssignments {
 // column: lines of the longer side left without a partner are not told apart.
 // Requires: `solution` is feasible and certifies its optimum for `problem`
 // (CertifiesOptimum); 1 <= count. Memory: about 40 bytes per line of the problem for each
-// assignment listed and each part solved; past `memory` bytes it stops with Truncated.
+// assignment listed and each part solved, and the cheapest cells of each row the searches
+// keep (16 bytes a cell, at most 256 a row); past `memory` bytes it stops with Truncated.
 TBestAssignments FindBestAssignments(const TProblem& problem, const TSolution& solution, int count,
                                      std::size_t memory = DefaultBestMemory);
 
@@ -61,7 +62,9 @@ struct TCostRanges {
 };
 
 // Requires: `solution` is feasible and certifies its optimum for `problem`;
-// Rows * Columns <= MaxRangeCells. One shortest-path search from each line of the shorter
-// side that holds a cell, and one from the lines of the longer side left over: O(N^3) in
-// all at worst, much less on most problems (see the .cpp).
+// Rows * Columns <= MaxRangeCells. The shortest paths from each line of the shorter side
+// that holds a cell, and from the lines of the longer side left over, 128 of them at a
+// time over the cheapest cells of each row: O(N^3) in all at worst, much less on most
+// problems (see the .cpp). Memory beside the answer: 1 KB a line of the shorter side for
+// the distances of a block, and the cells kept (16 bytes each, at most 256 a row).
 TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution);

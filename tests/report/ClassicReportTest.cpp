@@ -206,7 +206,8 @@ TEST(ClassicReport, FillerLinesAreNotAssigned) {
 }
 
 // Forbidden cells are drawn as "—" in every tableau and never chosen; the names of the
-// lines stand in every table and in the answer, escaped.
+// lines stand on the entered matrix, or, too long for its headers, in a list by number
+// before it, and in the answer, escaped.
 TEST(ClassicReport, ForbiddenCellsAndNames) {
   // The cheap diagonal is forbidden: 2 + 3 is the answer.
   const TClassicSolution s = SolveClassic(Problem(2, 2, {1, 2, 3, 1}, {false, true, false, false}));
@@ -219,9 +220,10 @@ TEST(ClassicReport, ForbiddenCellsAndNames) {
   EXPECT_GE(Occurrences(html, "<td class=\"g\">—"), 4u);
   EXPECT_NE(html.find("Результат: 1 + 1 = 2"), std::string::npos);
   for (const char* seen : {"<span class=\"n\">Иванов</span>", "<span class=\"n\">&lt;Пётр&gt;</span>",
-                           "<span class=\"n\">слесарь &amp; сварщик</span>", "<td>1 Иванов<td>1 токарь<td>1",
+                           "<td>1<td>токарь<tr><td>2<td>слесарь &amp; сварщик", "<td>1 Иванов<td>1 токарь<td>1",
                            "<td>2 &lt;Пётр&gt;<td>2 слесарь &amp; сварщик<td>1"})
     EXPECT_NE(html.find(seen), std::string::npos) << seen;
+  EXPECT_EQ(html.find("<span class=\"n\">слесарь"), std::string::npos);
   EXPECT_EQ(html.find("<Пётр>"), std::string::npos);
 }
 

@@ -1,6 +1,7 @@
 // A document as it comes off the printer: headless Chromium prints the HTML to PDF, and
-// pdftotext reads it back page by page. For the tests that hold the report and the
-// exercise sheets to A4 (CHROMIUM_PATH, PDFINFO_PATH and PDFTOTEXT_PATH come from CMake).
+// pdftotext reads it back page by page; a tableau's rows are then looked for on those
+// pages, block by block. For the tests that hold the report and the exercise sheets to
+// A4 (CHROMIUM_PATH, PDFINFO_PATH and PDFTOTEXT_PATH come from CMake).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "StepRecord.h"
+#include "StepText.h"
 
 namespace printed {
 
@@ -50,6 +54,73 @@ inline std::vector<std::string> PrintedPages(const std::filesystem::path& dir, c
     texts.push_back(Slurp(dir / "page.txt"));
   }
   return texts;
+}
+
+inline std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// A word of a tableau as the reader compares it: the marks drawn beside a number (▼, ▲,
+// ○ before it, * after it) taken off; a lone mark is no word.
+inline std::string Bare(std::string word) {
+  for (const std::string mark : {"▼", "▲", "○", "*"})
+    for (std::size_t at = word.find(mark); at != std::string::npos; at = word.find(mark)) word.erase(at, mark.size());
+  return word;
+}
+
+// Every text line of the pages as bare words.
+inline std::vector<std::vector<std::string>> Lines(const std::vector<std::string>& pages) {
+  std::vector<std::vector<std::string>> lines;
+  for (const std::string& page : pages) {
+    std::istringstream in(page);
+    for (std::string line; std::getline(in, line);) {
+      std::vector<std::string> words;
+      for (const std::string& word : Words(line))
+        if (const std::string bare = Bare(word); !bare.empty()) words.push_back(bare);
+      if (!words.empty()) lines.push_back(std::move(words));
+    }
+  }
+  return lines;
+}
+
+// Whether the row's words (`cells`, left to right) are all on the pages: each block of
+// columns is a line that has the row's number (with "+" when marked, and its name when
+// the header shows it) followed by the block's cells in order. Taken greedily, the longest
+// run first, so the row is found whatever blocks the report cut it into.
+inline bool RowPrinted(const std::vector<std::vector<std::string>>& lines, int row, const std::vector<std::string>& name,
+                const std::vector<std::string>& cells) {
+  const std::string label = std::to_string(row);
+  std::string marked = label;
+  marked += '+';
+  std::size_t from = 0;
+  while (from < cells.size()) {
+    std::size_t best = 0;
+    for (const std::vector<std::string>& line : lines)
+      for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] != label && line[at] != marked) continue;
+        std::size_t next = at + 1;
+        if (!name.empty() && line.size() >= next + name.size() &&
+            std::equal(name.begin(), name.end(), line.begin() + static_cast<std::ptrdiff_t>(next)))
+          next += name.size();
+        std::size_t run = 0;
+        while (from + run < cells.size() && next + run < line.size() && line[next + run] == cells[from + run]) ++run;
+        best = std::max(best, run);
+      }
+    if (best == 0) return false;
+    from += best;
+  }
+  return true;
+}
+
+// The words of row r of a tableau as the report prints them.
+inline std::vector<std::string> RowCells(const TTableau& t, int r, int columns) {
+  std::vector<std::string> cells;
+  for (int c = 1; c <= columns; ++c)
+    cells.push_back(t.IsForbidden(r, c) && !t.Star(r, c) ? "—" : NumberText(t.Value(r, c)));
+  return cells;
 }
 
 }  // namespace printed

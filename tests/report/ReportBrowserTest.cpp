@@ -303,13 +303,26 @@ std::vector<std::vector<std::int32_t>> RandomRows(int order, unsigned seed) {
   return rows;
 }
 
-// What the printed pages must hold at every order: the last column's header (no column
-// cut off at the page's edge), with the potentials' "u" beside it where the final tableau
-// is drawn; no page that holds only a heading or only the legend, and no heading left
-// alone at the foot of a page; at most 40 pages.
-void ExpectPrintable(const std::vector<std::string>& pages, int order, bool finalDrawn) {
+// What the printed pages must hold at every order: every entered number, each row in
+// order after its number; the last column's header (no column cut off at the page's
+// edge), with the potentials' "u" beside it where the final tableau is drawn in ordinary
+// print (in tiny print the column numbers are written upwards, and the last block's
+// caption names the last column); no page that holds only a heading or only the legend,
+// and no heading left alone at the foot of a page; at most `most` pages.
+void ExpectPrintable(const std::vector<std::string>& pages, const std::vector<std::vector<std::int32_t>>& rows,
+                     const std::vector<bool>& forbidden, bool finalDrawn, std::size_t most) {
+  const int order = static_cast<int>(rows.size());
   ASSERT_FALSE(pages.empty());
-  EXPECT_LE(pages.size(), 40u);
+  EXPECT_LE(pages.size(), most) << "the last page:\n" << pages.back();
+  const std::vector<std::vector<std::string>> printedLines = printed::Lines(pages);
+  for (int r = 0; r < order; ++r) {
+    std::vector<std::string> cells;
+    for (int c = 0; c < order; ++c)
+      cells.push_back(!forbidden.empty() && forbidden[static_cast<std::size_t>(r * order + c)]
+                          ? "—"
+                          : NumberText(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+    EXPECT_TRUE(printed::RowPrinted(printedLines, r + 1, {}, cells)) << "entered row " << r + 1;
+  }
   bool lastHeader = false;
   bool margin = false;
   std::string headers;  // the lines that end with the last column's number, for the message
@@ -330,7 +343,8 @@ void ExpectPrintable(const std::vector<std::string>& pages, int order, bool fina
           << "the legend alone on its page";
     }
     for (const std::string& line : lines) {
-      lastHeader = lastHeader || HeaderEndingAt(line, order) > 0;
+      lastHeader = lastHeader || HeaderEndingAt(line, order) > 0 ||
+                   (line.starts_with("Столбцы ") && line.ends_with("–" + std::to_string(order) + " из " + std::to_string(order) + ":"));
       margin = margin || HeaderEndingAt(line, order) == 2;
       if (Words(line).size() > 1 && Words(line)[Words(line).size() - 2] == std::to_string(order)) {
         headers += line;
@@ -351,7 +365,8 @@ TEST_P(ReportPrinted, WindowMethodOnA4) {
   input.Type = TProblemType::Minimum;
   input.Order = order;
   for (const auto& row : rows) input.Entries.insert(input.Entries.end(), row.begin(), row.end());
-  ExpectPrintable(Print(RenderHtmlReport(RecordCalculation(input))), order, order <= 50);
+  // A short problem fills its pages: a 4 x 4 takes two; any order at most twenty.
+  ExpectPrintable(Print(RenderHtmlReport(RecordCalculation(input))), rows, {}, order <= 50, order <= 4 ? 2 : 20);
 }
 
 TEST_P(ReportPrinted, ClassicMethodOnA4) {
@@ -366,9 +381,11 @@ TEST_P(ReportPrinted, ClassicMethodOnA4) {
   const TClassicSolution solution = SolveClassic(TProblemType::Maximum, m);
   ASSERT_TRUE(solution.Feasible);
   const std::vector<std::string> pages = Print(ClassicReportOf(solution));
-  ExpectPrintable(pages, order, order <= 50);
+  // A maximum with forbidden cells says more (the conversion, its own tableau, the dashes
+  // explained): a 4 x 4 of three iterations takes three pages.
+  ExpectPrintable(pages, rows, m.Forbidden, order <= 50, order <= 4 ? 3 : 20);
   // The marks of an adjustment keep a symbol in black and white, and a forbidden cell its dash.
-  if (order <= 15) {
+  if (order > 4 && order <= 15) {
     std::string all;
     for (const std::string& page : pages) all += page;
     EXPECT_NE(all.find("▼"), std::string::npos);
@@ -380,7 +397,7 @@ TEST_P(ReportPrinted, ClassicMethodOnA4) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Report, ReportPrinted, ::testing::Values(15, 50, 200));
+INSTANTIATE_TEST_SUITE_P(Report, ReportPrinted, ::testing::Values(4, 11, 15, 50, 200));
 
 }  // namespace
 #endif

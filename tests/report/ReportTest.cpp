@@ -298,8 +298,8 @@ TEST(Report, FillerLinesOfAPaddedMatrix) {
 
 namespace {
 
-// Names of rows and columns stand under their numbers in every table and beside them in
-// the answer, escaped.
+// Names of rows and columns stand beside and under their numbers on the entered matrix
+// and the final one, and beside them in the answer, escaped.
 TEST(Report, NamesInTheTablesAndTheAnswer) {
   TCalculationInput input = Input({{4, 1, 0}, {2, 0, 5}, {0, 0, 0}}, TProblemType::Maximum);
   input.Rows = 2;
@@ -309,8 +309,8 @@ TEST(Report, NamesInTheTablesAndTheAnswer) {
   input.ColumnNames = {"Иван", "Пётр", "Анна & Co"};
   const std::string html = RenderHtmlReport(RecordCalculation(input));
   EXPECT_EQ(html.find("<2>"), std::string::npos);
-  EXPECT_GE(Occurrences(html, "<span class=\"n\">Работа &lt;2&gt;</span>"), 3u);
-  EXPECT_GE(Occurrences(html, "<span class=\"n\">Анна &amp; Co</span>"), 3u);
+  EXPECT_GE(Occurrences(html, "<span class=\"n\">Работа &lt;2&gt;</span>"), 2u);
+  EXPECT_GE(Occurrences(html, "<span class=\"n\">Анна &amp; Co</span>"), 2u);
   EXPECT_NE(html.find("<td>1 Работа 1<td>1 Иван<td>4"), std::string::npos) << html;
   EXPECT_NE(html.find("<td>2 Работа &lt;2&gt;<td>3 Анна &amp; Co<td>5"), std::string::npos);
 }

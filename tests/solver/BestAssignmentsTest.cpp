@@ -186,6 +186,146 @@ TEST(BestAssignments, MemoryBudgetStopsEarly) {
   EXPECT_GE(best.Assignments.size(), 1u);
 }
 
+// ---- Larger problems, against whole solves ----
+// At orders where the searches keep only a prefix of each row's cells and must fetch more
+// of it, or scan a row whole, the answers are checked against problems changed and solved
+// again from scratch.
+
+// The problem with row `row` held to `column`: every other cell of that row and column forbidden.
+TProblem Forced(TProblem p, int row, int column) {
+  if (p.Forbidden.empty()) p.Forbidden.assign(p.Entries.size(), false);
+  for (int c = 0; c < p.Columns; ++c)
+    if (c != column) p.Forbidden[p.Index(row, c)] = true;
+  for (int r = 0; r < p.Rows; ++r)
+    if (r != row) p.Forbidden[p.Index(r, column)] = true;
+  return p;
+}
+TProblem Without(TProblem p, int row, int column) {
+  if (p.Forbidden.empty()) p.Forbidden.assign(p.Entries.size(), false);
+  p.Forbidden[p.Index(row, column)] = true;
+  return p;
+}
+TProblem Transposed(const TProblem& p) {
+  TProblem t;
+  t.Type = p.Type;
+  t.Rows = p.Columns;
+  t.Columns = p.Rows;
+  t.Entries.resize(p.Entries.size());
+  if (!p.Forbidden.empty()) t.Forbidden.resize(p.Entries.size());
+  for (int r = 0; r < p.Rows; ++r)
+    for (int c = 0; c < p.Columns; ++c) {
+      t.Entries[t.Index(c, r)] = p.At(r, c);
+      if (!p.Forbidden.empty()) t.Forbidden[t.Index(c, r)] = p.IsForbidden(r, c);
+    }
+  return t;
+}
+
+// The totals of the `count` best assignments by Murty's partitioning with every part
+// solved from scratch; over the rows of a problem with no more rows than columns.
+std::vector<std::int64_t> BestTotalsBySolving(const TProblem& problem, int count) {
+  struct TNode {
+    TProblem Problem;
+    TSolution Solution;
+    int FirstFree;
+  };
+  const auto worse = [&problem](const TNode& a, const TNode& b) { return Better(problem.Type, b.Solution.Total, a.Solution.Total); };
+  std::vector<TNode> queue;
+  queue.push_back(TNode{problem, Solved(problem), 0});
+  std::vector<std::int64_t> totals;
+  while (!queue.empty() && static_cast<int>(totals.size()) < count) {
+    std::pop_heap(queue.begin(), queue.end(), worse);
+    TNode node = std::move(queue.back());
+    queue.pop_back();
+    totals.push_back(node.Solution.Total);
+    TProblem part = node.Problem;
+    for (int r = node.FirstFree; r < problem.Rows; ++r) {
+      const int c = node.Solution.ColumnOfRow[static_cast<std::size_t>(r)];
+      TProblem child = Without(part, r, c);
+      TSolution solution = Solved(child);
+      if (solution.Feasible) {
+        queue.push_back(TNode{std::move(child), std::move(solution), r});
+        std::push_heap(queue.begin(), queue.end(), worse);
+      }
+      part = Forced(part, r, c);
+    }
+  }
+  return totals;
+}
+
+TEST(BestAssignments, LargerOrdersAgreeWithWholeSolves) {
+  std::uint64_t seed = 4000;
+  for (const TShape shape : {TShape{30, 30}, TShape{24, 50}, TShape{50, 24}, TShape{40, 40}})
+    for (const TDraw draw : {TDraw::Digits, TDraw::Million})
+      for (const int forbidden : {0, 30})
+        for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
+          const TProblem p = RandomProblem(shape.Rows, shape.Columns, draw, forbidden, type, seed++);
+          const TSolution solution = Solved(p);
+          if (!solution.Feasible) continue;
+          SCOPED_TRACE(std::to_string(p.Rows) + "x" + std::to_string(p.Columns) + " seed " + std::to_string(seed - 1));
+          constexpr int Count = 40;
+          const TBestAssignments best = FindBestAssignments(p, solution, Count);
+          const std::vector<std::int64_t> expected = BestTotalsBySolving(p.Rows <= p.Columns ? p : Transposed(p), Count);
+          ASSERT_EQ(best.Assignments.size(), expected.size());
+          std::set<std::vector<int>> seen;
+          for (std::size_t k = 0; k < expected.size(); ++k) {
+            const TRankedAssignment& a = best.Assignments[k];
+            EXPECT_EQ(a.Total, expected[k]) << "assignment " << k;
+            std::int64_t total = 0;
+            std::set<int> columns;
+            for (int r = 0; r < p.Rows; ++r) {
+              const int c = a.ColumnOfRow[static_cast<std::size_t>(r)];
+              if (c == Unassigned) continue;
+              EXPECT_FALSE(p.IsForbidden(r, c)) << "assignment " << k;
+              EXPECT_TRUE(columns.insert(c).second) << "assignment " << k;
+              total += p.At(r, c);
+            }
+            EXPECT_EQ(columns.size(), static_cast<std::size_t>(std::min(p.Rows, p.Columns))) << "assignment " << k;
+            EXPECT_EQ(total, a.Total) << "assignment " << k;
+            EXPECT_TRUE(seen.insert(a.ColumnOfRow).second) << "assignment " << k << " listed twice";
+          }
+        }
+}
+
+// Each range against the problem solved again: with the chosen cell forbidden (the
+// tolerance) and with an unchosen cell forced (the threshold).
+// The problem with its first `count` rows each held to one column by forbidding the rest of
+// that row and column: lines no other assignment can move.
+TProblem WithLinesHeld(TProblem p, int count) {
+  for (int r = 0; r < count; ++r) p = Forced(p, r, (3 * r + 1) % p.Columns);
+  return p;
+}
+
+TEST(CostRanges, LargerOrdersAgreeWithWholeSolves) {
+  std::uint64_t seed = 5000;
+  for (const TShape shape : {TShape{30, 30}, TShape{20, 45}, TShape{45, 20}, TShape{40, 40}})
+    for (const TDraw draw : {TDraw::Digits, TDraw::Million})
+      for (const int forbidden : {0, 30, -1})
+        for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
+          // forbidden -1: none forbidden but around four lines held
+          const TProblem p = forbidden < 0 ? WithLinesHeld(RandomProblem(shape.Rows, shape.Columns, draw, 0, type, seed++), 4)
+                                           : RandomProblem(shape.Rows, shape.Columns, draw, forbidden, type, seed++);
+          const TSolution solution = Solved(p);
+          if (!solution.Feasible) continue;
+          SCOPED_TRACE(std::to_string(p.Rows) + "x" + std::to_string(p.Columns) + " seed " + std::to_string(seed - 1));
+          const TCostRanges ranges = ComputeCostRanges(p, solution);
+          // How much worse than the optimum the best of `changed` is; None when it has no assignment.
+          const auto above = [&](const TProblem& changed) {
+            const TSolution s = Solved(changed);
+            if (!s.Feasible) return TCostRanges::None;
+            return p.Type == TProblemType::Minimum ? s.Total - solution.Total : solution.Total - s.Total;
+          };
+          for (int r = 0; r < p.Rows; ++r) {
+            const int chosen = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+            EXPECT_EQ(ranges.Tolerance[static_cast<std::size_t>(r)], chosen == Unassigned ? TCostRanges::None : above(Without(p, r, chosen)))
+                << "row " << r;
+            for (int c = 0; c < p.Columns; ++c) {
+              const std::int64_t expected = c == chosen || p.IsForbidden(r, c) ? TCostRanges::None : above(Forced(p, r, c));
+              EXPECT_EQ(ranges.Threshold[p.Index(r, c)], expected) << "row " << r << ", column " << c;
+            }
+          }
+        }
+}
+
 // ---- Ranges ----
 
 // Each range against its definition: the problem changed at one cell by the amount, and
