@@ -8,6 +8,7 @@
 
 #include "matrices.h"
 #include "method.h"
+#include "shortest_paths.h"
 
 // Marks a routine whose loops vectorise: on x86-64 it is also built for AVX2 and AVX-512,
 // and the widest copy the processor runs is picked at load time, so the program still
@@ -56,10 +57,6 @@ struct TStars {
   int StarColumnOfRow[MatrixSize];
 };
 
-// The shortest-path search is built once per vector width, and the widest the processor
-// runs is used. Each decides exactly alike; tests run every version the processor has.
-enum class TSearchVersion { Widest, Avx512, Avx2, Plain };
-
 // Writes the marks of a finished calculation from a complete assignment: StarMark on the
 // assigned cells, CrossMark on every other zero, BlankMark elsewhere and on every line
 // mark of rows and columns 0..N. This is exactly what ClearMarks followed by the
@@ -89,8 +86,10 @@ class TWindowLoop {
   TWindowLoop(const TWindowLoop&) = delete;
   TWindowLoop& operator=(const TWindowLoop&) = delete;
 
-  // Returns false, changing nothing, when the processor cannot run `version`.
-  bool UseSearchVersion(TSearchVersion version);
+  // The build of the finish's search (path_search.h) to use: each decides exactly alike;
+  // tests run every version the processor has. Returns false, changing nothing, when the
+  // processor cannot run `version`.
+  bool UseSearchVersion(TScanVersion version);
 
   // The preparation (MaxToMin when maximising, ReduceMatrix, ClearMarks when watched) and
   // the loop, telling `observer` each step with the marks written into the tableau as the
@@ -104,7 +103,7 @@ class TWindowLoop {
   TTableauView tableau_;
   std::unique_ptr<TState> state_;
   std::unique_ptr<TFinishState, TFinishStateDelete> finisher_;
-  TSearchVersion version_ = TSearchVersion::Widest;
+  TScanVersion version_ = TScanVersion::Widest;
   int iteration_ = 0;
 
   // Completes a partial assignment on zeros into an optimal one by shortest augmenting

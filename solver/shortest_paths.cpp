@@ -90,55 +90,26 @@
 // cells a bit a cell in the same layout (see BuildCosts). A step of a search is one
 // branch-free pass over the targets in 64-bit lanes that relaxes and finds the least key
 // together, built for AVX-512 (with masked stores, RelaxAvx512), AVX2 and plain x86-64
-// and picked at run time.
+// and picked at run time. The search (Join, Relax) is the one of path_search.h, which the
+// window's finish runs too; this engine reads its costs through TNarrowRow, four times
+// each entry (KindBits = 2: free, matched and passed targets), and takes ties depth first.
 #include "shortest_paths.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#endif
+#include "path_search.h"
 
-// The vector helpers below are always inlined into the per-target copies of a solve, so
-// the calling convention for wide vectors, which GCC warns may differ between targets,
-// never applies.
-#pragma GCC diagnostic ignored "-Wpsabi"
+namespace search = solver_detail::search;
 
 namespace {
 
-using TValue = std::int64_t;
+using namespace solver_detail::search;
 
-constexpr TValue Beyond = TValue{1} << 60;  // the key of a target not reached, or settled
-constexpr TValue Aside = TValue{1} << 61;   // minus the offset of a settled target
-// The scans go in blocks of Block targets, a whole number of the widest groups of vectors.
-constexpr int Block = 16;
 // Augmenting row reduction takes at most this many steps per free source and pass before
 // it leaves the rest to the searches.
 constexpr int RowReductionSteps = 4;
-// The last two bits of a key: how a target at the least distance is preferred.
-constexpr TValue FreeTarget = 0;
-constexpr TValue MatchedTarget = 1;
-constexpr TValue PassedTarget = 2;
-
-// W 64-bit integers handled as one vector, and W 32-bit ones to widen into it.
-typedef TValue TLanes4 __attribute__((vector_size(4 * sizeof(TValue))));
-typedef TValue TLanes8 __attribute__((vector_size(8 * sizeof(TValue))));
-typedef std::int32_t THalf4 __attribute__((vector_size(4 * sizeof(std::int32_t))));
-typedef std::int32_t THalf8 __attribute__((vector_size(8 * sizeof(std::int32_t))));
-template <int W>
-struct TVector;
-template <>
-struct TVector<4> {
-  using T = TLanes4;
-  using Half = THalf4;
-};
-template <>
-struct TVector<8> {
-  using T = TLanes8;
-  using Half = THalf8;
-};
 
 // Four times the costs at `at`, as W lanes, flipped by `flip` first (-1 to maximise:
 // ~entry; 0 to minimise).
@@ -151,24 +122,6 @@ inline __attribute__((always_inline)) typename TVector<W>::T Quadrupled(const st
 }
 inline TValue Quadrupled(std::int32_t cost, std::int32_t flip) { return 4 * TValue{cost ^ flip}; }
 
-template <int W>
-inline __attribute__((always_inline)) typename TVector<W>::T Load(const TValue* at) {
-  typename TVector<W>::T lanes;
-  std::memcpy(&lanes, at, sizeof lanes);
-  return lanes;
-}
-template <int W>
-inline __attribute__((always_inline)) void Store(TValue* at, typename TVector<W>::T lanes) {
-  std::memcpy(at, &lanes, sizeof lanes);
-}
-// The lane numbers 0..W-1.
-template <int W>
-inline __attribute__((always_inline)) typename TVector<W>::T LaneNumbers() {
-  typename TVector<W>::T lanes;
-  for (int i = 0; i < W; ++i) lanes[i] = i;
-  return lanes;
-}
-
 // Whether target j of a source whose forbidden bits are `bits` is forbidden.
 inline bool IsForbidden(const std::uint64_t* bits, int j) { return ((bits[j >> 6] >> (j & 63)) & 1) != 0; }
 // The forbidden bits of targets j..j+W-1 (j a multiple of W), one lane each: 1 or 0.
@@ -178,218 +131,59 @@ inline __attribute__((always_inline)) typename TVector<W>::T ForbiddenLanes(cons
   return ((TLanes{} + static_cast<TValue>(bits[j >> 6] >> (j & 63))) >> LaneNumbers<W>()) & 1;
 }
 
-// Where the vectors stop: the targets from there on (fewer than a block) go one at a time,
-// so that a scan never reads past a source's last cost.
-inline int VectorPart(int count) { return count / Block * Block; }
+// A source's costs as the searches read them (path_search.h): its entries, flipped by
+// `Flip`, four times over (a key's last two bits are the kind of its target), and with
+// forbidden cells (Masked) the source's bits beside them.
+template <bool Masked_>
+struct TNarrowRow {
+  static constexpr bool Masked = Masked_;
+  // Long searches over thousands of targets leave whole blocks settled behind them.
+  static constexpr bool SkipSettledBlocks = true;
+  const std::int32_t* Costs;
+  const std::uint64_t* Bits;
+  std::int32_t Flip;
 
-struct TLeast {
-  TValue Key;
-  int At;
+  template <int W>
+  __attribute__((always_inline)) typename TVector<W>::T Lanes(int j) const {
+    return Quadrupled<W>(Costs + j, Flip);
+  }
+  TValue One(int j) const { return Quadrupled(Costs[j], Flip); }
+  bool Forbidden(int j) const { return IsForbidden(Bits, j); }
+  template <int W>
+  __attribute__((always_inline)) typename TVector<W>::T ForbiddenLanes(int j) const {
+    return ::ForbiddenLanes<W>(Bits, j);
+  }
+#if defined(HUNGARIAN_SEARCH_VERSIONS)
+  __attribute__((target(HUNGARIAN_AVX512_FEATURES), always_inline)) __m512i Lanes512(int j) const {
+    const __m256i costs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Costs + j));
+    return _mm512_slli_epi64(_mm512_cvtepi32_epi64(_mm256_xor_si256(costs, _mm256_set1_epi32(Flip))), 2);
+  }
+  __attribute__((target(HUNGARIAN_AVX512_FEATURES), always_inline)) __mmask8 Allowed8(int j) const {
+    return static_cast<__mmask8>(~(Bits[j >> 6] >> (j & 63)));
+  }
+#endif
 };
+template <bool Masked>
+struct TNarrowCosts {
+  static constexpr int KindBits = 2;
+  // A step is a pass over thousands of targets: the AVX-512 one stays a call of its own.
+  static constexpr bool InlineSteps = false;
+  const std::int32_t* Narrow;
+  std::size_t Pitch;
+  std::int32_t Flip;
+  const std::uint64_t* ForbiddenBits;
+  std::size_t BitPitch;
+
+  TNarrowRow<Masked> Row(int source) const {
+    const auto at = static_cast<std::size_t>(source);
+    return TNarrowRow<Masked>{Narrow + at * Pitch, Masked ? ForbiddenBits + at * BitPitch : nullptr, Flip};
+  }
+};
+
 struct TTwoLeast {
   TValue Key1, Key2;
   int At1, At2;
 };
-
-// The targets first..count-1 relaxed one at a time, after a step's vectors (or all of
-// them, for the plain build): a target wins over `least` only with a smaller key, so the
-// first of the least keys stays taken; a target whose key drops below `limit` is added to
-// found.
-template <bool Masked>
-inline __attribute__((always_inline)) TLeast RelaxOneByOne(const std::int32_t* __restrict costs,
-                                                          const std::uint64_t* __restrict bits, std::int32_t flip,
-                                                          int source, TValue base, TValue limit,
-                                                          TValue* __restrict key, int* __restrict from,
-                                                          const TValue* __restrict offset, int first, int count,
-                                                          TLeast least, TValue* __restrict found, int& founds) {
-  for (int j = first; j < count; ++j) {
-    TValue via = base + Quadrupled(costs[j], flip) - offset[j];
-    if constexpr (Masked) via = IsForbidden(bits, j) ? Beyond : via;
-    const bool shorter = via < key[j];
-    const TValue lowered = shorter ? via : key[j];
-    key[j] = lowered;
-    from[j] = shorter ? source : from[j];
-    if (shorter && via < limit) found[founds++] = j;
-    const bool better = lowered < least.Key;
-    least.Key = better ? lowered : least.Key;
-    least.At = better ? j : least.At;
-  }
-  return least;
-}
-
-// One step of a search: the paths through source `source`, whose keys at target j are
-// base + 4 c(source, j) - offset[j], lower the targets' keys; returns the least key after
-// it and, of the targets that have it, the first, and adds to found (in increasing order)
-// the targets whose key dropped below `limit`. A target's key is 4 * its distance + its
-// kind (FreeTarget, MatchedTarget or PassedTarget), so of the targets at the least
-// distance a free one is taken, and a passed one last. offset[j] is 4 v_j - its kind for
-// a target still to settle, and -Aside for a settled one, which puts every new key there
-// above Beyond: its key (Beyond) never changes and is never taken while a key below
-// Beyond is left. A forbidden cell's key is Beyond, which lowers nothing. So a step
-// relaxes only allowed cells to targets still to settle, and a least key of Beyond or
-// more says that nothing more is reachable.
-// The targets go W at a time in G groups whose least keys are kept apart (so the
-// comparisons of one do not wait on another), and the lanes are merged at the end; a lane
-// keeps its first target of least key, and the merge takes the least (key, target). The
-// last targets, after the vectors, go one at a time and win only with a smaller key.
-// The targets brought below limit are rare (each at most once a search): the vectors
-// only note that some were, and a second look at the keys and origins lists them.
-template <bool Masked, int W, int G>
-inline __attribute__((always_inline)) TLeast Relax(const std::int32_t* __restrict costs,
-                                                  const std::uint64_t* __restrict bits, std::int32_t flip,
-                                                  int source, TValue base, TValue limit, TValue* __restrict key,
-                                                  int* __restrict from, const TValue* __restrict offset,
-                                                  const int* __restrict live, int count, TValue* __restrict found,
-                                                  int& founds) {
-  TLeast least{std::numeric_limits<TValue>::max(), 0};
-  int first = 0;  // where the one-at-a-time part starts
-  if constexpr (W > 1) {
-    static_assert(Block % (W * G) == 0);
-    using TLanes = typename TVector<W>::T;
-    TLanes bestKey[G], bestAt[G], at[G];
-    TLanes reached = TLanes{};
-    for (int g = 0; g < G; ++g) {
-      bestKey[g] = TLanes{} + std::numeric_limits<TValue>::max();
-      bestAt[g] = TLanes{};
-      at[g] = LaneNumbers<W>() + g * W;
-    }
-    first = VectorPart(count);
-    for (int k = 0; k < first; k += G * W) {
-      if (live[k / Block] == 0) {  // every target of the block settled
-        for (int g = 0; g < G; ++g) at[g] += G * W;
-        continue;
-      }
-      for (int g = 0; g < G; ++g) {
-        const int j = k + g * W;
-        TLanes via = base + Quadrupled<W>(costs + j, flip) - Load<W>(offset + j);
-        if constexpr (Masked) via = ForbiddenLanes<W>(bits, j) != 0 ? TLanes{} + Beyond : via;
-        TLanes lowered = Load<W>(key + j);
-        const TLanes shorter = via < lowered;
-        lowered = shorter ? via : lowered;
-        Store<W>(key + j, lowered);
-        reached |= shorter & (via < limit);
-        using THalf = typename TVector<W>::Half;
-        THalf origin;
-        std::memcpy(&origin, from + j, sizeof origin);
-        origin = __builtin_convertvector(shorter, THalf) ? THalf{} + source : origin;
-        std::memcpy(from + j, &origin, sizeof origin);
-        const TLanes better = lowered < bestKey[g];
-        bestKey[g] = better ? lowered : bestKey[g];
-        bestAt[g] = better ? at[g] : bestAt[g];
-        at[g] += G * W;
-      }
-    }
-    bool any = false;
-    for (int i = 0; i < W; ++i) any = any || reached[i] != 0;
-    if (any)  // a key lowered by this source (each source is taken once a search)
-      for (int j = 0; j < first; ++j)
-        if (key[j] < limit && from[j] == source) found[founds++] = j;
-    // The lanes merged as one number each, key * 2^16 + target, where the key lies within
-    // +-2^46 (as it does unless the costs are huge); else lane by lane.
-    constexpr TValue Clamp = TValue{1} << 46;
-    TLanes lanes = TLanes{} + std::numeric_limits<TValue>::max();
-    for (int g = 0; g < G; ++g) {
-      const TLanes small = (bestKey[g] < Clamp) & (bestKey[g] > -Clamp);
-      const TLanes packed = ((small ? bestKey[g] : TLanes{} + Clamp) << 16) | bestAt[g];
-      lanes = packed < lanes ? packed : lanes;
-    }
-    TValue merged = lanes[0];
-    for (int i = 1; i < W; ++i) merged = lanes[i] < merged ? lanes[i] : merged;
-    if ((merged >> 16) < Clamp) {
-      least = TLeast{merged >> 16, static_cast<int>(merged & 0xFFFF)};
-    } else {
-      for (int g = 0; g < G; ++g)
-        for (int i = 0; i < W; ++i)
-          if (bestKey[g][i] < least.Key || (bestKey[g][i] == least.Key && bestAt[g][i] < least.At))
-            least = TLeast{bestKey[g][i], static_cast<int>(bestAt[g][i])};
-    }
-  }
-  return RelaxOneByOne<Masked>(costs, bits, flip, source, base, limit, key, from, offset, first, count, least, found,
-                               founds);
-}
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define Avx512Features "avx512f,avx512vl,avx512bw,avx512dq"
-// GCC 12 takes the deliberately undefined first operand inside some AVX-512 intrinsics for
-// an uninitialised variable.
-#pragma GCC diagnostic push
-#if !defined(__clang__)  // GCC's warning only: clang has no such group
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-// Relax written out in AVX-512 instructions, which the vector types above cannot say: the
-// keys and origins are stored only in the lanes whose key dropped (masked stores), so a
-// late step of a long search, which lowers few keys, writes almost nothing; a forbidden
-// cell's lane is left out of the masks, and the targets brought below limit are
-// compressed straight into found. Not inlined: a call per step from the AVX-512 version
-// of the search. Decides exactly as Relax.
-template <bool Masked>
-__attribute__((target(Avx512Features), noinline)) TLeast RelaxAvx512(
-    const std::int32_t* __restrict costs, const std::uint64_t* __restrict bits, std::int32_t flip, int source,
-    TValue base, TValue limit, TValue* __restrict key, int* __restrict from, const TValue* __restrict offset,
-    const int* __restrict live, int count, TValue* __restrict found, int& founds) {
-  const __m512i bases = _mm512_set1_epi64(base);
-  const __m512i limits = _mm512_set1_epi64(limit);
-  const __m256i flips = _mm256_set1_epi32(flip);
-  const __m256i sources = _mm256_set1_epi32(source);
-  const __m512i step = _mm512_set1_epi64(16);
-  __m512i bestKey[2], bestAt[2], at[2];
-  for (int g = 0; g < 2; ++g) {
-    bestKey[g] = _mm512_set1_epi64(std::numeric_limits<TValue>::max());
-    bestAt[g] = _mm512_setzero_si512();
-    at[g] = _mm512_setr_epi64(8 * g, 8 * g + 1, 8 * g + 2, 8 * g + 3, 8 * g + 4, 8 * g + 5, 8 * g + 6, 8 * g + 7);
-  }
-  int count32 = founds;
-  const int first = VectorPart(count);
-  static_assert(Block == 16);
-  for (int k = 0; k < first; k += 16) {
-    if (live[k / Block] == 0) {  // every target of the block settled
-      for (int g = 0; g < 2; ++g) at[g] = _mm512_add_epi64(at[g], step);
-      continue;
-    }
-    for (int g = 0; g < 2; ++g) {
-      const int j = k + 8 * g;
-      const __m512i cost = _mm512_cvtepi32_epi64(
-          _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(costs + j)), flips));
-      const __m512i via =
-          _mm512_sub_epi64(_mm512_add_epi64(bases, _mm512_slli_epi64(cost, 2)), _mm512_loadu_si512(offset + j));
-      const __m512i old = _mm512_loadu_si512(key + j);
-      __mmask8 shorter;
-      if constexpr (Masked) {
-        const auto allowed = static_cast<__mmask8>(~(bits[j >> 6] >> (j & 63)));
-        shorter = _mm512_mask_cmplt_epi64_mask(allowed, via, old);
-      } else {
-        shorter = _mm512_cmplt_epi64_mask(via, old);
-      }
-      _mm512_mask_storeu_epi64(key + j, shorter, via);
-      _mm256_mask_storeu_epi32(from + j, shorter, sources);
-      const __mmask8 reached = _mm512_mask_cmplt_epi64_mask(shorter, via, limits);
-      if (reached != 0) {
-        _mm512_mask_compressstoreu_epi64(found + count32, reached, at[g]);
-        count32 += __builtin_popcount(reached);
-      }
-      const __m512i lowered = _mm512_mask_mov_epi64(old, shorter, via);
-      const __mmask8 better = _mm512_cmplt_epi64_mask(lowered, bestKey[g]);
-      bestKey[g] = _mm512_mask_mov_epi64(bestKey[g], better, lowered);
-      bestAt[g] = _mm512_mask_mov_epi64(bestAt[g], better, at[g]);
-      at[g] = _mm512_add_epi64(at[g], step);
-    }
-  }
-  founds = count32;
-  alignas(64) TValue keys[16];
-  alignas(64) TValue ats[16];
-  for (int g = 0; g < 2; ++g) {
-    _mm512_store_si512(keys + 8 * g, bestKey[g]);
-    _mm512_store_si512(ats + 8 * g, bestAt[g]);
-  }
-  TLeast least{std::numeric_limits<TValue>::max(), 0};
-  for (int i = 0; i < 16; ++i)
-    if (keys[i] < least.Key || (keys[i] == least.Key && ats[i] < least.At))
-      least = TLeast{keys[i], static_cast<int>(ats[i])};
-  return RelaxOneByOne<Masked>(costs, bits, flip, source, base, limit, key, from, offset, first, count, least, found,
-                               founds);
-}
-#pragma GCC diagnostic pop
-#endif
 
 // The two least keys 4 c(source, j) - offset[j] over a source's allowed targets, in the
 // order of (key, target): with offset as in Relax, the two cheapest targets under v, a
@@ -480,23 +274,15 @@ struct TShortestPathKernels {
   static const std::int32_t* Row(const TShortestPathSolver& s, int source) {
     return s.Narrow + static_cast<std::size_t>(source) * s.Pitch;
   }
-  // The kind of target j in a key (Relax): free, matched, or matched and passed.
-  static TValue Kind(const TShortestPathSolver& s, int j) {
-    return s.SourceOfTarget[static_cast<std::size_t>(j)] < 0 ? FreeTarget
-           : s.Passed[static_cast<std::size_t>(j)] != 0     ? PassedTarget
-                                                             : MatchedTarget;
-  }
-  static void SetOffset(TShortestPathSolver& s, int j) {
-    s.Offset[static_cast<std::size_t>(j)] = 4 * s.TargetPotential[static_cast<std::size_t>(j)] - Kind(s, j);
-  }
+  static void SetOffset(TShortestPathSolver& s, int j) { search::SetOffset<TNarrowCosts<false>::KindBits>(s.Paths, j); }
 
   // Assigns source i to target j (j was free or is taken from its holder, who becomes
   // free), keeping the offset of j in step.
   static void Match(TShortestPathSolver& s, int i, int j) {
-    const int holder = s.SourceOfTarget[static_cast<std::size_t>(j)];
-    if (holder >= 0) s.TargetOfSource[static_cast<std::size_t>(holder)] = -1;
-    s.TargetOfSource[static_cast<std::size_t>(i)] = j;
-    s.SourceOfTarget[static_cast<std::size_t>(j)] = i;
+    const int holder = s.Paths.SourceOfTarget[static_cast<std::size_t>(j)];
+    if (holder >= 0) s.Paths.TargetOfSource[static_cast<std::size_t>(holder)] = -1;
+    s.Paths.TargetOfSource[static_cast<std::size_t>(i)] = j;
+    s.Paths.SourceOfTarget[static_cast<std::size_t>(j)] = i;
     SetOffset(s, j);
   }
 
@@ -507,16 +293,16 @@ struct TShortestPathKernels {
   // u = 0; its search reports it. O(n m).
   template <bool Masked, int W>
   static __attribute__((always_inline)) void ReduceRows(TShortestPathSolver& s) {
-    for (int j = 0; j < s.Targets; ++j) s.Offset[static_cast<std::size_t>(j)] = 0;
+    for (int j = 0; j < s.Targets; ++j) s.Paths.Offset[static_cast<std::size_t>(j)] = 0;
     s.FreeSources.clear();
     for (int i = 0; i < s.Sources; ++i) {
-      const TTwoLeast two = TwoLeast<Masked, W>(Row(s, i), Bits(s, i), s.Flip, s.Offset.data(), s.Targets);
+      const TTwoLeast two = TwoLeast<Masked, W>(Row(s, i), Bits(s, i), s.Flip, s.Paths.Offset.data(), s.Targets);
       if (two.Key1 >= Beyond) {
         s.FreeSources.push_back(i);
         continue;
       }
-      s.SourcePotential[static_cast<std::size_t>(i)] = two.Key1 >> 2;
-      if (s.SourceOfTarget[static_cast<std::size_t>(two.At1)] < 0)
+      s.Paths.SourcePotential[static_cast<std::size_t>(i)] = two.Key1 >> 2;
+      if (s.Paths.SourceOfTarget[static_cast<std::size_t>(two.At1)] < 0)
         Match(s, i, two.At1);
       else
         s.FreeSources.push_back(i);
@@ -541,8 +327,8 @@ struct TShortestPathKernels {
   template <int W>
   static __attribute__((always_inline)) void StartSquare(TShortestPathSolver& s) {
     const int n = s.Sources;
-    TValue* least = s.Key.data();
-    TValue* at = s.Distance.data();
+    TValue* least = s.Paths.Key.data();
+    TValue* at = s.Paths.Distance.data();
     for (int j = 0; j < n; ++j) {
       least[j] = Beyond;
       at[j] = 0;
@@ -551,13 +337,13 @@ struct TShortestPathKernels {
     std::vector<int> matches(static_cast<std::size_t>(n), 0);
     for (int j = n - 1; j >= 0; --j) {
       const int i = static_cast<int>(at[j]);
-      s.TargetPotential[static_cast<std::size_t>(j)] = least[j] >> 2;
+      s.Paths.TargetPotential[static_cast<std::size_t>(j)] = least[j] >> 2;
       SetOffset(s, j);
-      const int held = s.TargetOfSource[static_cast<std::size_t>(i)];
+      const int held = s.Paths.TargetOfSource[static_cast<std::size_t>(i)];
       if (matches[static_cast<std::size_t>(i)]++ == 0) {
         Match(s, i, j);
-      } else if (s.TargetPotential[static_cast<std::size_t>(j)] < s.TargetPotential[static_cast<std::size_t>(held)]) {
-        s.SourceOfTarget[static_cast<std::size_t>(held)] = -1;
+      } else if (s.Paths.TargetPotential[static_cast<std::size_t>(j)] < s.Paths.TargetPotential[static_cast<std::size_t>(held)]) {
+        s.Paths.SourceOfTarget[static_cast<std::size_t>(held)] = -1;
         SetOffset(s, held);
         Match(s, i, j);
       }
@@ -567,10 +353,10 @@ struct TShortestPathKernels {
       if (matches[static_cast<std::size_t>(i)] == 0) {
         s.FreeSources.push_back(i);
       } else if (matches[static_cast<std::size_t>(i)] == 1 && n >= 2) {
-        const int j1 = s.TargetOfSource[static_cast<std::size_t>(i)];
-        const TTwoLeast two = TwoLeast<false, W>(Row(s, i), nullptr, s.Flip, s.Offset.data(), n);
+        const int j1 = s.Paths.TargetOfSource[static_cast<std::size_t>(i)];
+        const TTwoLeast two = TwoLeast<false, W>(Row(s, i), nullptr, s.Flip, s.Paths.Offset.data(), n);
         const TValue margin = (two.At1 == j1 ? two.Key2 : two.Key1) >> 2;
-        s.TargetPotential[static_cast<std::size_t>(j1)] -= margin;
+        s.Paths.TargetPotential[static_cast<std::size_t>(j1)] -= margin;
         SetOffset(s, j1);
       }
     }
@@ -585,16 +371,16 @@ struct TShortestPathKernels {
       while (k < count) {
         const int i = free[static_cast<std::size_t>(k++)];
         ++steps;
-        const TTwoLeast two = TwoLeast<false, W>(Row(s, i), nullptr, s.Flip, s.Offset.data(), n);
+        const TTwoLeast two = TwoLeast<false, W>(Row(s, i), nullptr, s.Flip, s.Paths.Offset.data(), n);
         const TValue u1 = two.Key1 >> 2;
         const TValue u2 = two.Key2 >> 2;
         int j = two.At1;
-        int holder = s.SourceOfTarget[static_cast<std::size_t>(j)];
+        int holder = s.Paths.SourceOfTarget[static_cast<std::size_t>(j)];
         if (u1 < u2) {
-          if (holder >= 0) s.TargetPotential[static_cast<std::size_t>(j)] -= u2 - u1;
+          if (holder >= 0) s.Paths.TargetPotential[static_cast<std::size_t>(j)] -= u2 - u1;
         } else if (holder >= 0) {
           j = two.At2;
-          holder = s.SourceOfTarget[static_cast<std::size_t>(j)];
+          holder = s.Paths.SourceOfTarget[static_cast<std::size_t>(j)];
         }
         Match(s, i, j);
         if (holder < 0) continue;
@@ -607,109 +393,6 @@ struct TShortestPathKernels {
     }
   }
 
-  // Joins free source s0 to the matching along a cheapest alternating path: Dijkstra's
-  // algorithm over the targets, where settling a matched target continues the search
-  // from its source, until a free target is settled. Distances are relative to the start
-  // and the potentials are brought up to date once at the end, so that a step costs one
-  // pass (Relax). A path through a settled target's source is no shorter than that
-  // target's distance (reduced costs are >= 0 beyond the first cell), so a settled
-  // target's distance and origin are final, whichever of the targets at the least
-  // distance is taken. Returns false, with the settled targets in
-  // Settled[0..FailedSettled), when no free target is reachable.
-  // Of the targets at the least distance (see the file's head on ties): a free one ends
-  // the search at once; else the last ones the previous step reached at that distance
-  // (Stack), depth first, those not passed before those passed; else the first of least
-  // key (a new distance, or the targets reached at it before it was the least).
-  // The new potentials: u_s0 += D (the sink's distance), each settled target's v drops and
-  // its source's u rises by D - its distance; d stays >= 0 (a settled target was no
-  // farther than D, a target left was no nearer) and becomes 0 along the path. A target
-  // settled at D off the path is passed from then on; every other settled one is not.
-  template <bool Masked, int W, int G>
-  static __attribute__((always_inline)) bool Join(TShortestPathSolver& s, int s0) {
-    const int count = s.Targets;
-    TValue* key = s.Key.data();
-    int* from = s.From.data();
-    TValue* offset = s.Offset.data();
-    TValue* u = s.SourcePotential.data();
-    TValue* v = s.TargetPotential.data();
-    TValue* found = s.Found.data();
-    int* stack = s.Stack.data();
-    for (int j = 0; j < count; ++j) key[j] = Beyond;
-    int* live = s.Live.data();
-    for (int b = 0; b < count / Block; ++b) live[b] = Block;
-    int settled = 0;
-    int depth = 0;  // targets on the stack
-    int source = s0;
-    TValue reach = 0;
-    TValue limit = std::numeric_limits<TValue>::min();  // the start's step stacks nothing
-    int sink = -1;
-    for (;;) {
-      const std::int32_t* row = Row(s, source);
-      const std::uint64_t* bits = Bits(s, source);
-      const TValue base = 4 * (reach - u[source]);
-      int founds = 0;
-      TLeast least;
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-      if constexpr (W == 8)
-        least = RelaxAvx512<Masked>(row, bits, s.Flip, source, base, limit, key, from, offset, live, count, found,
-                                    founds);
-      else
-#endif
-        least = Relax<Masked, W, G>(row, bits, s.Flip, source, base, limit, key, from, offset, live, count, found,
-                                    founds);
-      // The passed ones first, so that the others come off the stack before them.
-      for (const TValue kind : {PassedTarget, MatchedTarget})
-        for (int k = 0; k < founds; ++k) {
-          const auto j = static_cast<int>(found[k]);
-          if ((key[j] & 3) == kind) stack[depth++] = j;
-        }
-      int j;
-      if (depth > 0 && least.Key != 4 * reach + FreeTarget) {
-        j = stack[--depth];
-      } else {
-        if (least.Key >= Beyond) {
-          s.FailedSource = s0;
-          s.FailedSettled = settled;
-          s.Settles += settled;
-          return false;
-        }
-        j = least.At;
-        reach = least.Key >> 2;
-      }
-      s.Distance[static_cast<std::size_t>(j)] = reach;
-      key[j] = Beyond;
-      offset[j] = -Aside;
-      --live[j / Block];
-      s.Settled[static_cast<std::size_t>(settled++)] = j;
-      if (s.SourceOfTarget[static_cast<std::size_t>(j)] < 0) {
-        sink = j;
-        break;
-      }
-      source = s.SourceOfTarget[static_cast<std::size_t>(j)];
-      limit = 4 * reach + 4;
-    }
-    s.Settles += settled;
-    u[s0] += reach;
-    for (int k = 0; k < settled; ++k) {
-      const int j = s.Settled[static_cast<std::size_t>(k)];
-      const TValue lift = reach - s.Distance[static_cast<std::size_t>(j)];
-      v[j] -= lift;
-      if (j != sink) u[s.SourceOfTarget[static_cast<std::size_t>(j)]] += lift;
-      s.Passed[static_cast<std::size_t>(j)] = lift == 0 ? 1 : 0;
-    }
-    for (int j = sink;;) {
-      const int i = from[j];
-      const int previous = s.TargetOfSource[static_cast<std::size_t>(i)];
-      s.SourceOfTarget[static_cast<std::size_t>(j)] = i;
-      s.TargetOfSource[static_cast<std::size_t>(i)] = j;
-      s.Passed[static_cast<std::size_t>(j)] = 0;
-      if (i == s0) break;
-      j = previous;
-    }
-    for (int k = 0; k < settled; ++k) SetOffset(s, s.Settled[static_cast<std::size_t>(k)]);
-    return true;
-  }
-
   // A whole solve: the start, then a search for every source left free. The matched
   // sources' u is set from their match first (the start keeps only v for them).
   template <bool Masked, int W, int G>
@@ -717,15 +400,19 @@ struct TShortestPathKernels {
     if (s.Sources == s.Targets && !Masked) {
       StartSquare<W>(s);
       for (int i = 0; i < s.Sources; ++i) {
-        const int j = s.TargetOfSource[static_cast<std::size_t>(i)];
-        s.SourcePotential[static_cast<std::size_t>(i)] =
-            j < 0 ? 0 : (Row(s, i)[j] ^ s.Flip) - s.TargetPotential[static_cast<std::size_t>(j)];
+        const int j = s.Paths.TargetOfSource[static_cast<std::size_t>(i)];
+        s.Paths.SourcePotential[static_cast<std::size_t>(i)] =
+            j < 0 ? 0 : (Row(s, i)[j] ^ s.Flip) - s.Paths.TargetPotential[static_cast<std::size_t>(j)];
       }
     } else {
       ReduceRows<Masked, W>(s);
     }
+    TNarrowCosts<Masked> costs{s.Narrow, s.Pitch, s.Flip, s.ForbiddenBits.get(), s.BitPitch};
     for (const int i : s.FreeSources)
-      if (!Join<Masked, W, G>(s, i)) return false;
+      if (!search::Join<true, W, G>(s.Paths, costs, i, search::TUnwatched{})) {
+        s.FailedSource = i;
+        return false;
+      }
     return true;
   }
 };
@@ -733,14 +420,13 @@ struct TShortestPathKernels {
 namespace {
 
 // A version of the whole solve for each target and kind of problem; the package runs on
-// any x86-64. The AVX-512 version also takes the 256-bit forms of its masked operations
-// (VL, BW, DQ: every processor with AVX-512 since 2017 has them).
+// any x86-64.
 using TRun = bool (*)(TShortestPathSolver&);
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target(Avx512Features))) bool RunDenseAvx512(TShortestPathSolver& s) {
+#if defined(HUNGARIAN_SEARCH_VERSIONS)
+__attribute__((target(HUNGARIAN_AVX512_FEATURES))) bool RunDenseAvx512(TShortestPathSolver& s) {
   return TShortestPathKernels::Run<false, 8, 2>(s);
 }
-__attribute__((target(Avx512Features))) bool RunMaskedAvx512(TShortestPathSolver& s) {
+__attribute__((target(HUNGARIAN_AVX512_FEATURES))) bool RunMaskedAvx512(TShortestPathSolver& s) {
   return TShortestPathKernels::Run<true, 8, 2>(s);
 }
 __attribute__((target("avx2"))) bool RunDenseAvx2(TShortestPathSolver& s) {
@@ -753,27 +439,9 @@ __attribute__((target("avx2"))) bool RunMaskedAvx2(TShortestPathSolver& s) {
 bool RunDensePlain(TShortestPathSolver& s) { return TShortestPathKernels::Run<false, 1, 1>(s); }
 bool RunMaskedPlain(TShortestPathSolver& s) { return TShortestPathKernels::Run<true, 1, 1>(s); }
 
-bool Avx512() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-         __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
-#else
-  return false;
-#endif
-}
-bool Avx2() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-#else
-  return false;
-#endif
-}
-
 TRun RunFor(TScanVersion version, bool masked) {
-  if (version == TScanVersion::Widest) version = Avx512() ? TScanVersion::Avx512 : Avx2() ? TScanVersion::Avx2 : TScanVersion::Plain;
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  version = Resolved(version);
+#if defined(HUNGARIAN_SEARCH_VERSIONS)
   if (version == TScanVersion::Avx512) return masked ? RunMaskedAvx512 : RunDenseAvx512;
   if (version == TScanVersion::Avx2) return masked ? RunMaskedAvx2 : RunDenseAvx2;
 #endif
@@ -782,15 +450,7 @@ TRun RunFor(TScanVersion version, bool masked) {
 
 }  // namespace
 
-bool TShortestPathSolver::Runs(TScanVersion version) {
-  switch (version) {
-    case TScanVersion::Avx512: return Avx512();
-    case TScanVersion::Avx2: return Avx2();
-    case TScanVersion::Widest:
-    case TScanVersion::Plain: return true;
-  }
-  return false;
-}
+bool TShortestPathSolver::Runs(TScanVersion version) { return solver_detail::search::Runs(version); }
 
 namespace {
 
@@ -833,21 +493,8 @@ TShortestPathSolver::TShortestPathSolver(const TProblem& problem, TScanVersion v
   Targets = std::max(problem.Rows, problem.Columns);
   if (Sources == 0) return;
   BuildCosts();
-  const auto targets = static_cast<std::size_t>(Targets);
-  SourcePotential.resize(static_cast<std::size_t>(Sources));
-  TargetPotential.resize(targets);
-  TargetOfSource.resize(static_cast<std::size_t>(Sources));
-  SourceOfTarget.resize(targets);
-  Key.resize(targets);
-  From.resize(targets);
-  Offset.resize(targets);
-  Distance.resize(targets);
-  Settled.resize(targets);
-  Live.resize(targets / Block + 1);
+  Paths.Resize(Sources, Targets);
   FreeSources.reserve(static_cast<std::size_t>(Sources));
-  Passed.resize(targets);
-  Stack.resize(targets);
-  Found.resize(targets);
 }
 
 // The costs as the scans read them: each source's over the targets, contiguous. A problem
@@ -898,15 +545,15 @@ void TShortestPathSolver::BuildCosts() {
 
 TSolution TShortestPathSolver::Solve() {
   FailedSource = -1;
-  FailedSettled = 0;
-  Settles = 0;
+  Paths.FailedSettled = 0;
+  Paths.Settles = 0;
   if (Sources > 0) {
-    std::fill(SourcePotential.begin(), SourcePotential.end(), 0);
-    std::fill(TargetPotential.begin(), TargetPotential.end(), 0);
-    std::fill(TargetOfSource.begin(), TargetOfSource.end(), -1);
-    std::fill(SourceOfTarget.begin(), SourceOfTarget.end(), -1);
-    std::fill(Offset.begin(), Offset.end(), 0);
-    std::fill(Passed.begin(), Passed.end(), 0);
+    std::fill(Paths.SourcePotential.begin(), Paths.SourcePotential.end(), 0);
+    std::fill(Paths.TargetPotential.begin(), Paths.TargetPotential.end(), 0);
+    std::fill(Paths.TargetOfSource.begin(), Paths.TargetOfSource.end(), -1);
+    std::fill(Paths.SourceOfTarget.begin(), Paths.SourceOfTarget.end(), -1);
+    std::fill(Paths.Offset.begin(), Paths.Offset.end(), 0);
+    std::fill(Paths.Passed.begin(), Paths.Passed.end(), 0);
     if (!RunFor(Version, Sparse)(*this)) return HallAnswer();
   }
   return Answer();
@@ -924,17 +571,17 @@ TSolution TShortestPathSolver::Answer() const {
   std::vector<TValue>& sourcePotential = Transposed ? solution.ColumnPotential : solution.RowPotential;
   std::vector<TValue>& targetPotential = Transposed ? solution.RowPotential : solution.ColumnPotential;
   for (int i = 0; i < Sources; ++i) {
-    const int j = TargetOfSource[static_cast<std::size_t>(i)];
+    const int j = Paths.TargetOfSource[static_cast<std::size_t>(i)];
     const int row = Transposed ? j : i;
     const int column = Transposed ? i : j;
     solution.ColumnOfRow[static_cast<std::size_t>(row)] = column;
     solution.RowOfColumn[static_cast<std::size_t>(column)] = row;
     solution.Total += Problem.At(row, column);
-    const TValue u = SourcePotential[static_cast<std::size_t>(i)];
+    const TValue u = Paths.SourcePotential[static_cast<std::size_t>(i)];
     sourcePotential[static_cast<std::size_t>(i)] = Maximum ? -u - 1 : u;
   }
   for (int j = 0; j < Targets && Sources > 0; ++j) {
-    const TValue v = TargetPotential[static_cast<std::size_t>(j)];
+    const TValue v = Paths.TargetPotential[static_cast<std::size_t>(j)];
     targetPotential[static_cast<std::size_t>(j)] = Maximum ? -v : v;
   }
   return solution;
@@ -948,10 +595,10 @@ TSolution TShortestPathSolver::HallAnswer() const {
   solution.Feasible = false;
   solution.Hall.OfRows = !Transposed;
   solution.Hall.Lines.push_back(FailedSource);
-  for (int k = 0; k < FailedSettled; ++k) {
-    const int j = Settled[static_cast<std::size_t>(k)];
+  for (int k = 0; k < Paths.FailedSettled; ++k) {
+    const int j = Paths.Settled[static_cast<std::size_t>(k)];
     solution.Hall.Partners.push_back(j);
-    solution.Hall.Lines.push_back(SourceOfTarget[static_cast<std::size_t>(j)]);
+    solution.Hall.Lines.push_back(Paths.SourceOfTarget[static_cast<std::size_t>(j)]);
   }
   std::sort(solution.Hall.Lines.begin(), solution.Hall.Lines.end());
   std::sort(solution.Hall.Partners.begin(), solution.Hall.Partners.end());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "path_state.h"
 #include "problem.h"
 
 // Which build of the vectorised scans a solver uses. Every version takes exactly the same
@@ -31,7 +32,7 @@ class TShortestPathSolver {
   // How many targets the searches of the last Solve settled in all (a search costs one
   // pass over the targets per target it settles): for tests and benchmarks of the bounds
   // in shortest_paths.cpp.
-  std::int64_t SettledTargets() const { return Settles; }
+  std::int64_t SettledTargets() const { return Paths.Settles; }
 
  private:
   friend struct TShortestPathKernels;
@@ -57,29 +58,13 @@ class TShortestPathSolver {
   std::unique_ptr<std::uint64_t[]> ForbiddenBits;  // cell is written once
   std::size_t BitPitch = 0;
 
-  // The potentials of the sources and of the targets, and the matching.
-  std::vector<std::int64_t> SourcePotential;
-  std::vector<std::int64_t> TargetPotential;
-  std::vector<int> TargetOfSource;
-  std::vector<int> SourceOfTarget;
-  // Per target: whether the last search that settled it found it a dead end (see Join).
-  std::vector<char> Passed;
-
-  // The search's arrays over the targets and its lists.
-  std::vector<std::int64_t> Key;
-  std::vector<int> From;
-  std::vector<std::int64_t> Offset;
-  std::vector<std::int64_t> Distance;
-  std::vector<int> Settled;
-  std::vector<int> Live;  // per block of targets the vector scans take: how many still to settle
+  // The potentials, the matching and the searches' arrays (path_search.h).
+  solver_detail::TPathState Paths;
   std::vector<int> FreeSources;
-  std::vector<int> Stack;            // targets reached at the current distance, to settle
-  std::vector<std::int64_t> Found;   // the targets one step brought to the current distance
 
-  // Where a search failed: the source it started from and the targets it settled.
+  // Where a search failed: the source it started from (the targets it settled are in
+  // Paths).
   int FailedSource = -1;
-  int FailedSettled = 0;
-  std::int64_t Settles = 0;
 
   void BuildCosts();
   TSolution Answer() const;

@@ -105,7 +105,7 @@ TEST(SolverFinish, EachPathIsToldWithTheMatrixItLeaves) {
 
 }  // namespace
 
-// The search is built once per vector width (internal.h); every version the processor can
+// The search is built once per vector width (path_search.h); every version the processor can
 // run must take exactly the decisions of the widest, at orders around the width of a block
 // of rows and on matrices whose finish runs long searches (c = i * j).
 TEST(SolverFinish, EveryVersionOfTheSearchDecidesAlike) {
@@ -135,8 +135,7 @@ TEST(SolverFinish, EveryVersionOfTheSearchDecidesAlike) {
       const std::int64_t total = Calculate(type);
       ASSERT_EQ(total, Reference(rows, type));
       const TSnapshot widest = Snapshot();
-      for (const auto version : {solver_detail::TSearchVersion::Avx512, solver_detail::TSearchVersion::Avx2,
-                                 solver_detail::TSearchVersion::Plain}) {
+      for (const auto version : {TScanVersion::Avx512, TScanVersion::Avx2, TScanVersion::Plain}) {
         Load(rows);
         solver_detail::TWindowLoop loop(WindowTableau());
         if (!loop.UseSearchVersion(version)) continue;
