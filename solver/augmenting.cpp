@@ -23,7 +23,7 @@
 // an assignment of least total.
 //
 // Magnitudes: after the preparation every Value is below 2^33 (2^41 with forbidden
-// cells, see forbidden.cpp), and since the adjustments only lower the sum of all Values,
+// cells, see TWindowCalculation::Load in window_method.cpp), and since the adjustments only lower the sum of all Values,
 // none exceeds N^2 * 2^41 < 2^57 later. A potential moves by at most the length of the
 // path found, and those lengths add up to the least total of the matrix the finish starts
 // from, which is the least total of the prepared matrix less what the adjustments took
