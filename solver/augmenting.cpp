@@ -23,9 +23,9 @@
 // an assignment of least total.
 //
 // Magnitudes: after the preparation every Value is below 2^33 (2^41 with forbidden
-// cells, see TWindowCalculation::Load in window_method.cpp), and since the adjustments only lower the sum of all Values,
-// none exceeds N^2 * 2^41 < 2^57 later. A potential moves by at most the length of the
-// path found, and those lengths add up to the least total of the matrix the finish starts
+// cells, see TWindowCalculation::Load in window_method.cpp), and since the adjustments
+// only lower the sum of all Values, none exceeds N^2 * 2^41 < 2^57 later. A potential
+// moves by at most the length of the path found, and those lengths add up to the least total of the matrix the finish starts
 // from, which is the least total of the prepared matrix less what the adjustments took
 // off every total: at most N * 2^41 < 2^49. A distance is at most a Value plus two
 // potentials. All stay below 2^58, so 64-bit arithmetic is exact, with room for the keys
