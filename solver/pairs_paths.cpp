@@ -476,18 +476,21 @@ class TPairsEngine {
     }
   }
 
-  void PrepareSearches() {
-    if (!state_.empty() || g_.Targets == 0) return;
-    dist_.assign(static_cast<std::size_t>(g_.Targets), Unreached);
-    pred_.assign(static_cast<std::size_t>(g_.Targets), 0);
-    state_.assign(static_cast<std::size_t>(g_.Targets), 0);
-  }
-
-  bool Search(int s) {
-    PrepareSearches();
+  // Before a search: the per-target arrays made at the first search (row reduction alone
+  // often matches every line), and the heap and lists of the last search emptied.
+  void BeginSearch() {
+    if (state_.empty() && g_.Targets > 0) {
+      dist_.assign(static_cast<std::size_t>(g_.Targets), Unreached);
+      pred_.assign(static_cast<std::size_t>(g_.Targets), 0);
+      state_.assign(static_cast<std::size_t>(g_.Targets), 0);
+    }
     heap_.clear();
     settled_.clear();
     reached_.clear();
+  }
+
+  bool Search(int s) {
+    BeginSearch();
     TValue bestFree = Unreached;
     int sink = -1;
     Relax(s, 0, bestFree, sink);
@@ -512,10 +515,7 @@ class TPairsEngine {
   // One search from every free source at once, its distances moved into v, and then the
   // sweeps over the tight cells. False when no free target is reached.
   bool Phase(std::vector<int>& free) {
-    PrepareSearches();
-    heap_.clear();
-    settled_.clear();
-    reached_.clear();
+    BeginSearch();
     TValue bestFree = Unreached;
     int sink = -1;
     for (const int s : free) {

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ScratchFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,15 +25,8 @@ struct TRun {
   std::string Err;
 };
 
-class PairsCli : public ::testing::Test {
+class PairsCli : public TScratchFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hungarian-pairs-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -47,8 +42,6 @@ class PairsCli : public ::testing::Test {
     const int raw = std::system(command.str().c_str());
     return TRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(dir_ / "out"), Read(dir_ / "err")};
   }
-
-  fs::path dir_;
 };
 
 const char* const kTable =

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ScratchFolder.h"
 #include "MatrixReader.h"
 #include "SolveCommand.h"
 #include "classic_method.h"
@@ -47,16 +48,8 @@ void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// A scratch folder of its own for each test, so tests may run in parallel.
-class SolveCli : public ::testing::Test {
+class SolveCli : public TScratchFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hungarian-solve-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path Write(const std::string& name, const std::string& text) {
     WriteFile(dir_ / name, text);
     return dir_ / name;
@@ -78,8 +71,6 @@ class SolveCli : public ::testing::Test {
     result.err = ReadFile(dir_ / "err");
     return result;
   }
-
-  fs::path dir_;
 };
 
 // --- Solved inputs ----------------------------------------------------------------------

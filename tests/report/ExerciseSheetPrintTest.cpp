@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "ExerciseSheet.h"
 #include "PrintedPages.h"
 #include "StepText.h"
@@ -23,15 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ExerciseSheetPrinted : public ::testing::Test {
+class ExerciseSheetPrinted : public TScratchFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hungarian-sheet-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // The pages' texts (pdftotext -layout), one string per page, of a document on A4.
   std::vector<std::string> Print(const std::string& html) {
     std::string info;
@@ -39,8 +33,6 @@ class ExerciseSheetPrinted : public ::testing::Test {
     EXPECT_NE(info.find("(A4)"), std::string::npos) << "not A4: " << info;
     return pages;
   }
-
-  fs::path dir_;
 };
 
 std::vector<std::string> Words(const std::string& line) {

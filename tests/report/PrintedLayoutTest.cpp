@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "PrintedPages.h"
 #include "RecordInput.h"
 #include "StepText.h"
@@ -26,16 +27,8 @@ using printed::RowCells;
 using printed::RowPrinted;
 using printed::Words;
 
-class PrintedLayout : public ::testing::Test {
+class PrintedLayout : public TScratchFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hungarian-layout-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
 };
 
 // Every tableau a classic report draws: the entered matrix, after each reduction, each

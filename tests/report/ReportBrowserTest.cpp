@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "RecordInput.h"
 #include "HtmlReport.h"
 #include "classic_method.h"
@@ -89,15 +90,8 @@ std::vector<std::string> Split(const std::string& line, char separator) {
   return parts;
 }
 
-class ReportInBrowser : public ::testing::Test {
+class ReportInBrowser : public TScratchFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hungarian-report-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Renders the report of `rows` in Chromium and returns what the probe saw.
   TPage Render(const std::vector<std::vector<std::int32_t>>& rows, TProblemType type) {
     TCalculationInput input;
@@ -144,7 +138,6 @@ class ReportInBrowser : public ::testing::Test {
   }
 
  private:
-  fs::path dir_;
 };
 
 constexpr const char* kNone = "rgba(0, 0, 0, 0)";  // no background of its own
