@@ -108,9 +108,11 @@ constexpr TValue AuctionStart = 16;
 constexpr TValue AuctionFactor = 6;
 // The auction runs when row reduction leaves more than one source in this many free.
 constexpr std::size_t AuctionShare = 1000;
+// Bidders taken off the auction's queue at a time (see Auction).
+constexpr std::size_t AuctionBatch = 16;
 // Phases run while this many sources or more are free, each matching at least one in
 // PhaseYield of them, and every v is above -PhaseGuard (see Magnitudes).
-constexpr std::size_t PhaseFloor = 32;
+constexpr std::size_t PhaseFloor = 8;
 constexpr std::size_t PhaseYield = 4;
 constexpr TValue PhaseGuard = TValue{1} << 56;
 
@@ -418,6 +420,7 @@ class TPairsEngine {
     std::size_t budget = std::min(AuctionBids, 8 * pairs + 64 * static_cast<std::size_t>(g_.Sources));
     TValue epsilon = std::max<TValue>(1, (TValue{most} - least) / AuctionStart);
     std::vector<int> queue;
+    std::vector<int> batch;
     for (;;) {
       // The sources that are free or more than epsilon from their cheapest bid again.
       queue.clear();
@@ -436,22 +439,32 @@ class TPairsEngine {
         }
       }
       while (!queue.empty() && budget > 0) {
-        const int i = queue.back();
-        queue.pop_back();
-        std::size_t k1 = 0;
-        TValue u1 = 0, u2 = 0;
-        if (!Cheapest(i, k1, u1, u2)) continue;
-        --budget;
-        const int j = g_.Target[k1];
-        const std::size_t sj = static_cast<std::size_t>(j);
-        // The bid: j's v drops until i is epsilon short of preferring its second.
-        v_[sj] -= (u2 == Unreached ? 0 : u2 - u1) + epsilon;
-        const int holder = sourceOf_[sj];
-        if (holder >= 0) {
-          targetOf_[static_cast<std::size_t>(holder)] = -1;
-          queue.push_back(holder);
+        // The bidders go AuctionBatch at a time off the queue, the v of all their targets
+        // asked for before the first bids: a bid waits on those loads, and the next
+        // bidder is mostly the holder the last one put out, known only after its bid.
+        const std::size_t take = std::min(queue.size(), AuctionBatch);
+        batch.assign(queue.end() - static_cast<std::ptrdiff_t>(take), queue.end());
+        queue.resize(queue.size() - take);
+        for (const int b : batch)
+          for (std::size_t k = g_.Start[b]; k < g_.Start[b + 1]; ++k)
+            __builtin_prefetch(&v_[static_cast<std::size_t>(g_.Target[k])]);
+        for (std::size_t at = take; at-- > 0 && budget > 0;) {
+          const int i = batch[at];
+          std::size_t k1 = 0;
+          TValue u1 = 0, u2 = 0;
+          if (!Cheapest(i, k1, u1, u2)) continue;
+          --budget;
+          const int j = g_.Target[k1];
+          const std::size_t sj = static_cast<std::size_t>(j);
+          // The bid: j's v drops until i is epsilon short of preferring its second.
+          v_[sj] -= (u2 == Unreached ? 0 : u2 - u1) + epsilon;
+          const int holder = sourceOf_[sj];
+          if (holder >= 0) {
+            targetOf_[static_cast<std::size_t>(holder)] = -1;
+            queue.push_back(holder);
+          }
+          Match(i, j, static_cast<std::int32_t>(g_.Cost(k1)));
         }
-        Match(i, j, static_cast<std::int32_t>(g_.Cost(k1)));
       }
       if (epsilon == 1 || budget == 0) break;
       epsilon = std::max<TValue>(1, epsilon / AuctionFactor);
