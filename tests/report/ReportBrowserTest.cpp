@@ -405,6 +405,8 @@ struct TLongCase {
   std::vector<std::string> ColumnNames;
 };
 
+void PrintTo(const TLongCase& test, std::ostream* out) { *out << test.Name; }
+
 class LongestClassicOnA4 : public ::testing::TestWithParam<TLongCase> {
  protected:
   void SetUp() override {
