@@ -72,6 +72,10 @@
 #include <queue>
 #include <utility>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace {
 
 using TValue = std::int64_t;
@@ -817,39 +821,90 @@ class TMurty {
 constexpr int Lanes = 128;
 constexpr TValue Far = TValue{1} << 60;  // not reached: above every distance, and far from overflow
 
-// to[w] = min(to[w], from[w] + d) over the lanes; the least of the values lowered, Far
-// when none was. Built for the widest vectors the processor has (every build decides alike).
-template <int Width>
-inline __attribute__((always_inline)) TValue LowerLanes(TValue* __restrict to, const TValue* __restrict from, TValue d) {
-  TValue lowered = Far;
-  for (int w = 0; w < Width; ++w) {
-    const TValue via = from[w] + d;
-    const TValue old = to[w];
-    const bool lower = via < old;
-    to[w] = lower ? via : old;
-    lowered = std::min(lowered, lower ? via : Far);
+// The lanes come in groups of GroupLanes, one vector of the widest kind (or two of the
+// next) each: a node notes which of its groups were lowered since it last swept its cells,
+// and a sweep carries only those (the values of the others are already where its cells lead).
+constexpr int GroupLanes = 8;
+constexpr int Groups = Lanes / GroupLanes;
+using TGroups = std::uint32_t;  // a bit a group
+static_assert(Groups <= 32 && Lanes % GroupLanes == 0);
+constexpr TGroups AllGroups = Groups == 32 ? ~TGroups{0} : (TGroups{1} << Groups) - 1;
+
+// to[w] = min(to[w], from[w] + d) over the lanes of the groups given; the least of the
+// values lowered (Far when none was), and in `lowered` the groups where one was. Written
+// out for the widest vectors the processor has (every build decides alike), a group a
+// vector (two with AVX2), storing only the lanes lowered.
+using TLowerGroups = TValue (*)(TValue* __restrict, const TValue* __restrict, TValue, TGroups, TGroups&);
+TValue LowerGroupsPlain(TValue* __restrict to, const TValue* __restrict from, TValue d, TGroups groups, TGroups& lowered) {
+  TValue least = Far;
+  lowered = 0;
+  for (; groups != 0; groups &= groups - 1) {
+    const int g = std::countr_zero(groups);
+    for (int w = g * GroupLanes; w < (g + 1) * GroupLanes; ++w) {
+      const TValue via = from[w] + d;
+      if (via >= to[w]) continue;
+      to[w] = via;
+      least = std::min(least, via);
+      lowered |= TGroups{1} << g;
+    }
   }
-  return lowered;
-}
-using TLowerLanes = TValue (*)(TValue* __restrict, const TValue* __restrict, TValue);
-TValue LowerLanesPlain(TValue* __restrict to, const TValue* __restrict from, TValue d) {
-  return LowerLanes<Lanes>(to, from, d);
+  return least;
 }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2"))) TValue LowerLanesAvx2(TValue* __restrict to, const TValue* __restrict from, TValue d) {
-  return LowerLanes<Lanes>(to, from, d);
+static_assert(GroupLanes == 8);
+__attribute__((target("avx2"))) TValue LowerGroupsAvx2(TValue* __restrict to, const TValue* __restrict from, TValue d,
+                                                       TGroups groups, TGroups& lowered) {
+  const __m256i dv = _mm256_set1_epi64x(d);
+  __m256i least = _mm256_set1_epi64x(Far);
+  TGroups out = 0;
+  for (; groups != 0; groups &= groups - 1) {
+    const int g = std::countr_zero(groups);
+    for (int half = 0; half < 2; ++half) {
+      TValue* t = to + g * GroupLanes + 4 * half;
+      const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
+      const __m256i via =
+          _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + g * GroupLanes + 4 * half)), dv);
+      const __m256i lower = _mm256_cmpgt_epi64(old, via);
+      if (_mm256_testz_si256(lower, lower)) continue;
+      _mm256_maskstore_epi64(reinterpret_cast<long long*>(t), lower, via);
+      least = _mm256_blendv_epi8(least, via, _mm256_and_si256(lower, _mm256_cmpgt_epi64(least, via)));
+      out |= TGroups{1} << g;
+    }
+  }
+  lowered = out;
+  if (out == 0) return Far;
+  alignas(32) TValue lanes[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), least);
+  return std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
 }
-__attribute__((target("avx512f,avx512vl"))) TValue LowerLanesAvx512(TValue* __restrict to, const TValue* __restrict from,
-                                                                   TValue d) {
-  return LowerLanes<Lanes>(to, from, d);
+__attribute__((target("avx512f,avx512vl"))) TValue LowerGroupsAvx512(TValue* __restrict to, const TValue* __restrict from,
+                                                                     TValue d, TGroups groups, TGroups& lowered) {
+  const __m512i dv = _mm512_set1_epi64(d);
+  __m512i least = _mm512_set1_epi64(Far);
+  TGroups out = 0;
+  for (; groups != 0; groups &= groups - 1) {
+    const int g = std::countr_zero(groups);
+    TValue* t = to + g * GroupLanes;
+    const __m512i via = _mm512_add_epi64(_mm512_loadu_si512(from + g * GroupLanes), dv);
+    const __mmask8 lower = _mm512_cmplt_epi64_mask(via, _mm512_loadu_si512(t));
+    if (lower == 0) continue;
+    _mm512_mask_storeu_epi64(t, lower, via);
+    least = _mm512_mask_min_epi64(least, lower, least, via);
+    out |= TGroups{1} << g;
+  }
+  lowered = out;
+  if (out == 0) return Far;
+  alignas(64) TValue lanes[GroupLanes];
+  _mm512_store_si512(lanes, least);
+  return *std::min_element(lanes, lanes + GroupLanes);
 }
 #endif
-TLowerLanes WidestLowerLanes() {
+TLowerGroups WidestLowerGroups() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")) return LowerLanesAvx512;
-  if (__builtin_cpu_supports("avx2")) return LowerLanesAvx2;
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")) return LowerGroupsAvx512;
+  if (__builtin_cpu_supports("avx2")) return LowerGroupsAvx2;
 #endif
-  return LowerLanesPlain;
+  return LowerGroupsPlain;
 }
 
 template <typename TCosts>
@@ -857,8 +912,9 @@ class TBlockDistances {
  public:
   TBlockDistances(const TCosts& costs, const TState& state, TCheapCells<TCosts>& cells)
       : costs_(costs), state_(state), cells_(cells), n_(costs.Sources()), m_(costs.Targets()),
-        nodes_(cells.Rows()), lower_(WidestLowerLanes()),
-        f_(static_cast<std::size_t>(nodes_) * Lanes), due_(static_cast<std::size_t>(nodes_)) {
+        nodes_(cells.Rows()), lower_(WidestLowerGroups()),
+        f_(static_cast<std::size_t>(nodes_) * Lanes), due_(static_cast<std::size_t>(nodes_)),
+        dirty_(static_cast<std::size_t>(nodes_)) {
     nodeOf_.resize(static_cast<std::size_t>(m_));
     for (int j = 0; j < m_; ++j) {
       const int holder = state.SourceOf[static_cast<std::size_t>(j)];
@@ -887,18 +943,21 @@ class TBlockDistances {
   void Run(const int* holders, int width) {
     std::fill(f_.begin(), f_.end(), Far);
     std::fill(due_.begin(), due_.end(), Far);
+    std::fill(dirty_.begin(), dirty_.end(), TGroups{0});
+    last_ = 0;
     for (int w = 0; w < width; ++w) {
       f_[static_cast<std::size_t>(holders[w]) * Lanes + static_cast<std::size_t>(w)] = 0;
-      Due(holders[w], 0);
+      Due(holders[w], 0, TGroups{1} << (w / GroupLanes));
     }
     for (;;) {
-      while (!queue_.empty()) {
-        const auto [key, x] = queue_.top();
-        queue_.pop();
+      while (queued_ > 0) {
+        const auto [key, x] = Pop();
         if (key != due_[static_cast<std::size_t>(x)]) continue;
         due_[static_cast<std::size_t>(x)] = Far;
         Sweep(x);
       }
+      // The sweeps below start over from keys that may lie below the last one taken.
+      last_ = 0;
       // A node that a lane has not reached takes its cells from every node, kept or not,
       // so that the farthest distances need only count the nodes reached; unless every
       // node that lane reached has swept all its cells (the lane is done: a node it has
@@ -933,9 +992,9 @@ class TBlockDistances {
         cells_.Extend(x);
         TValue nearest = Far;
         for (int w = 0; w < width; ++w) nearest = std::min(nearest, fx[w]);
-        Due(x, nearest);
+        Due(x, nearest, AllGroups);
       }
-      if (queue_.empty()) return;
+      if (queued_ == 0) return;
     }
   }
   const TValue* At(int node) const { return f_.data() + static_cast<std::size_t>(node) * Lanes; }
@@ -946,61 +1005,100 @@ class TBlockDistances {
   const TState& state_;
   TCheapCells<TCosts>& cells_;
   int n_, m_, nodes_;
-  TLowerLanes lower_;
+  TLowerGroups lower_;
   std::vector<TValue> f_;
   // By node: the least of its values lowered since it last swept its cells (Far: none),
-  // the key it waits under in queue_.
+  // the key it waits under in the queue, and the groups of lanes those values lie in.
   std::vector<TValue> due_;
+  std::vector<TGroups> dirty_;
   std::vector<int> nodeOf_;
   std::vector<TValue> hubIn_;  // by source: its least reduced cost at a target of the hub
   std::vector<char> sealed_;   // by node: no cell of another node enters it
-  std::priority_queue<std::pair<TValue, int>, std::vector<std::pair<TValue, int>>, std::greater<>> queue_;
+  // The nodes due, by key: a radix heap (as in TSearch). A sweep of x at key k lowers
+  // nothing below k (its groups carried hold values of k or more; the others lower
+  // nothing), so between the passes over all nodes in Run the keys only grow; a pass
+  // starts the heap over. The order only decides how often a node sweeps, never the
+  // distances: a key that broke the rule would be taken as the last one.
+  std::array<std::vector<std::pair<TValue, int>>, 65> buckets_;
+  std::size_t queued_ = 0;
+  TValue last_ = 0;
 
   TValue* Of(int node) { return f_.data() + static_cast<std::size_t>(node) * Lanes; }
-  void Due(int node, TValue key) {
+  static int Bucket(TValue key, TValue last) {
+    return key == last ? 0 : 64 - std::countl_zero(static_cast<std::uint64_t>(key ^ last));
+  }
+  std::pair<TValue, int> Pop() {
+    if (buckets_[0].empty()) {
+      std::size_t b = 1;
+      while (buckets_[b].empty()) ++b;
+      std::vector<std::pair<TValue, int>>& from = buckets_[b];
+      last_ = from.front().first;
+      for (const auto& entry : from) last_ = std::min(last_, entry.first);
+      for (const auto& entry : from) buckets_[static_cast<std::size_t>(Bucket(entry.first, last_))].push_back(entry);
+      from.clear();
+    }
+    --queued_;
+    const std::pair<TValue, int> top = buckets_[0].back();
+    buckets_[0].pop_back();
+    return top;
+  }
+  void Due(int node, TValue key, TGroups groups) {
+    dirty_[static_cast<std::size_t>(node)] |= groups;
+    key = std::max(key, last_);
     if (key >= due_[static_cast<std::size_t>(node)]) return;
     due_[static_cast<std::size_t>(node)] = key;
-    queue_.emplace(key, node);
+    buckets_[static_cast<std::size_t>(Bucket(key, last_))].emplace_back(key, node);
+    ++queued_;
   }
-  void Lower(int x, int j, TValue d) {
+  void Lower(int x, TGroups groups, int j, TValue d) {
     const int y = nodeOf_[static_cast<std::size_t>(j)];
-    if (y != x) Due(y, lower_(Of(y), Of(x), d));
+    if (y == x) return;
+    TGroups lowered;
+    const TValue least = lower_(Of(y), Of(x), d, groups, lowered);
+    if (lowered != 0) Due(y, least, lowered);
   }
   // Lowers node y along every cell that enters it: those of its target's column, the hub's
   // at that target, and for the hub every source's cheapest at a target the hub holds.
   void Pull(int y) {
-    TValue lowered = Far;
+    TValue least = Far;
+    TGroups groups = 0;
+    const auto from = [&](int z, TValue d) {
+      TGroups lowered;
+      least = std::min(least, lower_(Of(y), Of(z), d, AllGroups, lowered));
+      groups |= lowered;
+    };
     if (y == n_) {
       for (int z = 0; z < n_; ++z)
-        if (hubIn_[static_cast<std::size_t>(z)] != Infinite)
-          lowered = std::min(lowered, lower_(Of(y), Of(z), hubIn_[static_cast<std::size_t>(z)]));
+        if (hubIn_[static_cast<std::size_t>(z)] != Infinite) from(z, hubIn_[static_cast<std::size_t>(z)]);
     } else {
       const int t = state_.TargetOf[static_cast<std::size_t>(y)];
       const TValue v = state_.V[static_cast<std::size_t>(t)];
       for (int z = 0; z < n_; ++z) {
         const TValue c = z == y ? Absent : costs_.Cost(z, t);
-        if (c != Absent) lowered = std::min(lowered, lower_(Of(y), Of(z), c - state_.U[static_cast<std::size_t>(z)] - v));
+        if (c != Absent) from(z, c - state_.U[static_cast<std::size_t>(z)] - v);
       }
-      if (m_ > n_) lowered = std::min(lowered, lower_(Of(y), Of(n_), -state_.HubU - v));
+      if (m_ > n_) from(n_, -state_.HubU - v);
     }
-    Due(y, lowered);
+    if (groups != 0) Due(y, least, groups);
   }
 
   // Lowers the nodes x's cells lead to: its kept cells, or all of a wide row.
   void Sweep(int x) {
+    const TGroups groups = dirty_[static_cast<std::size_t>(x)];
+    dirty_[static_cast<std::size_t>(x)] = 0;
     if (!cells_.Wide(x)) {
-      for (const TCheapCell& cell : cells_.Kept(x)) Lower(x, cell.Target, cell.Reduced);
+      for (const TCheapCell& cell : cells_.Kept(x)) Lower(x, groups, cell.Target, cell.Reduced);
       return;
     }
     const TValue* v = state_.V.data();
     if (x == n_) {
-      for (int j = 0; j < m_; ++j) Lower(x, j, -state_.HubU - v[j]);
+      for (int j = 0; j < m_; ++j) Lower(x, groups, j, -state_.HubU - v[j]);
       return;
     }
     const TValue u = state_.U[static_cast<std::size_t>(x)];
     for (int j = 0; j < m_; ++j) {
       const TValue c = costs_.Cost(x, j);
-      if (c != Absent) Lower(x, j, c - u - v[j]);
+      if (c != Absent) Lower(x, groups, j, c - u - v[j]);
     }
   }
 };
