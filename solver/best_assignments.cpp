@@ -198,15 +198,20 @@ class TCheapCells {
   TValue RootU(int row) const { return row == n_ ? rootHubU_ : rootU_[static_cast<std::size_t>(row)]; }
   const TValue* RootV() const { return rootV_.data(); }
 
-  // Keeps twice as many cells of `row`; false when the row is wide instead.
-  bool Extend(int row) {
+  // Keeps twice as many cells of `row`, and at least every cell of root reduced cost below
+  // `below`; false when the row is wide instead.
+  bool Extend(int row, TValue below = 0) {
     if (wide_[static_cast<std::size_t>(row)]) return false;
-    const std::size_t now = Kept(row).size();
-    if (2 * now > MaxKept || 4 * now > static_cast<std::size_t>(m_)) {
+    std::size_t count = 2 * Kept(row).size();
+    const bool more = below > Rest(row);
+    const std::size_t allowed = more ? RowCosts(row) : 0;
+    if (more) count = std::max(count, static_cast<std::size_t>(std::count_if(
+                                          costs_of_.begin(), costs_of_.end(), [below](TValue d) { return d < below; })));
+    if (count > MaxKept || 2 * count > static_cast<std::size_t>(m_)) {
       wide_[static_cast<std::size_t>(row)] = 1;
       return false;
     }
-    Keep(row, 2 * now);
+    Select(row, count, more ? allowed : RowCosts(row));
     return true;
   }
 
@@ -216,6 +221,7 @@ class TCheapCells {
  private:
   static constexpr std::size_t First = 8;
   static constexpr std::size_t MaxKept = 256;
+  static constexpr std::size_t SmallSelect = 64;
 
   const TCosts& costs_;
   int n_, m_;
@@ -228,16 +234,21 @@ class TCheapCells {
   std::vector<TValue> selection_;
   std::size_t bytes_ = 0;
 
-  // The `count` cheapest cells of the row in one total order, by cost then target, so that a
-  // longer prefix begins with the shorter one: the count-th least cost found by selection
-  // over the costs alone, the cells below it and the first ties at it taken in target
-  // order, then sorted.
-  void Keep(int row, std::size_t count) {
+  void Keep(int row, std::size_t count) { Select(row, count, RowCosts(row)); }
+
+  // The row's reduced costs in costs_of_, Infinite where forbidden; how many are allowed.
+  std::size_t RowCosts(int row) {
     costs_of_.resize(static_cast<std::size_t>(m_));
     TValue* d = costs_of_.data();
     std::size_t allowed = 0;
     if (row == n_) {
       for (int j = 0; j < m_; ++j) d[j] = -rootHubU_ - rootV_[static_cast<std::size_t>(j)];
+      allowed = static_cast<std::size_t>(m_);
+    } else if (const std::int32_t* entries = costs_.Plain(row)) {
+      const TValue u = rootU_[static_cast<std::size_t>(row)];
+      const TValue sign = costs_.Sign();
+      const TValue* v = rootV_.data();
+      for (int j = 0; j < m_; ++j) d[j] = sign * entries[j] - u - v[j];
       allowed = static_cast<std::size_t>(m_);
     } else {
       const TValue u = rootU_[static_cast<std::size_t>(row)];
@@ -247,12 +258,35 @@ class TCheapCells {
         allowed += c != Absent;
       }
     }
+    return allowed;
+  }
+
+  // The `count` cheapest cells of the row (costs_of_) in one total order, by cost then
+  // target, so that a longer prefix begins with the shorter one. A few of a long row: by
+  // insertion into a sorted list of count + 1 (the last gives Rest), in target order so
+  // that ties keep it. More: the count-th least cost found by selection over the costs
+  // alone, the cells below it and the first ties at it taken in target order, then sorted.
+  void Select(int row, std::size_t count, std::size_t allowed) {
+    const TValue* d = costs_of_.data();
     count = std::min(count, allowed);
     std::vector<TCheapCell>& kept = kept_[static_cast<std::size_t>(row)];
     bytes_ -= kept.capacity() * sizeof(TCheapCell);
     kept.clear();
     TValue rest = Infinite;
-    if (count > 0) {
+    if (count > 0 && count <= SmallSelect && count * 8 <= static_cast<std::size_t>(m_)) {
+      const std::size_t capacity = count + 1;
+      std::array<TCheapCell, SmallSelect + 1> list;
+      std::size_t size = 0;
+      for (int j = 0; j < m_; ++j) {
+        const TValue dj = d[j];
+        if (dj == Infinite || (size == capacity && dj >= list[capacity - 1].Reduced)) continue;
+        std::size_t at = size < capacity ? size++ : capacity - 1;
+        for (; at > 0 && list[at - 1].Reduced > dj; --at) list[at] = list[at - 1];
+        list[at] = TCheapCell{j, dj};
+      }
+      kept.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(size, count)));
+      if (size > count) rest = list[count].Reduced;
+    } else if (count > 0) {
       selection_.assign(d, d + m_);
       std::nth_element(selection_.begin(), selection_.begin() + static_cast<std::ptrdiff_t>(count - 1), selection_.end());
       const TValue kth = selection_[count - 1];
@@ -986,10 +1020,11 @@ class TBlockDistances {
         const TValue rest = cells_.Rest(x);
         if (rest == Infinite || cells_.Wide(x)) continue;
         const TValue* fx = Of(x);
-        bool short_ = false;
-        for (int w = 0; w < width; ++w) short_ |= fx[w] < Far && fx[w] + rest < farthest[w];
-        if (!short_) continue;
-        cells_.Extend(x);
+        TValue reach = 0;  // the cells below it may lower some lane
+        for (int w = 0; w < width; ++w)
+          if (fx[w] < Far) reach = std::max(reach, farthest[w] - fx[w]);
+        if (rest >= reach) continue;
+        cells_.Extend(x, reach);
         TValue nearest = Far;
         for (int w = 0; w < width; ++w) nearest = std::min(nearest, fx[w]);
         Due(x, nearest, AllGroups);
