@@ -1058,6 +1058,7 @@ class TBlockDistances {
   std::size_t queued_ = 0;
   TValue last_ = 0;
 
+  static constexpr std::size_t Ahead = 4;
   TValue* Of(int node) { return f_.data() + static_cast<std::size_t>(node) * Lanes; }
   static int Bucket(TValue key, TValue last) {
     return key == last ? 0 : 64 - std::countl_zero(static_cast<std::uint64_t>(key ^ last));
@@ -1122,7 +1123,16 @@ class TBlockDistances {
     const TGroups groups = dirty_[static_cast<std::size_t>(x)];
     dirty_[static_cast<std::size_t>(x)] = 0;
     if (!cells_.Wide(x)) {
-      for (const TCheapCell& cell : cells_.Kept(x)) Lower(x, groups, cell.Target, cell.Reduced);
+      // The lanes of the nodes a few cells on are fetched while these are lowered.
+      const std::vector<TCheapCell>& kept = cells_.Kept(x);
+      const int first = std::countr_zero(groups) * GroupLanes;
+      const std::size_t ahead = std::min<std::size_t>(kept.size(), Ahead);
+      for (std::size_t k = 0; k < ahead; ++k) __builtin_prefetch(Of(nodeOf_[static_cast<std::size_t>(kept[k].Target)]) + first, 1);
+      for (std::size_t k = 0; k < kept.size(); ++k) {
+        if (k + Ahead < kept.size())
+          __builtin_prefetch(Of(nodeOf_[static_cast<std::size_t>(kept[k + Ahead].Target)]) + first, 1);
+        Lower(x, groups, kept[k].Target, kept[k].Reduced);
+      }
       return;
     }
     const TValue* v = state_.V.data();
