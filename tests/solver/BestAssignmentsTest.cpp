@@ -326,6 +326,51 @@ TEST(CostRanges, LargerOrdersAgreeWithWholeSolves) {
         }
 }
 
+// More sources than one block of the distances takes (128), so that blocks after the first
+// and blocks narrower than a vector group are reached; ties (entries 0 to 2) keep many cells
+// of a row at one cost, and forbidden cells, held lines and lines split in two (the rows
+// of the first half reach the columns of the second, not back) leave nodes that some
+// holders never reach. A sample of the rows and cells against the problem solved again.
+TEST(CostRanges, SeveralBlocksAgreeWithWholeSolves) {
+  enum class TLayout { Open, Forbidden, Held, Split };
+  std::uint64_t seed = 6000;
+  for (const TShape shape : {TShape{140, 140}, TShape{131, 190}, TShape{190, 131}})
+    for (const TDraw draw : {TDraw::Ties, TDraw::Million})
+      for (const TLayout layout : {TLayout::Open, TLayout::Forbidden, TLayout::Held, TLayout::Split})
+        for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
+          TProblem p = RandomProblem(shape.Rows, shape.Columns, draw, layout == TLayout::Forbidden ? 30 : 0, type, seed++);
+          if (layout == TLayout::Held) p = WithLinesHeld(p, 6);
+          if (layout == TLayout::Split) {
+            p.Forbidden.assign(p.Entries.size(), false);
+            for (int r = p.Rows / 2; r < p.Rows; ++r)
+              for (int c = 0; c < p.Columns / 2; ++c) p.Forbidden[p.Index(r, c)] = true;
+          }
+          const TSolution solution = Solved(p);
+          if (!solution.Feasible) continue;
+          SCOPED_TRACE(std::to_string(p.Rows) + "x" + std::to_string(p.Columns) + " seed " + std::to_string(seed - 1));
+          const TCostRanges ranges = ComputeCostRanges(p, solution);
+          const auto above = [&](const TProblem& changed) {
+            const TSolution s = Solved(changed);
+            if (!s.Feasible) return TCostRanges::None;
+            return p.Type == TProblemType::Minimum ? s.Total - solution.Total : solution.Total - s.Total;
+          };
+          std::mt19937_64 pick(seed);
+          for (int k = 0; k < 8; ++k) {
+            const int r = static_cast<int>(pick() % static_cast<std::uint64_t>(p.Rows));
+            const int chosen = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+            EXPECT_EQ(ranges.Tolerance[static_cast<std::size_t>(r)], chosen == Unassigned ? TCostRanges::None : above(Without(p, r, chosen)))
+                << "row " << r;
+          }
+          for (int k = 0; k < 16; ++k) {
+            const int r = static_cast<int>(pick() % static_cast<std::uint64_t>(p.Rows));
+            const int c = static_cast<int>(pick() % static_cast<std::uint64_t>(p.Columns));
+            const int chosen = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+            const std::int64_t expected = c == chosen || p.IsForbidden(r, c) ? TCostRanges::None : above(Forced(p, r, c));
+            EXPECT_EQ(ranges.Threshold[p.Index(r, c)], expected) << "row " << r << ", column " << c;
+          }
+        }
+}
+
 // ---- Ranges ----
 
 // Each range against its definition: the problem changed at one cell by the amount, and
