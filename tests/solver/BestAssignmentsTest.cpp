@@ -254,7 +254,8 @@ std::vector<std::int64_t> BestTotalsBySolving(const TProblem& problem, int count
 
 TEST(BestAssignments, LargerOrdersAgreeWithWholeSolves) {
   std::uint64_t seed = 4000;
-  for (const TShape shape : {TShape{30, 30}, TShape{24, 50}, TShape{50, 24}, TShape{40, 40}})
+  // 72 targets: the searches' first cells of a row are picked by insertion (a few of a long row).
+  for (const TShape shape : {TShape{30, 30}, TShape{24, 50}, TShape{50, 24}, TShape{40, 40}, TShape{64, 72}})
     for (const TDraw draw : {TDraw::Digits, TDraw::Million})
       for (const int forbidden : {0, 30})
         for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
