@@ -99,6 +99,7 @@ class TDenseCosts {
   int Row(int source, int target) const { return transposed_ ? target : source; }
   int Column(int source, int target) const { return transposed_ ? source : target; }
   bool Transposed() const { return transposed_; }
+  bool Forbidden() const { return forbidden_; }
   bool Maximum() const { return maximum_; }
   // The entries of a source in target order, when they lie so and none is forbidden (the
   // cost is then the entry times Sign()); null otherwise.
@@ -956,9 +957,13 @@ class TBlockDistances {
     }
     // Sealed: a node whose target's column allows no other source, when no hub reaches it.
     std::vector<int> entering(static_cast<std::size_t>(m_), 0);
-    for (int z = 0; z < n_; ++z)
-      for (int j = 0; j < m_; ++j)
-        if (costs.Cost(z, j) != Absent && nodeOf_[static_cast<std::size_t>(j)] != z) ++entering[static_cast<std::size_t>(j)];
+    if (!costs.Forbidden()) {  // every other source enters
+      for (int j = 0; j < m_; ++j) entering[static_cast<std::size_t>(j)] = nodeOf_[static_cast<std::size_t>(j)] == n_ ? n_ : n_ - 1;
+    } else {
+      for (int z = 0; z < n_; ++z)
+        for (int j = 0; j < m_; ++j)
+          if (costs.Cost(z, j) != Absent && nodeOf_[static_cast<std::size_t>(j)] != z) ++entering[static_cast<std::size_t>(j)];
+    }
     sealed_.assign(static_cast<std::size_t>(nodes_), 0);
     for (int y = 0; y < n_ && m_ == n_; ++y)
       sealed_[static_cast<std::size_t>(y)] = entering[static_cast<std::size_t>(state.TargetOf[static_cast<std::size_t>(y)])] == 0;
