@@ -850,9 +850,13 @@ class TMurty {
 // apart, and pay a heap step for every cell). Whether a cell left out could do better: a
 // cell of row x left out costs at least Rest_x, so it lowers no F[y][w] <= Dmax_w, the
 // farthest distance of lane w, when F[x][w] + Rest_x >= Dmax_w. A row where this fails
-// for some lane keeps more cells (or, wide, gives all its cells) and is swept again; when
-// none fails, F is exact. On random problems a few cells a row suffice and a few sweeps
-// settle a block.
+// for some lane keeps more cells (at once all those below the largest Dmax_w - F[x][w]; or,
+// wide, gives all its cells) and is swept again; when none fails, F is exact. On random
+// problems a few cells a row suffice and a few sweeps settle a block. The nodes are swept
+// in order of the least value lowered since they last swept (Dijkstra's order, were
+// there one lane), and a sweep carries only the groups of lanes lowered since: a random
+// problem of order 1 000 sweeps each node some 8 times a block, carrying about 9 of the
+// 16 groups each time, and a lane's value is lowered some 5 times before it is final.
 constexpr int Lanes = 128;
 constexpr TValue Far = TValue{1} << 60;  // not reached: above every distance, and far from overflow
 
