@@ -75,10 +75,30 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
 using TValue = std::int64_t;
+
+// A vector of `size` values, all `value`, on large pages where the system gives them on
+// request: the tables of the ranges are written all over once, and a page fault for every
+// 4 KB of them would cost as much as a good part of the work.
+template <typename T>
+void AssignLarge(std::vector<T>& to, std::size_t size, T value) {
+  to.clear();
+  to.reserve(size);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t Large = std::uintptr_t{1} << 21;
+  const auto begin = reinterpret_cast<std::uintptr_t>(to.data());
+  const std::uintptr_t first = (begin + Large - 1) & ~(Large - 1);
+  const std::uintptr_t last = (begin + size * sizeof(T)) & ~(Large - 1);
+  if (first < last) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+  to.assign(size, value);
+}
 
 constexpr TValue Infinite = std::numeric_limits<TValue>::max();
 constexpr TValue Absent = std::numeric_limits<TValue>::max();  // the cost of a forbidden cell
@@ -952,8 +972,8 @@ class TBlockDistances {
   TBlockDistances(const TCosts& costs, const TState& state, TCheapCells<TCosts>& cells)
       : costs_(costs), state_(state), cells_(cells), n_(costs.Sources()), m_(costs.Targets()),
         nodes_(cells.Rows()), lower_(WidestLowerGroups()),
-        f_(static_cast<std::size_t>(nodes_) * Lanes), due_(static_cast<std::size_t>(nodes_)),
-        dirty_(static_cast<std::size_t>(nodes_)) {
+        due_(static_cast<std::size_t>(nodes_)), dirty_(static_cast<std::size_t>(nodes_)) {
+    AssignLarge(f_, static_cast<std::size_t>(nodes_) * Lanes, Far);
     nodeOf_.resize(static_cast<std::size_t>(m_));
     for (int j = 0; j < m_; ++j) {
       const int holder = state.SourceOf[static_cast<std::size_t>(j)];
@@ -1174,8 +1194,8 @@ TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution
   const int m = costs.Targets();
   TCostRanges ranges;
   ranges.Tolerance.assign(static_cast<std::size_t>(problem.Rows), TCostRanges::None);
-  ranges.Threshold.assign(static_cast<std::size_t>(problem.Rows) * static_cast<std::size_t>(problem.Columns),
-                          TCostRanges::None);
+  AssignLarge(ranges.Threshold, static_cast<std::size_t>(problem.Rows) * static_cast<std::size_t>(problem.Columns),
+              TCostRanges::None);
   if (n == 0) return ranges;
   const TState state = StateOf(costs, solution);
   TCheapCells<TDenseCosts> cells(costs, state);
