@@ -180,9 +180,10 @@ TState StateOf(const TCosts& costs, const TSolution& solution) {
 
 // The cells of each source, and of the hub (row n when m > n), in increasing reduced cost
 // as the root state gives it, ties by target: a prefix of each row is kept, the first
-// few cells at first, twice as many each time a search needs more, up to MaxKept or half
-// the row; past that the row is wide and a search that needs more than its prefix scans it
-// whole. Rest is the least root reduced cost of the cells not kept.
+// few cells at first, twice as many each time a search needs more (or all those below a
+// cost the ranges name, when more), up to MaxKept or half the row; past that the row is
+// wide and a search that needs more than its prefix scans it whole. Rest is the least root
+// reduced cost of the cells not kept.
 // Why the root's order serves every part. A part's state comes from the root's by
 // searches, and a search only raises U (and HubU) and lowers V (see Augment: every lift is
 // a distance less one no greater). So a part's reduced cost at (i, j) is the root's plus
