@@ -86,18 +86,41 @@ using TValue = std::int64_t;
 // A vector of `size` values, all `value`, on large pages where the system gives them on
 // request: the tables of the ranges are written all over once, and a page fault for every
 // 4 KB of them would cost as much as a good part of the work.
+constexpr std::uintptr_t LargePage = std::uintptr_t{1} << 21;
+inline void AdviseLarge([[maybe_unused]] std::uintptr_t begin, [[maybe_unused]] std::uintptr_t end) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const std::uintptr_t first = (begin + LargePage - 1) & ~(LargePage - 1);
+  const std::uintptr_t last = end & ~(LargePage - 1);
+  if (first < last) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
 template <typename T>
 void AssignLarge(std::vector<T>& to, std::size_t size, T value) {
   to.clear();
   to.reserve(size);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t Large = std::uintptr_t{1} << 21;
   const auto begin = reinterpret_cast<std::uintptr_t>(to.data());
-  const std::uintptr_t first = (begin + Large - 1) & ~(Large - 1);
-  const std::uintptr_t last = (begin + size * sizeof(T)) & ~(Large - 1);
-  if (first < last) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
+  AdviseLarge(begin, begin + size * sizeof(T));
   to.assign(size, value);
+}
+// The same for a table of the solver's own of `size` values from 512 KB: `storage` holds
+// room for them to begin on a large page's bound and fill whole large pages; where they
+// begin.
+template <typename T>
+T* LargeTable(std::vector<T>& storage, std::size_t size, T value) {
+  const std::size_t bytes = size * sizeof(T);
+  if (bytes < LargePage / 4) {
+    storage.assign(size, value);
+    return storage.data();
+  }
+  const std::size_t whole = (bytes + LargePage - 1) / LargePage * LargePage;
+  storage.clear();
+  storage.reserve((whole + LargePage) / sizeof(T));
+  const auto begin = reinterpret_cast<std::uintptr_t>(storage.data());
+  const std::uintptr_t first = (begin + LargePage - 1) & ~(LargePage - 1);
+  AdviseLarge(first, first + whole);
+  const std::size_t skip = (first - begin) / sizeof(T);
+  storage.assign(skip + size, value);
+  return storage.data() + skip;
 }
 
 constexpr TValue Infinite = std::numeric_limits<TValue>::max();
@@ -974,7 +997,7 @@ class TBlockDistances {
       : costs_(costs), state_(state), cells_(cells), n_(costs.Sources()), m_(costs.Targets()),
         nodes_(cells.Rows()), lower_(WidestLowerGroups()),
         due_(static_cast<std::size_t>(nodes_)), dirty_(static_cast<std::size_t>(nodes_)) {
-    AssignLarge(f_, static_cast<std::size_t>(nodes_) * Lanes, Far);
+    f_ = LargeTable(storage_, static_cast<std::size_t>(nodes_) * Lanes, Far);
     nodeOf_.resize(static_cast<std::size_t>(m_));
     for (int j = 0; j < m_; ++j) {
       const int holder = state.SourceOf[static_cast<std::size_t>(j)];
@@ -1005,7 +1028,7 @@ class TBlockDistances {
 
   // F for the holders given (nodes, at most Lanes of them); lanes past them stay Far.
   void Run(const int* holders, int width) {
-    std::fill(f_.begin(), f_.end(), Far);
+    std::fill(f_, f_ + static_cast<std::size_t>(nodes_) * Lanes, Far);
     std::fill(due_.begin(), due_.end(), Far);
     std::fill(dirty_.begin(), dirty_.end(), TGroups{0});
     last_ = 0;
@@ -1062,7 +1085,7 @@ class TBlockDistances {
       if (queued_ == 0) return;
     }
   }
-  const TValue* At(int node) const { return f_.data() + static_cast<std::size_t>(node) * Lanes; }
+  const TValue* At(int node) const { return f_ + static_cast<std::size_t>(node) * Lanes; }
   int NodeOf(int target) const { return nodeOf_[static_cast<std::size_t>(target)]; }
 
  private:
@@ -1071,7 +1094,8 @@ class TBlockDistances {
   TCheapCells<TCosts>& cells_;
   int n_, m_, nodes_;
   TLowerGroups lower_;
-  std::vector<TValue> f_;
+  std::vector<TValue> storage_;
+  TValue* f_;  // in storage_: the Lanes values of each node
   // By node: the least of its values lowered since it last swept its cells (Far: none),
   // the key it waits under in the queue, and the groups of lanes those values lie in.
   std::vector<TValue> due_;
@@ -1089,7 +1113,7 @@ class TBlockDistances {
   TValue last_ = 0;
 
   static constexpr std::size_t Ahead = 4;
-  TValue* Of(int node) { return f_.data() + static_cast<std::size_t>(node) * Lanes; }
+  TValue* Of(int node) { return f_ + static_cast<std::size_t>(node) * Lanes; }
   static int Bucket(TValue key, TValue last) {
     return key == last ? 0 : 64 - std::countl_zero(static_cast<std::uint64_t>(key ^ last));
   }
