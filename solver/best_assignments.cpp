@@ -64,6 +64,7 @@
 // solvers); a search moves each by at most a path length, below n * 2^34; K searches keep
 // every value far inside 64 bits for n <= 20 000 and K <= 10 000.
 #include "best_assignments.h"
+#include "range_kernels.h"
 
 #include <algorithm>
 #include <array>
@@ -907,9 +908,9 @@ constexpr TValue Far = TValue{1} << 60;  // not reached: above every distance, a
 // The lanes come in groups of GroupLanes, one vector of the widest kind (or two of the
 // next) each: a node notes which of its groups were lowered since it last swept its cells,
 // and a sweep carries only those (the values of the others are already where its cells lead).
-constexpr int GroupLanes = 8;
+constexpr int GroupLanes = solver_detail::RangeGroupLanes;
 constexpr int Groups = Lanes / GroupLanes;
-using TGroups = std::uint32_t;  // a bit a group
+using TGroups = solver_detail::TRangeGroups;  // a bit a group
 static_assert(Groups <= 32 && Lanes % GroupLanes == 0);
 constexpr TGroups AllGroups = Groups == 32 ? ~TGroups{0} : (TGroups{1} << Groups) - 1;
 
@@ -917,7 +918,7 @@ constexpr TGroups AllGroups = Groups == 32 ? ~TGroups{0} : (TGroups{1} << Groups
 // values lowered (Far when none was), and in `lowered` the groups where one was. Written
 // out for the widest vectors the processor has (every build decides alike), a group a
 // vector (two with AVX2), storing only the lanes lowered.
-using TLowerGroups = TValue (*)(TValue* __restrict, const TValue* __restrict, TValue, TGroups, TGroups&);
+using TLowerGroups = solver_detail::TRangeLower;
 TValue LowerGroupsPlain(TValue* __restrict to, const TValue* __restrict from, TValue d, TGroups groups, TGroups& lowered) {
   TValue least = Far;
   lowered = 0;
@@ -993,9 +994,9 @@ TLowerGroups WidestLowerGroups() {
 template <typename TCosts>
 class TBlockDistances {
  public:
-  TBlockDistances(const TCosts& costs, const TState& state, TCheapCells<TCosts>& cells)
+  TBlockDistances(const TCosts& costs, const TState& state, TCheapCells<TCosts>& cells, TLowerGroups lower)
       : costs_(costs), state_(state), cells_(cells), n_(costs.Sources()), m_(costs.Targets()),
-        nodes_(cells.Rows()), lower_(WidestLowerGroups()),
+        nodes_(cells.Rows()), lower_(lower),
         due_(static_cast<std::size_t>(nodes_)), dirty_(static_cast<std::size_t>(nodes_)) {
     f_ = LargeTable(storage_, static_cast<std::size_t>(nodes_) * Lanes, Far);
     nodeOf_.resize(static_cast<std::size_t>(m_));
@@ -1214,6 +1215,21 @@ TBestAssignments FindBestAssignments(const TProblem& problem, const TSolution& s
 }
 
 TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution) {
+  return solver_detail::ComputeCostRangesWith(problem, solution, WidestLowerGroups());
+}
+
+std::vector<solver_detail::TRangeKernel> solver_detail::RangeKernels() {
+  std::vector<TRangeKernel> kernels{{"plain", LowerGroupsPlain}};
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (__builtin_cpu_supports("avx2")) kernels.push_back({"avx2", LowerGroupsAvx2});
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")) kernels.push_back({"avx512", LowerGroupsAvx512});
+#endif
+  return kernels;
+}
+
+std::int64_t solver_detail::RangeFar() { return Far; }
+
+TCostRanges solver_detail::ComputeCostRangesWith(const TProblem& problem, const TSolution& solution, TRangeLower lower) {
   const TDenseCosts costs(problem);
   const int n = costs.Sources();
   const int m = costs.Targets();
@@ -1224,7 +1240,7 @@ TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution
   if (n == 0) return ranges;
   const TState state = StateOf(costs, solution);
   TCheapCells<TDenseCosts> cells(costs, state);
-  TBlockDistances<TDenseCosts> distances(costs, state, cells);
+  TBlockDistances<TDenseCosts> distances(costs, state, cells, lower);
   std::vector<TValue> least(static_cast<std::size_t>(n), Infinite);  // the least threshold by source
   // The holders in the order of their first target, so that a block's targets lie close
   // together in each row; the hub's targets, and so the hub.

@@ -13,6 +13,7 @@
 
 #include "best_assignments.h"
 #include "problem.h"
+#include "range_kernels.h"
 #include "shortest_paths.h"
 #include "window_method.h"
 
@@ -129,6 +130,17 @@ const TShape Shapes[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7},
                          {1, 4}, {4, 1}, {2, 5}, {5, 2}, {3, 6}, {6, 3}, {4, 7}, {7, 4}, {5, 8}, {8, 5}, {3, 8}};
 
 TSolution Solved(const TProblem& p) { return TShortestPathSolver(p).Solve(); }
+
+// The ranges by each kernel the processor runs, which must all agree; the widest one's.
+TCostRanges RangesByEveryKernel(const TProblem& p, const TSolution& solution) {
+  const TCostRanges ranges = ComputeCostRanges(p, solution);
+  for (const solver_detail::TRangeKernel& kernel : solver_detail::RangeKernels()) {
+    const TCostRanges other = solver_detail::ComputeCostRangesWith(p, solution, kernel.Lower);
+    EXPECT_EQ(other.Tolerance, ranges.Tolerance) << "kernel " << kernel.Name;
+    EXPECT_EQ(other.Threshold, ranges.Threshold) << "kernel " << kernel.Name;
+  }
+  return ranges;
+}
 
 TEST(BestAssignments, AgreeWithEveryAssignment) {
   std::uint64_t seed = 1;
@@ -308,7 +320,7 @@ TEST(CostRanges, LargerOrdersAgreeWithWholeSolves) {
           const TSolution solution = Solved(p);
           if (!solution.Feasible) continue;
           SCOPED_TRACE(std::to_string(p.Rows) + "x" + std::to_string(p.Columns) + " seed " + std::to_string(seed - 1));
-          const TCostRanges ranges = ComputeCostRanges(p, solution);
+          const TCostRanges ranges = RangesByEveryKernel(p, solution);
           // How much worse than the optimum the best of `changed` is; None when it has no assignment.
           const auto above = [&](const TProblem& changed) {
             const TSolution s = Solved(changed);
@@ -349,7 +361,7 @@ TEST(CostRanges, SeveralBlocksAgreeWithWholeSolves) {
           const TSolution solution = Solved(p);
           if (!solution.Feasible) continue;
           SCOPED_TRACE(std::to_string(p.Rows) + "x" + std::to_string(p.Columns) + " seed " + std::to_string(seed - 1));
-          const TCostRanges ranges = ComputeCostRanges(p, solution);
+          const TCostRanges ranges = RangesByEveryKernel(p, solution);
           const auto above = [&](const TProblem& changed) {
             const TSolution s = Solved(changed);
             if (!s.Feasible) return TCostRanges::None;
@@ -374,10 +386,78 @@ TEST(CostRanges, SeveralBlocksAgreeWithWholeSolves) {
 
 // ---- Ranges ----
 
+// Each kernel of the ranges' relaxation the processor runs against the rule written
+// plainly: on one lane lowered at each place of every group (first and last lanes, the
+// halves of a group, the top group's bit), with its group carried, left out, or carried
+// with all others; and on random lanes of small and 50-bit magnitude, unreached ones
+// (the lanes of the last, partial block of holders stay far), ties of from + d and to,
+// negative amounts, and random sets of groups.
+TEST(CostRanges, EveryKernelLowersAsThePlainRule) {
+  using solver_detail::TRangeGroups;
+  constexpr int GroupLanes = solver_detail::RangeGroupLanes;
+  constexpr int Groups = 32;  // every bit of a TRangeGroups
+  constexpr int Lanes = Groups * GroupLanes;
+  const std::int64_t far = solver_detail::RangeFar();
+  struct TCase {
+    std::string What;
+    std::vector<std::int64_t> To, From;
+    std::int64_t D;
+    TRangeGroups Groups;
+  };
+  std::vector<TCase> cases;
+  std::vector<std::int64_t> from(Lanes);
+  for (int w = 0; w < Lanes; ++w) from[static_cast<std::size_t>(w)] = 1000 * w - 7;
+  for (int w = 0; w < Lanes; ++w) {
+    const std::int64_t d = 17;
+    std::vector<std::int64_t> to(Lanes);
+    for (int x = 0; x < Lanes; ++x) to[static_cast<std::size_t>(x)] = from[static_cast<std::size_t>(x)] + d;  // ties: not lowered
+    to[static_cast<std::size_t>(w)] += 1;
+    const TRangeGroups own = TRangeGroups{1} << (w / GroupLanes);
+    for (const TRangeGroups groups : {own, static_cast<TRangeGroups>(~own), ~TRangeGroups{0}})
+      cases.push_back(TCase{"lane " + std::to_string(w) + ", groups " + std::to_string(groups), to, from, d, groups});
+  }
+  std::mt19937_64 random(77);
+  for (int k = 0; k < 400; ++k) {
+    const std::int64_t scale = k % 2 == 0 ? 1000 : std::int64_t{1} << 50;
+    const auto value = [&] { return static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(2 * scale)) - scale; };
+    const int width = k % 5 == 0 ? static_cast<int>(random() % Lanes) + 1 : Lanes;  // lanes past it stay far
+    TCase c{"random " + std::to_string(k), std::vector<std::int64_t>(Lanes, far), std::vector<std::int64_t>(Lanes, far),
+            k % 7 == 0 ? 0 : value() / 2, 0};
+    for (int w = 0; w < width; ++w) {
+      std::int64_t& f = c.From[static_cast<std::size_t>(w)];
+      std::int64_t& t = c.To[static_cast<std::size_t>(w)];
+      if (random() % 4 != 0) f = value();
+      if (random() % 3 != 0) t = random() % 4 == 0 && f < far ? f + c.D + static_cast<std::int64_t>(random() % 3) - 1 : value();
+    }
+    c.Groups = k % 11 == 0 ? ~TRangeGroups{0} : k % 13 == 0 ? 0 : static_cast<TRangeGroups>(random());
+    cases.push_back(std::move(c));
+  }
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<std::int64_t> expected = c.To;
+    std::int64_t least = far;
+    TRangeGroups lowered = 0;
+    for (int w = 0; w < Lanes; ++w) {
+      const std::size_t x = static_cast<std::size_t>(w);
+      if ((c.Groups >> (w / GroupLanes) & 1) == 0 || c.From[x] + c.D >= expected[x]) continue;
+      expected[x] = c.From[x] + c.D;
+      least = std::min(least, expected[x]);
+      lowered |= TRangeGroups{1} << (w / GroupLanes);
+    }
+    for (const solver_detail::TRangeKernel& kernel : solver_detail::RangeKernels()) {
+      std::vector<std::int64_t> to = c.To;
+      TRangeGroups groups = ~lowered;
+      EXPECT_EQ(kernel.Lower(to.data(), c.From.data(), c.D, c.Groups, groups), least) << kernel.Name;
+      EXPECT_EQ(groups, lowered) << kernel.Name;
+      EXPECT_EQ(to, expected) << kernel.Name;
+    }
+  }
+}
+
 // Each range against its definition: the problem changed at one cell by the amount, and
 // by one more (or one less), and every assignment looked at.
 void ExpectRanges(const TProblem& p, const TSolution& solution) {
-  const TCostRanges ranges = ComputeCostRanges(p, solution);
+  const TCostRanges ranges = RangesByEveryKernel(p, solution);
   ASSERT_EQ(ranges.Tolerance.size(), static_cast<std::size_t>(p.Rows));
   ASSERT_EQ(ranges.Threshold.size(), static_cast<std::size_t>(p.Rows) * static_cast<std::size_t>(p.Columns));
   const std::int64_t worse = p.Type == TProblemType::Minimum ? 1 : -1;  // the sign of a worsening
