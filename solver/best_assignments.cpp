@@ -915,17 +915,19 @@ static_assert(Groups <= 32 && Lanes % GroupLanes == 0);
 constexpr TGroups AllGroups = Groups == 32 ? ~TGroups{0} : (TGroups{1} << Groups) - 1;
 
 // to[w] = min(to[w], from[w] + d) over the lanes of the groups given; the least of the
-// values lowered (Far when none was), and in `lowered` the groups where one was. Written
-// out for the widest vectors the processor has (every build decides alike), a group a
-// vector (two with AVX2), storing only the lanes lowered.
-using TLowerGroups = solver_detail::TRangeLower;
-TValue LowerGroupsPlain(TValue* __restrict to, const TValue* __restrict from, TValue d, TGroups groups, TGroups& lowered) {
-  TValue least = Far;
+// values lowered (the largest TLane when none was), and in `lowered` the groups where one
+// was. Written out for the widest vectors the processor has (every build decides alike), a
+// group a vector (two for 64-bit lanes with AVX2), storing only the lanes lowered.
+template <typename TLane>
+using TLowerGroups = solver_detail::TRangeLower<TLane>;
+template <typename TLane>
+TLane LowerGroupsPlain(TLane* __restrict to, const TLane* __restrict from, TLane d, TGroups groups, TGroups& lowered) {
+  TLane least = std::numeric_limits<TLane>::max();
   lowered = 0;
   for (; groups != 0; groups &= groups - 1) {
     const int g = std::countr_zero(groups);
     for (int w = g * GroupLanes; w < (g + 1) * GroupLanes; ++w) {
-      const TValue via = from[w] + d;
+      const TLane via = static_cast<TLane>(from[w] + d);
       if (via >= to[w]) continue;
       to[w] = via;
       least = std::min(least, via);
@@ -939,7 +941,7 @@ static_assert(GroupLanes == 8);
 __attribute__((target("avx2"))) TValue LowerGroupsAvx2(TValue* __restrict to, const TValue* __restrict from, TValue d,
                                                        TGroups groups, TGroups& lowered) {
   const __m256i dv = _mm256_set1_epi64x(d);
-  __m256i least = _mm256_set1_epi64x(Far);
+  __m256i least = _mm256_set1_epi64x(Infinite);
   TGroups out = 0;
   for (; groups != 0; groups &= groups - 1) {
     const int g = std::countr_zero(groups);
@@ -956,15 +958,40 @@ __attribute__((target("avx2"))) TValue LowerGroupsAvx2(TValue* __restrict to, co
     }
   }
   lowered = out;
-  if (out == 0) return Far;
+  if (out == 0) return Infinite;
   alignas(32) TValue lanes[4];
   _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), least);
   return std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
 }
+__attribute__((target("avx2"))) std::int32_t LowerGroupsAvx2(std::int32_t* __restrict to, const std::int32_t* __restrict from,
+                                                             std::int32_t d, TGroups groups, TGroups& lowered) {
+  constexpr std::int32_t None = std::numeric_limits<std::int32_t>::max();
+  const __m256i dv = _mm256_set1_epi32(d);
+  const __m256i none = _mm256_set1_epi32(None);
+  __m256i least = none;
+  TGroups out = 0;
+  for (; groups != 0; groups &= groups - 1) {
+    const int g = std::countr_zero(groups);
+    std::int32_t* t = to + g * GroupLanes;
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
+    const __m256i via = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + g * GroupLanes)), dv);
+    const __m256i lower = _mm256_cmpgt_epi32(old, via);
+    if (_mm256_testz_si256(lower, lower)) continue;
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(t), lower, via);
+    least = _mm256_min_epi32(least, _mm256_blendv_epi8(none, via, lower));
+    out |= TGroups{1} << g;
+  }
+  lowered = out;
+  if (out == 0) return None;
+  __m128i m = _mm_min_epi32(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0x4E));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0xB1));
+  return _mm_cvtsi128_si32(m);
+}
 __attribute__((target("avx512f,avx512vl"))) TValue LowerGroupsAvx512(TValue* __restrict to, const TValue* __restrict from,
                                                                      TValue d, TGroups groups, TGroups& lowered) {
   const __m512i dv = _mm512_set1_epi64(d);
-  __m512i least = _mm512_set1_epi64(Far);
+  __m512i least = _mm512_set1_epi64(Infinite);
   TGroups out = 0;
   for (; groups != 0; groups &= groups - 1) {
     const int g = std::countr_zero(groups);
@@ -977,28 +1004,50 @@ __attribute__((target("avx512f,avx512vl"))) TValue LowerGroupsAvx512(TValue* __r
     out |= TGroups{1} << g;
   }
   lowered = out;
-  if (out == 0) return Far;
+  if (out == 0) return Infinite;
   alignas(64) TValue lanes[GroupLanes];
   _mm512_store_si512(lanes, least);
   return *std::min_element(lanes, lanes + GroupLanes);
 }
+__attribute__((target("avx512f,avx512vl"))) std::int32_t LowerGroupsAvx512(std::int32_t* __restrict to,
+                                                                           const std::int32_t* __restrict from,
+                                                                           std::int32_t d, TGroups groups, TGroups& lowered) {
+  constexpr std::int32_t None = std::numeric_limits<std::int32_t>::max();
+  const __m256i dv = _mm256_set1_epi32(d);
+  __m256i least = _mm256_set1_epi32(None);
+  TGroups out = 0;
+  for (; groups != 0; groups &= groups - 1) {
+    const int g = std::countr_zero(groups);
+    std::int32_t* t = to + g * GroupLanes;
+    const __m256i via = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + g * GroupLanes)), dv);
+    const __mmask8 lower = _mm256_cmplt_epi32_mask(via, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t)));
+    if (lower == 0) continue;
+    _mm256_mask_storeu_epi32(t, lower, via);
+    least = _mm256_mask_min_epi32(least, lower, least, via);
+    out |= TGroups{1} << g;
+  }
+  lowered = out;
+  if (out == 0) return None;
+  __m128i m = _mm_min_epi32(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0x4E));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0xB1));
+  return _mm_cvtsi128_si32(m);
+}
 #endif
-TLowerGroups WidestLowerGroups() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")) return LowerGroupsAvx512;
-  if (__builtin_cpu_supports("avx2")) return LowerGroupsAvx2;
-#endif
-  return LowerGroupsPlain;
+const solver_detail::TRangeKernel& WidestKernel() {
+  static const solver_detail::TRangeKernel widest = solver_detail::RangeKernels().back();
+  return widest;
 }
 
-template <typename TCosts>
+template <typename TCosts, typename TLane>
 class TBlockDistances {
  public:
-  TBlockDistances(const TCosts& costs, const TState& state, TCheapCells<TCosts>& cells, TLowerGroups lower)
+  TBlockDistances(const TCosts& costs, const TState& state, TCheapCells<TCosts>& cells, TLowerGroups<TLane> lower,
+                  TLane far)
       : costs_(costs), state_(state), cells_(cells), n_(costs.Sources()), m_(costs.Targets()),
-        nodes_(cells.Rows()), lower_(lower),
+        nodes_(cells.Rows()), lower_(lower), far_(far),
         due_(static_cast<std::size_t>(nodes_)), dirty_(static_cast<std::size_t>(nodes_)) {
-    f_ = LargeTable(storage_, static_cast<std::size_t>(nodes_) * Lanes, Far);
+    f_ = LargeTable(storage_, static_cast<std::size_t>(nodes_) * Lanes, far_);
     nodeOf_.resize(static_cast<std::size_t>(m_));
     for (int j = 0; j < m_; ++j) {
       const int holder = state.SourceOf[static_cast<std::size_t>(j)];
@@ -1027,9 +1076,9 @@ class TBlockDistances {
     }
   }
 
-  // F for the holders given (nodes, at most Lanes of them); lanes past them stay Far.
+  // F for the holders given (nodes, at most Lanes of them); lanes past them stay far.
   void Run(const int* holders, int width) {
-    std::fill(f_, f_ + static_cast<std::size_t>(nodes_) * Lanes, Far);
+    std::fill(f_, f_ + static_cast<std::size_t>(nodes_) * Lanes, far_);
     std::fill(due_.begin(), due_.end(), Far);
     std::fill(dirty_.begin(), dirty_.end(), TGroups{0});
     last_ = 0;
@@ -1055,48 +1104,48 @@ class TBlockDistances {
       std::fill(farthest, farthest + Lanes, TValue{0});
       std::fill(open, open + Lanes, false);
       for (int x = 0; x < nodes_; ++x) {
-        const TValue* fx = Of(x);
+        const TLane* fx = Of(x);
         const bool more = cells_.Rest(x) != Infinite && !cells_.Wide(x);
         for (int w = 0; w < width; ++w) {
-          const bool reached = fx[w] < Far;
-          if (reached) farthest[w] = std::max(farthest[w], fx[w]);
+          const bool reached = fx[w] < far_;
+          if (reached) farthest[w] = std::max<TValue>(farthest[w], fx[w]);
           open[w] |= reached && more;
         }
       }
       for (int y = 0; y < nodes_; ++y) {
         if (sealed_[static_cast<std::size_t>(y)]) continue;
-        const TValue* fy = Of(y);
+        const TLane* fy = Of(y);
         bool unreached = false;
-        for (int w = 0; w < width; ++w) unreached |= open[w] && fy[w] >= Far;
+        for (int w = 0; w < width; ++w) unreached |= open[w] && fy[w] >= far_;
         if (unreached) Pull(y);
       }
       for (int x = 0; x < nodes_; ++x) {
         const TValue rest = cells_.Rest(x);
         if (rest == Infinite || cells_.Wide(x)) continue;
-        const TValue* fx = Of(x);
+        const TLane* fx = Of(x);
         TValue reach = 0;  // the cells below it may lower some lane
         for (int w = 0; w < width; ++w)
-          if (fx[w] < Far) reach = std::max(reach, farthest[w] - fx[w]);
+          if (fx[w] < far_) reach = std::max(reach, farthest[w] - fx[w]);
         if (rest >= reach) continue;
         cells_.Extend(x, reach);
         TValue nearest = Far;
-        for (int w = 0; w < width; ++w) nearest = std::min(nearest, fx[w]);
+        for (int w = 0; w < width; ++w) nearest = std::min<TValue>(nearest, fx[w]);
         Due(x, nearest, AllGroups);
       }
       if (queued_ == 0) return;
     }
   }
-  const TValue* At(int node) const { return f_ + static_cast<std::size_t>(node) * Lanes; }
-  int NodeOf(int target) const { return nodeOf_[static_cast<std::size_t>(target)]; }
+  const TLane* At(int node) const { return f_ + static_cast<std::size_t>(node) * Lanes; }
 
  private:
   const TCosts& costs_;
   const TState& state_;
   TCheapCells<TCosts>& cells_;
   int n_, m_, nodes_;
-  TLowerGroups lower_;
-  std::vector<TValue> storage_;
-  TValue* f_;  // in storage_: the Lanes values of each node
+  TLowerGroups<TLane> lower_;
+  TLane far_;  // not reached: above every distance, and far from overflow
+  std::vector<TLane> storage_;
+  TLane* f_;  // in storage_: the Lanes values of each node
   // By node: the least of its values lowered since it last swept its cells (Far: none),
   // the key it waits under in the queue, and the groups of lanes those values lie in.
   std::vector<TValue> due_;
@@ -1114,7 +1163,7 @@ class TBlockDistances {
   TValue last_ = 0;
 
   static constexpr std::size_t Ahead = 4;
-  TValue* Of(int node) { return f_ + static_cast<std::size_t>(node) * Lanes; }
+  TLane* Of(int node) { return f_ + static_cast<std::size_t>(node) * Lanes; }
   static int Bucket(TValue key, TValue last) {
     return key == last ? 0 : 64 - std::countl_zero(static_cast<std::uint64_t>(key ^ last));
   }
@@ -1145,7 +1194,7 @@ class TBlockDistances {
     const int y = nodeOf_[static_cast<std::size_t>(j)];
     if (y == x) return;
     TGroups lowered;
-    const TValue least = lower_(Of(y), Of(x), d, groups, lowered);
+    const TValue least = lower_(Of(y), Of(x), static_cast<TLane>(d), groups, lowered);
     if (lowered != 0) Due(y, least, lowered);
   }
   // Lowers node y along every cell that enters it: those of its target's column, the hub's
@@ -1155,7 +1204,7 @@ class TBlockDistances {
     TGroups groups = 0;
     const auto from = [&](int z, TValue d) {
       TGroups lowered;
-      least = std::min(least, lower_(Of(y), Of(z), d, AllGroups, lowered));
+      least = std::min<TValue>(least, lower_(Of(y), Of(z), static_cast<TLane>(d), AllGroups, lowered));
       groups |= lowered;
     };
     if (y == n_) {
@@ -1215,21 +1264,26 @@ TBestAssignments FindBestAssignments(const TProblem& problem, const TSolution& s
 }
 
 TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution) {
-  return solver_detail::ComputeCostRangesWith(problem, solution, WidestLowerGroups());
+  return solver_detail::ComputeCostRangesWith(problem, solution, WidestKernel());
 }
 
 std::vector<solver_detail::TRangeKernel> solver_detail::RangeKernels() {
-  std::vector<TRangeKernel> kernels{{"plain", LowerGroupsPlain}};
+  std::vector<TRangeKernel> kernels{{"plain", LowerGroupsPlain<std::int64_t>, LowerGroupsPlain<std::int32_t>}};
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (__builtin_cpu_supports("avx2")) kernels.push_back({"avx2", LowerGroupsAvx2});
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")) kernels.push_back({"avx512", LowerGroupsAvx512});
+  if (__builtin_cpu_supports("avx2")) kernels.push_back({"avx2", LowerGroupsAvx2, LowerGroupsAvx2});
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
+    kernels.push_back({"avx512", LowerGroupsAvx512, LowerGroupsAvx512});
 #endif
   return kernels;
 }
 
-std::int64_t solver_detail::RangeFar() { return Far; }
-
-TCostRanges solver_detail::ComputeCostRangesWith(const TProblem& problem, const TSolution& solution, TRangeLower lower) {
+// The distances come on 32-bit lanes when they fit: half the memory the blocks go through.
+// Every distance is the length of a path of at most nodes - 1 cells, each of reduced cost
+// at most the largest one of the problem, L; so with nodes * L below 2^31 - 1 every
+// distance lies below 2^31 - 1 - L, the value of a node not reached, and a value lowered
+// plus a cell's L never overflows. Otherwise 64-bit lanes.
+TCostRanges solver_detail::ComputeCostRangesWith(const TProblem& problem, const TSolution& solution,
+                                                 const TRangeKernel& kernel, bool narrow) {
   const TDenseCosts costs(problem);
   const int n = costs.Sources();
   const int m = costs.Targets();
@@ -1240,44 +1294,74 @@ TCostRanges solver_detail::ComputeCostRangesWith(const TProblem& problem, const 
   if (n == 0) return ranges;
   const TState state = StateOf(costs, solution);
   TCheapCells<TDenseCosts> cells(costs, state);
-  TBlockDistances<TDenseCosts> distances(costs, state, cells, lower);
+  const int nodes = cells.Rows();
   std::vector<TValue> least(static_cast<std::size_t>(n), Infinite);  // the least threshold by source
   // The holders in the order of their first target, so that a block's targets lie close
   // together in each row; the hub's targets, and so the hub.
   std::vector<int> holders;
   std::vector<int> hubTargets;
   for (int j = 0; j < m; ++j) {
-    if (distances.NodeOf(j) == n) {
+    const int holder = state.SourceOf[static_cast<std::size_t>(j)];
+    if (holder == Hub) {
       if (hubTargets.empty()) holders.push_back(n);
       hubTargets.push_back(j);
     } else {
-      holders.push_back(distances.NodeOf(j));
+      holders.push_back(holder);
     }
   }
   // The threshold of (i, j), j held by the holder of lane w: d(i, j) + F[i][w].
-  for (std::size_t first = 0; first < holders.size(); first += Lanes) {
-    const int width = static_cast<int>(std::min<std::size_t>(Lanes, holders.size() - first));
-    distances.Run(holders.data() + first, width);
-    for (int i = 0; i < n; ++i) {
-      const TValue* back = distances.At(i);
-      const TValue u = state.U[static_cast<std::size_t>(i)];
-      TValue& best = least[static_cast<std::size_t>(i)];
-      const auto threshold = [&](int j, TValue back) {
-        const TValue c = costs.Cost(i, j);
-        if (c == Absent) return;
-        const TValue amount = c - u - state.V[static_cast<std::size_t>(j)] + back;
-        ranges.Threshold[problem.Index(costs.Row(i, j), costs.Column(i, j))] = amount;
-        best = std::min(best, amount);
-      };
-      for (int w = 0; w < width; ++w) {
-        const int holder = holders[first + static_cast<std::size_t>(w)];
-        if (holder == i || back[w] >= Far) continue;
-        if (holder == n)
-          for (const int j : hubTargets) threshold(j, back[w]);
-        else
-          threshold(state.TargetOf[static_cast<std::size_t>(holder)], back[w]);
+  const auto blocks = [&](auto& distances, auto far) {
+    for (std::size_t first = 0; first < holders.size(); first += Lanes) {
+      const int width = static_cast<int>(std::min<std::size_t>(Lanes, holders.size() - first));
+      distances.Run(holders.data() + first, width);
+      for (int i = 0; i < n; ++i) {
+        const auto* back = distances.At(i);
+        const TValue u = state.U[static_cast<std::size_t>(i)];
+        TValue& best = least[static_cast<std::size_t>(i)];
+        const auto threshold = [&](int j, TValue back) {
+          const TValue c = costs.Cost(i, j);
+          if (c == Absent) return;
+          const TValue amount = c - u - state.V[static_cast<std::size_t>(j)] + back;
+          ranges.Threshold[problem.Index(costs.Row(i, j), costs.Column(i, j))] = amount;
+          best = std::min(best, amount);
+        };
+        for (int w = 0; w < width; ++w) {
+          const int holder = holders[first + static_cast<std::size_t>(w)];
+          if (holder == i || back[w] >= far) continue;
+          if (holder == n)
+            for (const int j : hubTargets) threshold(j, back[w]);
+          else
+            threshold(state.TargetOf[static_cast<std::size_t>(holder)], back[w]);
+        }
       }
     }
+  };
+  // L: the largest reduced cost of a cell, the hub's included (all its cells are open).
+  TValue largest = 0;
+  const TValue* v = state.V.data();
+  for (int i = 0; i < n && narrow; ++i) {
+    TValue row = std::numeric_limits<TValue>::min();
+    if (const std::int32_t* plain = costs.Plain(i)) {
+      const TValue sign = costs.Sign();
+      for (int j = 0; j < m; ++j) row = std::max(row, sign * plain[j] - v[j]);
+    } else {
+      for (int j = 0; j < m; ++j) {
+        const TValue c = costs.Cost(i, j);
+        if (c != Absent) row = std::max(row, c - v[j]);
+      }
+    }
+    if (row != std::numeric_limits<TValue>::min()) largest = std::max(largest, row - state.U[static_cast<std::size_t>(i)]);
+  }
+  if (m > n)
+    for (int j = 0; j < m; ++j) largest = std::max(largest, -state.HubU - v[j]);
+  constexpr TValue Most32 = std::numeric_limits<std::int32_t>::max();
+  if (narrow && largest < Most32 / nodes) {
+    const auto far = static_cast<std::int32_t>(Most32 - largest);
+    TBlockDistances<TDenseCosts, std::int32_t> distances(costs, state, cells, kernel.Lower32, far);
+    blocks(distances, far);
+  } else {
+    TBlockDistances<TDenseCosts, TValue> distances(costs, state, cells, kernel.Lower64, Far);
+    blocks(distances, Far);
   }
   for (int i = 0; i < n; ++i) {
     const TValue amount = least[static_cast<std::size_t>(i)];

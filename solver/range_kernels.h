@@ -1,6 +1,7 @@
 // The kernels of the ranges' blocked relaxation (best_assignments.cpp), one for each
-// instruction set, and the ranges computed with a kernel chosen: so that each kernel the
-// processor runs can be compared with the others. Not part of the solver's contract.
+// instruction set and width of the lanes, and the ranges computed with a kernel chosen: so
+// that each kernel the processor runs can be compared with the others. Not part of the
+// solver's contract.
 #pragma once
 
 #include <cstdint>
@@ -17,22 +18,25 @@ inline constexpr int RangeGroupLanes = 8;
 using TRangeGroups = std::uint32_t;
 
 // to[w] = min(to[w], from[w] + d) over the lanes w of the groups given, the other lanes
-// left alone; returns the least of the values lowered (or `far` when none was), and sets
-// `lowered` to the groups where one was. Values lie below 2^61 in magnitude.
-using TRangeLower = std::int64_t (*)(std::int64_t* __restrict to, const std::int64_t* __restrict from, std::int64_t d,
-                                     TRangeGroups groups, TRangeGroups& lowered);
+// left alone; returns the least of the values lowered (the largest TLane when none was),
+// and sets `lowered` to the groups where one was. from[w] + d never overflows a TLane.
+template <typename TLane>
+using TRangeLower = TLane (*)(TLane* __restrict to, const TLane* __restrict from, TLane d, TRangeGroups groups,
+                              TRangeGroups& lowered);
 
+// The kernels of one instruction set: on 64-bit lanes, and on 32-bit lanes, which the
+// ranges take when every distance fits them.
 struct TRangeKernel {
   const char* Name;
-  TRangeLower Lower;
+  TRangeLower<std::int64_t> Lower64;
+  TRangeLower<std::int32_t> Lower32;
 };
-// The kernels this processor runs: the plain one first, the widest (the one
+// The kernels this processor runs: the plain ones first, the widest (those
 // ComputeCostRanges takes) last.
 std::vector<TRangeKernel> RangeKernels();
-// The value the kernels return when they lower nothing.
-std::int64_t RangeFar();
 
-// ComputeCostRanges with the given kernel.
-TCostRanges ComputeCostRangesWith(const TProblem& problem, const TSolution& solution, TRangeLower lower);
+// ComputeCostRanges with the given kernels; on 64-bit lanes always when `narrow` is false.
+TCostRanges ComputeCostRangesWith(const TProblem& problem, const TSolution& solution, const TRangeKernel& kernel,
+                                  bool narrow = true);
 
 }  // namespace solver_detail

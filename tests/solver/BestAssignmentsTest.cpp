@@ -131,14 +131,16 @@ const TShape Shapes[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7},
 
 TSolution Solved(const TProblem& p) { return TShortestPathSolver(p).Solve(); }
 
-// The ranges by each kernel the processor runs, which must all agree; the widest one's.
+// The ranges by each kernel the processor runs, on 64-bit lanes and on the narrowest that
+// fit, which must all agree; ComputeCostRanges's.
 TCostRanges RangesByEveryKernel(const TProblem& p, const TSolution& solution) {
   const TCostRanges ranges = ComputeCostRanges(p, solution);
-  for (const solver_detail::TRangeKernel& kernel : solver_detail::RangeKernels()) {
-    const TCostRanges other = solver_detail::ComputeCostRangesWith(p, solution, kernel.Lower);
-    EXPECT_EQ(other.Tolerance, ranges.Tolerance) << "kernel " << kernel.Name;
-    EXPECT_EQ(other.Threshold, ranges.Threshold) << "kernel " << kernel.Name;
-  }
+  for (const solver_detail::TRangeKernel& kernel : solver_detail::RangeKernels())
+    for (const bool narrow : {true, false}) {
+      const TCostRanges other = solver_detail::ComputeCostRangesWith(p, solution, kernel, narrow);
+      EXPECT_EQ(other.Tolerance, ranges.Tolerance) << "kernel " << kernel.Name << (narrow ? "" : ", 64-bit lanes");
+      EXPECT_EQ(other.Threshold, ranges.Threshold) << "kernel " << kernel.Name << (narrow ? "" : ", 64-bit lanes");
+    }
   return ranges;
 }
 
@@ -386,31 +388,33 @@ TEST(CostRanges, SeveralBlocksAgreeWithWholeSolves) {
 
 // ---- Ranges ----
 
-// Each kernel of the ranges' relaxation the processor runs against the rule written
-// plainly: on one lane lowered at each place of every group (first and last lanes, the
-// halves of a group, the top group's bit), with its group carried, left out, or carried
-// with all others; and on random lanes of small and 50-bit magnitude, unreached ones
-// (the lanes of the last, partial block of holders stay far), ties of from + d and to,
-// negative amounts, and random sets of groups.
-TEST(CostRanges, EveryKernelLowersAsThePlainRule) {
+// Each kernel of the ranges' relaxation the processor runs, on both widths of lanes,
+// against the rule written plainly: on one lane lowered at each place of every group
+// (first and last lanes, the halves of a group, the top group's bit), with its group
+// carried, left out, or carried with all others; and on random lanes of small and of large
+// magnitude, unreached ones (the lanes of the last, partial block of holders stay far),
+// ties of from + d and to, and random sets of groups.
+template <typename TLane>
+void ExpectKernelsLowerAsThePlainRule(solver_detail::TRangeLower<TLane> solver_detail::TRangeKernel::*lower) {
   using solver_detail::TRangeGroups;
   constexpr int GroupLanes = solver_detail::RangeGroupLanes;
   constexpr int Groups = 32;  // every bit of a TRangeGroups
   constexpr int Lanes = Groups * GroupLanes;
-  const std::int64_t far = solver_detail::RangeFar();
+  constexpr TLane Large = sizeof(TLane) == 8 ? TLane{1} << 50 : TLane{1} << 28;
+  constexpr TLane Far = std::numeric_limits<TLane>::max() - 2 * Large;  // not reached
   struct TCase {
     std::string What;
-    std::vector<std::int64_t> To, From;
-    std::int64_t D;
+    std::vector<TLane> To, From;
+    TLane D;
     TRangeGroups Groups;
   };
   std::vector<TCase> cases;
-  std::vector<std::int64_t> from(Lanes);
-  for (int w = 0; w < Lanes; ++w) from[static_cast<std::size_t>(w)] = 1000 * w - 7;
+  std::vector<TLane> from(Lanes);
+  for (int w = 0; w < Lanes; ++w) from[static_cast<std::size_t>(w)] = static_cast<TLane>(1000 * w - 7);
   for (int w = 0; w < Lanes; ++w) {
-    const std::int64_t d = 17;
-    std::vector<std::int64_t> to(Lanes);
-    for (int x = 0; x < Lanes; ++x) to[static_cast<std::size_t>(x)] = from[static_cast<std::size_t>(x)] + d;  // ties: not lowered
+    const TLane d = 17;
+    std::vector<TLane> to(Lanes);
+    for (int x = 0; x < Lanes; ++x) to[static_cast<std::size_t>(x)] = static_cast<TLane>(from[static_cast<std::size_t>(x)] + d);  // ties
     to[static_cast<std::size_t>(w)] += 1;
     const TRangeGroups own = TRangeGroups{1} << (w / GroupLanes);
     for (const TRangeGroups groups : {own, static_cast<TRangeGroups>(~own), ~TRangeGroups{0}})
@@ -418,40 +422,50 @@ TEST(CostRanges, EveryKernelLowersAsThePlainRule) {
   }
   std::mt19937_64 random(77);
   for (int k = 0; k < 400; ++k) {
-    const std::int64_t scale = k % 2 == 0 ? 1000 : std::int64_t{1} << 50;
-    const auto value = [&] { return static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(2 * scale)) - scale; };
+    const std::int64_t scale = k % 2 == 0 ? 1000 : Large;
+    const auto value = [&] { return static_cast<TLane>(static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(2 * scale)) - scale); };
     const int width = k % 5 == 0 ? static_cast<int>(random() % Lanes) + 1 : Lanes;  // lanes past it stay far
-    TCase c{"random " + std::to_string(k), std::vector<std::int64_t>(Lanes, far), std::vector<std::int64_t>(Lanes, far),
-            k % 7 == 0 ? 0 : value() / 2, 0};
+    TCase c{"random " + std::to_string(k), std::vector<TLane>(Lanes, Far), std::vector<TLane>(Lanes, Far),
+            static_cast<TLane>(k % 7 == 0 ? 0 : (value() + scale) / 2), 0};
     for (int w = 0; w < width; ++w) {
-      std::int64_t& f = c.From[static_cast<std::size_t>(w)];
-      std::int64_t& t = c.To[static_cast<std::size_t>(w)];
+      TLane& f = c.From[static_cast<std::size_t>(w)];
+      TLane& t = c.To[static_cast<std::size_t>(w)];
       if (random() % 4 != 0) f = value();
-      if (random() % 3 != 0) t = random() % 4 == 0 && f < far ? f + c.D + static_cast<std::int64_t>(random() % 3) - 1 : value();
+      if (random() % 3 != 0)
+        t = random() % 4 == 0 && f < Far ? static_cast<TLane>(f + c.D + static_cast<TLane>(random() % 3) - 1) : value();
     }
     c.Groups = k % 11 == 0 ? ~TRangeGroups{0} : k % 13 == 0 ? 0 : static_cast<TRangeGroups>(random());
     cases.push_back(std::move(c));
   }
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
-    std::vector<std::int64_t> expected = c.To;
-    std::int64_t least = far;
+    std::vector<TLane> expected = c.To;
+    TLane least = std::numeric_limits<TLane>::max();
     TRangeGroups lowered = 0;
     for (int w = 0; w < Lanes; ++w) {
       const std::size_t x = static_cast<std::size_t>(w);
       if ((c.Groups >> (w / GroupLanes) & 1) == 0 || c.From[x] + c.D >= expected[x]) continue;
-      expected[x] = c.From[x] + c.D;
+      expected[x] = static_cast<TLane>(c.From[x] + c.D);
       least = std::min(least, expected[x]);
       lowered |= TRangeGroups{1} << (w / GroupLanes);
     }
     for (const solver_detail::TRangeKernel& kernel : solver_detail::RangeKernels()) {
-      std::vector<std::int64_t> to = c.To;
+      std::vector<TLane> to = c.To;
       TRangeGroups groups = ~lowered;
-      EXPECT_EQ(kernel.Lower(to.data(), c.From.data(), c.D, c.Groups, groups), least) << kernel.Name;
+      EXPECT_EQ((kernel.*lower)(to.data(), c.From.data(), c.D, c.Groups, groups), least) << kernel.Name;
       EXPECT_EQ(groups, lowered) << kernel.Name;
       EXPECT_EQ(to, expected) << kernel.Name;
     }
   }
+}
+
+TEST(CostRanges, EveryKernelLowersAsThePlainRule) {
+  {
+    SCOPED_TRACE("64-bit lanes");
+    ExpectKernelsLowerAsThePlainRule(&solver_detail::TRangeKernel::Lower64);
+  }
+  SCOPED_TRACE("32-bit lanes");
+  ExpectKernelsLowerAsThePlainRule(&solver_detail::TRangeKernel::Lower32);
 }
 
 // Each range against its definition: the problem changed at one cell by the amount, and
