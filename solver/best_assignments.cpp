@@ -1009,29 +1009,33 @@ __attribute__((target("avx512f,avx512vl"))) TValue LowerGroupsAvx512(TValue* __r
   _mm512_store_si512(lanes, least);
   return *std::min_element(lanes, lanes + GroupLanes);
 }
+// Two groups of 32-bit lanes a vector: the pair of groups of each group given, the lanes
+// of a group not given masked off.
 __attribute__((target("avx512f,avx512vl"))) std::int32_t LowerGroupsAvx512(std::int32_t* __restrict to,
                                                                            const std::int32_t* __restrict from,
                                                                            std::int32_t d, TGroups groups, TGroups& lowered) {
   constexpr std::int32_t None = std::numeric_limits<std::int32_t>::max();
-  const __m256i dv = _mm256_set1_epi32(d);
-  __m256i least = _mm256_set1_epi32(None);
+  const __m512i dv = _mm512_set1_epi32(d);
+  __m512i least = _mm512_set1_epi32(None);
   TGroups out = 0;
-  for (; groups != 0; groups &= groups - 1) {
-    const int g = std::countr_zero(groups);
+  while (groups != 0) {
+    const int g = std::countr_zero(groups) & ~1;  // the first of a pair
+    const unsigned pair = (groups >> g) & 3u;
+    groups &= ~(TGroups{3} << g);
+    const __mmask16 lanes = static_cast<__mmask16>((pair & 1u ? 0x00FFu : 0u) | (pair & 2u ? 0xFF00u : 0u));
     std::int32_t* t = to + g * GroupLanes;
-    const __m256i via = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + g * GroupLanes)), dv);
-    const __mmask8 lower = _mm256_cmplt_epi32_mask(via, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t)));
+    const __m512i via = _mm512_add_epi32(_mm512_loadu_si512(from + g * GroupLanes), dv);
+    const __mmask16 lower = _mm512_mask_cmplt_epi32_mask(lanes, via, _mm512_loadu_si512(t));
     if (lower == 0) continue;
-    _mm256_mask_storeu_epi32(t, lower, via);
-    least = _mm256_mask_min_epi32(least, lower, least, via);
-    out |= TGroups{1} << g;
+    _mm512_mask_storeu_epi32(t, lower, via);
+    least = _mm512_mask_min_epi32(least, lower, least, via);
+    out |= (((lower & 0x00FFu) != 0 ? 1u : 0u) | ((lower & 0xFF00u) != 0 ? 2u : 0u)) << g;
   }
   lowered = out;
   if (out == 0) return None;
-  __m128i m = _mm_min_epi32(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1));
-  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0x4E));
-  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0xB1));
-  return _mm_cvtsi128_si32(m);
+  alignas(64) std::int32_t lanes[2 * GroupLanes];
+  _mm512_store_si512(lanes, least);
+  return *std::min_element(lanes, lanes + 2 * GroupLanes);
 }
 #endif
 const solver_detail::TRangeKernel& WidestKernel() {
@@ -1318,7 +1322,16 @@ TCostRanges solver_detail::ComputeCostRangesWith(const TProblem& problem, const 
         const auto* back = distances.At(i);
         const TValue u = state.U[static_cast<std::size_t>(i)];
         TValue& best = least[static_cast<std::size_t>(i)];
+        const std::int32_t* plain = costs.Plain(i);  // then the row's thresholds lie in target order
+        std::int64_t* row = plain ? ranges.Threshold.data() + problem.Index(i, 0) : nullptr;
+        const TValue sign = costs.Sign();
         const auto threshold = [&](int j, TValue back) {
+          if (plain) {
+            const TValue amount = sign * plain[j] - u - state.V[static_cast<std::size_t>(j)] + back;
+            row[j] = amount;
+            best = std::min(best, amount);
+            return;
+          }
           const TValue c = costs.Cost(i, j);
           if (c == Absent) return;
           const TValue amount = c - u - state.V[static_cast<std::size_t>(j)] + back;
