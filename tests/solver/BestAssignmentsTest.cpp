@@ -386,6 +386,39 @@ TEST(CostRanges, SeveralBlocksAgreeWithWholeSolves) {
         }
 }
 
+// One cycle of order cells, each costing `step` but the diagonal's (0): the diagonal is the
+// optimum and the cycle the one other assignment, so every threshold and tolerance is
+// order * step, and the distances of the ranges run up to (order - 1) * step. The steps lie
+// at the largest that 32-bit lanes take (nodes * step below 2^31 - 1), one past it, and far
+// past it (64-bit lanes), over two blocks of holders.
+TEST(CostRanges, DistancesAtTheLimitOfNarrowLanes) {
+  constexpr int Order = 200;
+  constexpr std::int64_t Limit = (std::int64_t{Most32} / Order) - 1;
+  for (const std::int64_t step : {Limit, Limit + 1, 4 * Limit})
+    for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
+      SCOPED_TRACE("step " + std::to_string(step) + (type == TProblemType::Maximum ? ", max" : ", min"));
+      TProblem p;
+      p.Type = type;
+      p.Rows = p.Columns = Order;
+      p.Entries.assign(static_cast<std::size_t>(Order) * Order, 0);
+      p.Forbidden.assign(p.Entries.size(), true);
+      for (int r = 0; r < Order; ++r) {
+        p.Forbidden[p.Index(r, r)] = false;
+        const int next = (r + 1) % Order;
+        p.Forbidden[p.Index(r, next)] = false;
+        p.Entries[p.Index(r, next)] = static_cast<std::int32_t>(type == TProblemType::Minimum ? step : -step);
+      }
+      const TSolution solution = Solved(p);
+      ASSERT_TRUE(solution.Feasible);
+      const TCostRanges ranges = RangesByEveryKernel(p, solution);
+      for (int r = 0; r < Order; ++r) {
+        EXPECT_EQ(ranges.Tolerance[static_cast<std::size_t>(r)], Order * step) << "row " << r;
+        EXPECT_EQ(ranges.Threshold[p.Index(r, (r + 1) % Order)], Order * step) << "row " << r;
+        EXPECT_EQ(ranges.Threshold[p.Index(r, (r + 2) % Order)], TCostRanges::None) << "row " << r;
+      }
+    }
+}
+
 // ---- Ranges ----
 
 // Each kernel of the ranges' relaxation the processor runs, on both widths of lanes,
