@@ -76,18 +76,21 @@
 //
 // Termination and time. Each successful search matches one more source for good; each
 // settles a target at most once and relaxes each pair of the sources it reaches once:
-// O(pairs log m) per search, n searches at most. A phase matches one source or more in
-// O(pairs log m) for its search and O(pairs) per sweep (each target is entered once a
-// sweep, each source's cells scanned twice). Row reduction and the auction are bounded
-// by their budgets.
+// O(pairs) per search plus the queue's work, each key pushed moving down its 65 buckets
+// at most once each (a radix heap), n searches at most. A phase matches one source or
+// more in the same for its search, O(pairs) to list the tight cells and O(tight cells)
+// per sweep (each target is entered once a sweep, each source's tight cells scanned once
+// by the sweep and once in the whole phase by its look for a free target). Row reduction
+// and the auction are bounded by their budgets.
 // Memory: the problem's arrays are read in place when the sources are its rows; else a copy
-// of them by columns (8 bytes a pair). A bit per pair for the phases' tight cells; per
-// target 12 bytes, and 13 more once a search or a phase runs; per source 12 (and 16 for
-// a sweep's stack).
+// of them by columns (8 bytes a pair). For the phases 4 bytes a tight cell and 16 a
+// source; per target 12 bytes, and 13 more once a search or a phase runs; per source 12
+// (and 8 for a sweep's stack). The answer is made of the engine's arrays where it can.
 #include "pairs.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "answer.h"
 
@@ -105,9 +108,11 @@ constexpr TValue AuctionStart = 16;
 constexpr TValue AuctionFactor = 6;
 // The auction runs when row reduction leaves more than one source in this many free.
 constexpr std::size_t AuctionShare = 1000;
+// Bidders taken off the auction's queue at a time (see Auction).
+constexpr std::size_t AuctionBatch = 16;
 // Phases run while this many sources or more are free, each matching at least one in
 // PhaseYield of them, and every v is above -PhaseGuard (see Magnitudes).
-constexpr std::size_t PhaseFloor = 32;
+constexpr std::size_t PhaseFloor = 8;
 constexpr std::size_t PhaseYield = 4;
 constexpr TValue PhaseGuard = TValue{1} << 56;
 
@@ -195,11 +200,13 @@ class TPairsEngine {
     std::vector<TValue>().swap(dist_);
     std::vector<std::uint32_t>().swap(pred_);
     std::vector<unsigned char>().swap(state_);
-    std::vector<int>().swap(sourceOf_);
     std::vector<int>().swap(settled_);
     std::vector<int>().swap(reached_);
-    std::vector<THeapItem>().swap(heap_);
-    std::vector<std::uint64_t>().swap(tight_);
+    heap_ = TRadixHeap{};
+    std::vector<std::uint32_t>().swap(tightStart_);
+    std::vector<int>().swap(tightTarget_);
+    std::vector<TValue>().swap(tightU_);
+    std::vector<std::uint32_t>().swap(look_);
   }
 
   std::vector<TValue> SourcePotentials() const {
@@ -209,9 +216,11 @@ class TPairsEngine {
     return u;
   }
 
-  const std::vector<int>& TargetOf() const { return targetOf_; }
   const std::vector<int>& SourceOf() const { return sourceOf_; }
-  const std::vector<TValue>& TargetPotentials() const { return v_; }
+  // The matching and v, handed over for the answer once the engine is done.
+  std::vector<int> TakeTargetOf() { return std::move(targetOf_); }
+  std::vector<int> TakeSourceOf() { return std::move(sourceOf_); }
+  std::vector<TValue> TakeTargetPotentials() { return std::move(v_); }
   const std::vector<std::int32_t>& MatchCost() const { return matchCost_; }
   int FailedSource() const { return failedSource_; }
   const std::vector<int>& Settled() const { return settled_; }
@@ -230,19 +239,71 @@ class TPairsEngine {
   std::vector<unsigned char> state_;
   std::vector<int> settled_;
   std::vector<int> reached_;
+  // The searches' queue: a radix heap (Ahuja, Mehlhorn, Orlin and Tarjan 1990), which
+  // Dijkstra's algorithm may use since no key pushed is below the last one taken. A key
+  // k stands in bucket 0 when equal to the last key taken and else in bucket b, the
+  // highest bit where it differs from it; taking the least empties the first bucket not
+  // empty into lower ones. On the small integer distances of many ties most keys are
+  // equal to the last or one more, and a key is moved a few times at most, where a binary
+  // heap would take its logarithm in cache misses.
   struct THeapItem {
-    TValue Key;
+    std::uint64_t Key;  // the distance, its order kept in unsigned numbers
     int Target;
   };
-  std::vector<THeapItem> heap_;
+  struct TRadixHeap {
+    std::vector<THeapItem> Bucket[65];
+    std::uint64_t Last = 0;
+    std::size_t Size = 0;
+
+    static std::uint64_t Order(TValue key) { return static_cast<std::uint64_t>(key) ^ (std::uint64_t{1} << 63); }
+    static TValue Value(std::uint64_t key) { return static_cast<TValue>(key ^ (std::uint64_t{1} << 63)); }
+    int Place(std::uint64_t key) const { return key == Last ? 0 : 64 - __builtin_clzll(key ^ Last); }
+    void Clear() {
+      for (std::vector<THeapItem>& b : Bucket) b.clear();
+      Last = 0;
+      Size = 0;
+    }
+    void Push(TValue key, int target) {
+      const std::uint64_t k = Order(key);
+      Bucket[Place(k)].push_back({k, target});
+      ++Size;
+    }
+    // The least key (Size > 0), brought into bucket 0.
+    TValue Least() {
+      if (Bucket[0].empty()) {
+        int b = 1;
+        while (Bucket[b].empty()) ++b;
+        std::uint64_t least = Bucket[b][0].Key;
+        for (const THeapItem& item : Bucket[b]) least = std::min(least, item.Key);
+        Last = least;
+        for (const THeapItem& item : Bucket[b]) Bucket[Place(item.Key)].push_back(item);
+        Bucket[b].clear();
+      }
+      return Value(Last);
+    }
+    // The target of a least key, taken out (after Least).
+    int Pop() {
+      const int target = Bucket[0].back().Target;
+      Bucket[0].pop_back();
+      --Size;
+      return target;
+    }
+  };
+  TRadixHeap heap_;
   int failedSource_ = -1;
   TValue lowest_ = 0;  // the least v after a phase
-  // A phase's sweeps: the tight cells (a bit per pair), the targets entered in the sweep
-  // (state_ 1), the stack of sources with the place in their cells, and the direction.
-  std::vector<std::uint64_t> tight_;
+  // A phase's sweeps: the tight cells, source by source their targets (tightTarget_ from
+  // tightStart_[i] on), with each source's u under which they are tight; per source the
+  // cell its look for a free target goes on from; the targets entered in the sweep
+  // (state_ 1), the stack of sources with the cell each is at, and the direction.
+  static constexpr std::uint32_t NoCell = ~std::uint32_t{0};
+  std::vector<std::uint32_t> tightStart_;
+  std::vector<int> tightTarget_;
+  std::vector<TValue> tightU_;
+  std::vector<std::uint32_t> look_;
   struct TFrame {
     int Source;
-    std::size_t Place;
+    std::uint32_t Cell;
   };
   std::vector<TFrame> stack_;
   bool backward_ = false;
@@ -266,6 +327,13 @@ class TPairsEngine {
       free.pop_back();
       const std::size_t begin = g_.Start[i];
       const std::size_t end = g_.Start[i + 1];
+      // The next source's v, asked for while this one is scanned: the steps wait on
+      // those loads, at targets all over the table.
+      if (!free.empty()) {
+        const int next = free.back();
+        for (std::size_t k = g_.Start[next]; k < g_.Start[next + 1]; ++k)
+          __builtin_prefetch(&v_[static_cast<std::size_t>(g_.Target[k])]);
+      }
       if (begin == end) {
         later.push_back(i);
         continue;
@@ -352,6 +420,7 @@ class TPairsEngine {
     std::size_t budget = std::min(AuctionBids, 8 * pairs + 64 * static_cast<std::size_t>(g_.Sources));
     TValue epsilon = std::max<TValue>(1, (TValue{most} - least) / AuctionStart);
     std::vector<int> queue;
+    std::vector<int> batch;
     for (;;) {
       // The sources that are free or more than epsilon from their cheapest bid again.
       queue.clear();
@@ -370,22 +439,32 @@ class TPairsEngine {
         }
       }
       while (!queue.empty() && budget > 0) {
-        const int i = queue.back();
-        queue.pop_back();
-        std::size_t k1 = 0;
-        TValue u1 = 0, u2 = 0;
-        if (!Cheapest(i, k1, u1, u2)) continue;
-        --budget;
-        const int j = g_.Target[k1];
-        const std::size_t sj = static_cast<std::size_t>(j);
-        // The bid: j's v drops until i is epsilon short of preferring its second.
-        v_[sj] -= (u2 == Unreached ? 0 : u2 - u1) + epsilon;
-        const int holder = sourceOf_[sj];
-        if (holder >= 0) {
-          targetOf_[static_cast<std::size_t>(holder)] = -1;
-          queue.push_back(holder);
+        // The bidders go AuctionBatch at a time off the queue, the v of all their targets
+        // asked for before the first bids: a bid waits on those loads, and the next
+        // bidder is mostly the holder the last one put out, known only after its bid.
+        const std::size_t take = std::min(queue.size(), AuctionBatch);
+        batch.assign(queue.end() - static_cast<std::ptrdiff_t>(take), queue.end());
+        queue.resize(queue.size() - take);
+        for (const int b : batch)
+          for (std::size_t k = g_.Start[b]; k < g_.Start[b + 1]; ++k)
+            __builtin_prefetch(&v_[static_cast<std::size_t>(g_.Target[k])]);
+        for (std::size_t at = take; at-- > 0 && budget > 0;) {
+          const int i = batch[at];
+          std::size_t k1 = 0;
+          TValue u1 = 0, u2 = 0;
+          if (!Cheapest(i, k1, u1, u2)) continue;
+          --budget;
+          const int j = g_.Target[k1];
+          const std::size_t sj = static_cast<std::size_t>(j);
+          // The bid: j's v drops until i is epsilon short of preferring its second.
+          v_[sj] -= (u2 == Unreached ? 0 : u2 - u1) + epsilon;
+          const int holder = sourceOf_[sj];
+          if (holder >= 0) {
+            targetOf_[static_cast<std::size_t>(holder)] = -1;
+            queue.push_back(holder);
+          }
+          Match(i, j, static_cast<std::int32_t>(g_.Cost(k1)));
         }
-        Match(i, j, static_cast<std::int32_t>(g_.Cost(k1)));
       }
       if (epsilon == 1 || budget == 0) break;
       epsilon = std::max<TValue>(1, epsilon / AuctionFactor);
@@ -411,17 +490,6 @@ class TPairsEngine {
     sourceOf_[static_cast<std::size_t>(j)] = -1;
   }
 
-  void Push(TValue key, int target) {
-    heap_.push_back({key, target});
-    std::push_heap(heap_.begin(), heap_.end(), [](const THeapItem& a, const THeapItem& b) { return a.Key > b.Key; });
-  }
-  THeapItem Pop() {
-    std::pop_heap(heap_.begin(), heap_.end(), [](const THeapItem& a, const THeapItem& b) { return a.Key > b.Key; });
-    const THeapItem top = heap_.back();
-    heap_.pop_back();
-    return top;
-  }
-
   // Relaxes source i's cells from the distance `base` less i's own reduced cost.
   void Relax(int i, TValue base, TValue& bestFree, int& sink) {
     for (std::size_t k = g_.Start[i]; k < g_.Start[i + 1]; ++k) {
@@ -444,7 +512,7 @@ class TPairsEngine {
           sink = j;
         }
       } else {
-        Push(d, j);
+        heap_.Push(d, j);
       }
     }
   }
@@ -454,16 +522,16 @@ class TPairsEngine {
   // dist - bestFree. The settled targets stand in settled_; none moves when no free target
   // is reached.
   void Settle(TValue& bestFree, int& sink) {
-    while (!heap_.empty()) {
-      const THeapItem top = heap_.front();
-      if (top.Key >= bestFree) break;
-      Pop();
-      const std::size_t sj = static_cast<std::size_t>(top.Target);
-      if (state_[sj] == 2 || top.Key != dist_[sj]) continue;  // an outdated entry
+    while (heap_.Size > 0) {
+      const TValue key = heap_.Least();
+      if (key >= bestFree) break;
+      const int target = heap_.Pop();
+      const std::size_t sj = static_cast<std::size_t>(target);
+      if (state_[sj] == 2 || key != dist_[sj]) continue;  // an outdated entry
       state_[sj] = 2;
-      settled_.push_back(top.Target);
+      settled_.push_back(target);
       const int i = sourceOf_[sj];
-      Relax(i, top.Key - (TValue{matchCost_[static_cast<std::size_t>(i)]} - v_[sj]), bestFree, sink);
+      Relax(i, key - (TValue{matchCost_[static_cast<std::size_t>(i)]} - v_[sj]), bestFree, sink);
     }
     if (bestFree == Unreached) return;
     for (const int j : settled_) v_[static_cast<std::size_t>(j)] += dist_[static_cast<std::size_t>(j)] - bestFree;
@@ -484,7 +552,7 @@ class TPairsEngine {
       pred_.assign(static_cast<std::size_t>(g_.Targets), 0);
       state_.assign(static_cast<std::size_t>(g_.Targets), 0);
     }
-    heap_.clear();
+    heap_.Clear();
     settled_.clear();
     reached_.clear();
   }
@@ -544,69 +612,88 @@ class TPairsEngine {
   }
 
   // The tight cells under v: c - v equal to the source's least, which for a matched
-  // source is at its target.
+  // source is at its target. Kept as lists of targets: the sweeps enter a source at a
+  // time in no order, and a short list of its own is what they read.
   void MarkTight() {
-    const std::size_t pairs = g_.Start[g_.Sources];
-    tight_.assign((pairs + 63) / 64, 0);
+    const auto sources = static_cast<std::size_t>(g_.Sources);
+    tightStart_.resize(sources + 1);
+    tightU_.resize(sources);
+    tightTarget_.clear();
     for (int i = 0; i < g_.Sources; ++i) {
+      const auto si = static_cast<std::size_t>(i);
+      tightStart_[si] = static_cast<std::uint32_t>(tightTarget_.size());
       TValue u = 0;
-      const int j = targetOf_[static_cast<std::size_t>(i)];
+      const int j = targetOf_[si];
       if (j >= 0) {
-        u = TValue{matchCost_[static_cast<std::size_t>(i)]} - v_[static_cast<std::size_t>(j)];
+        u = TValue{matchCost_[si]} - v_[static_cast<std::size_t>(j)];
       } else {
         std::size_t k1 = 0;
         TValue u2 = 0;
         if (!Cheapest(i, k1, u, u2)) continue;
       }
+      tightU_[si] = u;
       for (std::size_t k = g_.Start[i]; k < g_.Start[i + 1]; ++k)
-        if (g_.Cost(k) - v_[static_cast<std::size_t>(g_.Target[k])] == u) tight_[k >> 6] |= std::uint64_t{1} << (k & 63);
+        if (g_.Cost(k) - v_[static_cast<std::size_t>(g_.Target[k])] == u) tightTarget_.push_back(g_.Target[k]);
     }
+    tightStart_[sources] = static_cast<std::uint32_t>(tightTarget_.size());
+    look_.assign(tightStart_.begin(), tightStart_.end() - 1);
   }
 
-  bool Tight(std::size_t k) const { return (tight_[k >> 6] >> (k & 63)) & 1; }
+  // Source i's first tight cell in the sweep's direction, and the one after cell k; NoCell
+  // past the last.
+  std::uint32_t FirstTight(int i) const {
+    const std::uint32_t begin = tightStart_[static_cast<std::size_t>(i)];
+    const std::uint32_t end = tightStart_[static_cast<std::size_t>(i) + 1];
+    if (begin == end) return NoCell;
+    return backward_ ? end - 1 : begin;
+  }
+  std::uint32_t AfterTight(int i, std::uint32_t k) const {
+    if (backward_) return k == tightStart_[static_cast<std::size_t>(i)] ? NoCell : k - 1;
+    return k + 1 == tightStart_[static_cast<std::size_t>(i) + 1] ? NoCell : k + 1;
+  }
 
-  // Source i's cell at place p of its cells, in the sweep's direction.
-  std::size_t CellAt(int i, std::size_t p) const { return backward_ ? g_.Start[i + 1] - 1 - p : g_.Start[i] + p; }
+  void MatchTight(int i, std::uint32_t k) {
+    const int j = tightTarget_[k];
+    Match(i, j, static_cast<std::int32_t>(tightU_[static_cast<std::size_t>(i)] + v_[static_cast<std::size_t>(j)]));
+  }
 
   // A path over tight cells from free source s to a free target, by depth first search
   // through the targets not entered yet in this sweep (each entered once: one that led
   // nowhere leads nowhere for the rest of the sweep but through targets entered since),
-  // swapped into the matching. A source entered first looks for a free target among all
-  // its tight cells.
+  // swapped into the matching. A source entered first looks for a free target among its
+  // tight cells: from where its last look stopped, since within a phase the tight cells
+  // stay and a matched target stays matched.
   bool Augment(int s) {
     stack_.clear();
-    stack_.push_back({s, 0});
+    stack_.push_back({s, FirstTight(s)});
     bool entered = true;
     while (!stack_.empty()) {
       TFrame& top = stack_.back();
-      const std::size_t cells = g_.Start[top.Source + 1] - g_.Start[top.Source];
+      const int i = top.Source;
       if (entered) {
-        for (std::size_t p = 0; p < cells; ++p) {
-          const std::size_t k = CellAt(top.Source, p);
-          const std::size_t sj = static_cast<std::size_t>(g_.Target[k]);
-          if (!Tight(k) || sourceOf_[sj] >= 0 || state_[sj] != 0) continue;
-          state_[sj] = 1;
-          reached_.push_back(g_.Target[k]);
-          top.Place = p;
-          for (const TFrame& f : stack_) {
-            const std::size_t at = CellAt(f.Source, f.Place);
-            Match(f.Source, g_.Target[at], static_cast<std::int32_t>(g_.Cost(at)));
-          }
+        const std::uint32_t end = tightStart_[static_cast<std::size_t>(i) + 1];
+        std::uint32_t k = look_[static_cast<std::size_t>(i)];
+        while (k < end && sourceOf_[static_cast<std::size_t>(tightTarget_[k])] >= 0) ++k;
+        look_[static_cast<std::size_t>(i)] = k;
+        if (k < end) {
+          state_[static_cast<std::size_t>(tightTarget_[k])] = 1;
+          reached_.push_back(tightTarget_[k]);
+          top.Cell = k;
+          for (const TFrame& f : stack_) MatchTight(f.Source, f.Cell);
           return true;
         }
       }
       int holder = -1;
-      for (; top.Place < cells; ++top.Place) {
-        const std::size_t k = CellAt(top.Source, top.Place);
-        const std::size_t sj = static_cast<std::size_t>(g_.Target[k]);
-        if (!Tight(k) || state_[sj] != 0) continue;
+      for (; top.Cell != NoCell; top.Cell = AfterTight(i, top.Cell)) {
+        const std::size_t sj = static_cast<std::size_t>(tightTarget_[top.Cell]);
+        if (state_[sj] != 0) continue;
         state_[sj] = 1;
-        reached_.push_back(g_.Target[k]);
+        reached_.push_back(tightTarget_[top.Cell]);
         holder = sourceOf_[sj];
         break;
       }
       entered = holder >= 0;
-      if (entered) stack_.push_back({holder, 0});
+      if (entered) stack_.push_back({holder, FirstTight(holder)});
       else stack_.pop_back();
     }
     return false;
@@ -625,15 +712,30 @@ TSolution SolvePairs(const TPairsProblem& problem) {
     return solver_detail::HallSolution(transposed, engine.FailedSource(), settled.data(), settled.size(),
                                        engine.SourceOf());
   }
-  const bool maximum = problem.Type == TProblemType::Maximum;
-  // The answer is made in the room the searches and the copy by columns leave.
+  // The answer is made in the room the searches and the copy by columns leave, and out of
+  // the engine's own arrays where they already say what the answer does: a fresh page
+  // costs more than the loop that fills it.
   engine.ReleaseSearches();
   std::vector<std::uint32_t>().swap(graph.OwnStart);
   std::vector<int>().swap(graph.OwnTarget);
   std::vector<std::int32_t>().swap(graph.OwnEntry);
-  const std::vector<std::int32_t>& cost = engine.MatchCost();
+  const bool maximum = problem.Type == TProblemType::Maximum;
   const std::int32_t flip = graph.Flip;
-  return solver_detail::AssembleSolution(
-      problem.Rows, problem.Columns, transposed, maximum, engine.TargetOf(), engine.SourcePotentials(),
-      engine.TargetPotentials(), [&](int i) { return std::int64_t{cost[static_cast<std::size_t>(i)] ^ flip}; });
+  TSolution solution;
+  std::vector<TValue> u = engine.SourcePotentials();
+  for (const std::int32_t c : engine.MatchCost()) solution.Total += std::int64_t{c ^ flip};
+  std::vector<TValue> v = engine.TakeTargetPotentials();
+  if (maximum) {
+    // Potentials of c = ~entry = -entry - 1: -u - 1 and -v make the entry's own.
+    for (TValue& x : u) x = -x - 1;
+    for (TValue& x : v) x = -x;
+  }
+  // A free target's -1 is Unassigned.
+  std::vector<int> targetOf = engine.TakeTargetOf();
+  std::vector<int> sourceOf = engine.TakeSourceOf();
+  solution.ColumnOfRow = std::move(transposed ? sourceOf : targetOf);
+  solution.RowOfColumn = std::move(transposed ? targetOf : sourceOf);
+  solution.RowPotential = std::move(transposed ? v : u);
+  solution.ColumnPotential = std::move(transposed ? u : v);
+  return solution;
 }

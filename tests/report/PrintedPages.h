@@ -32,12 +32,18 @@ inline std::vector<std::string> PrintedPages(const std::filesystem::path& dir, c
                                              std::string* info = nullptr) {
   std::ofstream(dir / "doc.html", std::ios::binary) << html;
   const std::string pdf = (dir / "doc.pdf").string();
-  const std::string print = std::string("'") + CHROMIUM_PATH +
+  // Untagged: the text and the drawing are the same, but a tagged PDF of an order-200 report
+  // holds a structure element per cell (30 MB) and takes Chromium minutes. Chromium has been
+  // seen to stall now and then on a loaded machine: a print that does not end within 5 minutes
+  // is tried once more.
+  const std::string print = std::string("timeout 300 '") + CHROMIUM_PATH +
                             "' --headless --no-sandbox --disable-gpu --disable-background-networking "
                             "--disable-component-update --disable-sync --no-first-run --no-pdf-header-footer "
-                            "--user-data-dir='" + (dir / "profile").string() + "' --print-to-pdf='" + pdf +
-                            "' 'file://" + (dir / "doc.html").string() + "' >/dev/null 2>&1";
-  const int status = std::system(print.c_str());
+                            "--disable-pdf-tagging --user-data-dir='" + (dir / "profile").string() +
+                            "' --print-to-pdf='" + pdf + "' 'file://" + (dir / "doc.html").string() +
+                            "' >/dev/null 2>&1";
+  int status = std::system(print.c_str());
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 124) status = std::system(print.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << print;
   const std::string pdfinfo = std::string("'") + PDFINFO_PATH + "' '" + pdf + "' >'" + (dir / "info").string() + "'";
   EXPECT_EQ(std::system(pdfinfo.c_str()), 0);

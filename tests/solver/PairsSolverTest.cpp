@@ -218,6 +218,63 @@ TEST(Pairs, LongAugmentingPathsChain) {
   }
 }
 
+// Sparse tables of small costs, as the phases meet them: a few thousand lines, ten pairs
+// a row, costs 1..10, so that row reduction leaves hundreds of sources free over wide
+// regions of equal reduced costs and the phases take many paths per search over many
+// sweeps. Square, wider and taller, both problem types, each proved by its certificate.
+TEST(Pairs, ManyTiesOverSparseTables) {
+#ifdef HUNGARIAN_SANITIZED_BUILD
+  const int n = 600;
+#else
+  const int n = 3000;
+#endif
+  std::uint64_t seed = 91;
+  for (const int extra : {0, n / 30, -n / 30})
+    for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
+      std::mt19937_64 random(++seed);
+      const int rows = extra < 0 ? n - extra : n;
+      const int columns = extra > 0 ? n + extra : n;
+      // Each row's pairs include its column under a permutation of the longer side, so that
+      // every line of the shorter side can be matched.
+      std::vector<int> perm(static_cast<std::size_t>(std::max(rows, columns)));
+      for (std::size_t k = 0; k < perm.size(); ++k) perm[k] = static_cast<int>(k);
+      std::shuffle(perm.begin(), perm.end(), random);
+      TPairsProblem p;
+      p.Type = type;
+      p.Rows = rows;
+      p.Columns = columns;
+      p.Start.push_back(0);
+      std::vector<int> row;
+      for (int r = 0; r < rows; ++r) {
+        row.clear();
+        if (rows <= columns) row.push_back(perm[static_cast<std::size_t>(r)]);
+        while (row.size() < 10) {
+          const int c = static_cast<int>(random() % static_cast<std::uint64_t>(columns));
+          if (std::find(row.begin(), row.end(), c) == row.end()) row.push_back(c);
+        }
+        for (const int c : row) {
+          p.Column.push_back(c);
+          p.Entry.push_back(static_cast<std::int32_t>(1 + random() % 10));
+        }
+        p.Start.push_back(static_cast<std::uint32_t>(p.Column.size()));
+      }
+      if (rows > columns) {
+        // Every column listed in the row perm sends it to, once more if not there already.
+        for (int r = 0; r < rows; ++r) {
+          const int c = perm[static_cast<std::size_t>(r)];
+          if (c >= columns) continue;
+          bool listed = false;
+          for (std::size_t k = p.Begin(r); k < p.End(r); ++k) listed = listed || p.Column[k] == c;
+          if (!listed) p.Column[p.Begin(r)] = c;
+        }
+      }
+      SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(columns));
+      const TSolution solution = SolvePairs(p);
+      ASSERT_TRUE(solution.Feasible);
+      EXPECT_TRUE(CertifiesOptimum(p, solution));
+    }
+}
+
 // A row listed with no pair at all, and a column nobody may take in a square table.
 TEST(Pairs, LinesWithoutPairsAreTheHallSet) {
   TPairsProblem p;
