@@ -5,8 +5,9 @@
 //   pairs_bench --write KIND TEXT BIN    writes the table as text ("r1;c7;42" lines) and as
 //                                        raw int32 for scipy: the numbers of rows, columns
 //                                        and pairs, then the rows, columns, costs
-//   pairs_bench --time TEXT              reads TEXT and solves it, once: one JSON line with
-//                                        the reading and solving times (processor), the
+//   pairs_bench --time TEXT              reads TEXT and solves it (a solve under 1 s five
+//                                        times): one JSON line with the reading time, the
+//                                        first solve's and the median solve's (processor), the
 //                                        reading speed, the total and the peak memory
 //   pairs_bench --threshold              dense matrices with a share of cells allowed:
 //                                        the shortest-path solver against the pairs solver
@@ -185,14 +186,24 @@ int Time(const std::string& path) {
   const double t0 = Cpu();
   TReadPairs read = ReadPairsFile(path, path);
   const double t1 = Cpu();
-  const TSolution solution = SolvePairs(read.Problem);
+  TSolution solution = SolvePairs(read.Problem);
   const double t2 = Cpu();
+  // A solve under a second is timed again, up to five times in all: beside the first solve
+  // (what one run of the program pays), the median of them (scipy_pairs.py does the same).
+  std::vector<double> solves{t2 - t1};
+  while (solves.front() < 1.0 && solves.size() < 5) {
+    const double start = Cpu();
+    solution = SolvePairs(read.Problem);
+    solves.push_back(Cpu() - start);
+  }
+  std::sort(solves.begin(), solves.end());
   nlohmann::ordered_json out;
   out["rows"] = read.Problem.Rows;
   out["pairs"] = read.Problem.PairCount();
   out["read_cpu_s"] = t1 - t0;
   out["read_mb_per_s"] = bytes / 1e6 / std::max(t1 - t0, 1e-9);
   out["solve_cpu_s"] = t2 - t1;
+  out["solve_median_s"] = solves[solves.size() / 2];
   out["total"] = solution.Feasible ? solution.Total : -1;
   out["certified"] = solution.Feasible && CertifiesOptimum(read.Problem, solution);
   out["peak_mb"] = PeakMegabytes();
