@@ -18,7 +18,6 @@ constexpr std::string_view kStyle =
     "-webkit-print-color-adjust:exact;print-color-adjust:exact}"
     "@page{size:A4;margin:12mm}"
     // On paper the contents have neither links to follow nor page numbers: they stay on screen.
-    "@media print{body{margin:0}nav.toc{display:none}}"
     "h1{font-size:16pt;margin:0 0 .3em}h2{font-size:12.5pt;margin:.7em 0 .3em;break-after:avoid;"
     "page-break-after:avoid}"
     "p{margin:.25em 0;max-width:48em}"
@@ -63,7 +62,16 @@ constexpr std::string_view kStyle =
     "table.list td{text-align:left;white-space:normal;overflow-wrap:anywhere}span.n{font-weight:normal;font-size:75%;color:#444}"
     "table.list.wide{font-size:8.5pt}table.list.wide th{white-space:normal}"
     ".total{display:inline-block;font-size:13pt;font-weight:bold;border:2px solid #000;padding:.15em .6em;"
-    "margin:.4em 0}";
+    "margin:.4em 0}"
+    // On paper the contents have neither links to follow nor page numbers: they stay on
+    // screen. The prose is set denser than on screen, with tighter headings and gaps, so
+    // that a 4 x 4 solution takes two pages; the tableaux keep their size.
+    "@media print{body{margin:0;font-size:9.5pt;line-height:1.22}nav.toc{display:none}"
+    "h1{font-size:14pt;margin:0 0 .2em}h2{font-size:11pt;margin:.45em 0 .2em}p{margin:.15em 0}"
+    "section{margin:0 0 .45em}.legend{font-size:8pt;padding:.15em .7em}.legend ul{margin:.1em 0}"
+    ".legend li{margin:0}.row{gap:.6em 1.2em}.total{font-size:12pt;margin:.2em 0}"
+    "table{line-height:1.15}figcaption{font-size:8pt;line-height:1.15}"
+    ".legend{line-height:1.15}}";
 
 // Above this order the report summarises: of the iterations only lines of a table; of
 // the tableaux only the entered matrix and the final one with the potentials on its
