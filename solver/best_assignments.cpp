@@ -1046,27 +1046,28 @@ namespace range_avx512 {
   _mm512_store_si512(lanes, least);
   return *std::min_element(lanes, lanes + GroupLanes);
 }
-// Two groups of 32-bit lanes a vector: the pair of groups of each group given, the lanes
-// of a group not given masked off.
-[[gnu::always_inline]] inline std::int32_t LowerGroups(std::int32_t* __restrict to,
-                                                                           const std::int32_t* __restrict from,
-                                                                           std::int32_t d, TGroups groups, TGroups& lowered) {
+// Two groups of 32-bit lanes a vector, every pair up to the last group given, the lanes of
+// a group not given masked off: without a branch on which groups are given or lowered
+// (those change from cell to cell and would be mispredicted), as most of a block's groups
+// usually are.
+[[gnu::always_inline]] inline std::int32_t LowerGroups(std::int32_t* __restrict to, const std::int32_t* __restrict from,
+                                                       std::int32_t d, TGroups groups, TGroups& lowered) {
   constexpr std::int32_t None = std::numeric_limits<std::int32_t>::max();
+  lowered = 0;
+  if (groups == 0) return None;
   const __m512i dv = _mm512_set1_epi32(d);
   __m512i least = _mm512_set1_epi32(None);
   TGroups out = 0;
-  while (groups != 0) {
-    const int g = std::countr_zero(groups) & ~1;  // the first of a pair
-    const unsigned pair = (groups >> g) & 3u;
-    groups &= ~(TGroups{3} << g);
-    const __mmask16 lanes = static_cast<__mmask16>((pair & 1u ? 0x00FFu : 0u) | (pair & 2u ? 0xFF00u : 0u));
-    std::int32_t* t = to + g * GroupLanes;
-    const __m512i via = _mm512_add_epi32(_mm512_loadu_si512(from + g * GroupLanes), dv);
+  const int pairs = (std::bit_width(groups) + 1) / 2;
+  for (int p = 0; p < pairs; ++p) {
+    const unsigned pair = (groups >> (2 * p)) & 3u;
+    const auto lanes = static_cast<__mmask16>((pair & 1u ? 0x00FFu : 0u) | (pair & 2u ? 0xFF00u : 0u));
+    std::int32_t* t = to + 2 * p * GroupLanes;
+    const __m512i via = _mm512_add_epi32(_mm512_loadu_si512(from + 2 * p * GroupLanes), dv);
     const __mmask16 lower = _mm512_mask_cmplt_epi32_mask(lanes, via, _mm512_loadu_si512(t));
-    if (lower == 0) continue;
     _mm512_mask_storeu_epi32(t, lower, via);
     least = _mm512_mask_min_epi32(least, lower, least, via);
-    out |= (((lower & 0x00FFu) != 0 ? 1u : 0u) | ((lower & 0xFF00u) != 0 ? 2u : 0u)) << g;
+    out |= (((lower & 0x00FFu) != 0 ? 1u : 0u) | ((lower & 0xFF00u) != 0 ? 2u : 0u)) << (2 * p);
   }
   lowered = out;
   if (out == 0) return None;
