@@ -56,7 +56,8 @@
 // above the optimum is the sum of d over its new cells: d(i, j) + dist_h(t_i), dist_h the
 // shortest alternating path from h. So the distances from each holder give every
 // threshold; the hub holds all its targets at once, so n + 1 holders at most, taken a
-// block at a time (TBlockDistances). A chosen
+// block at a time (TBlockDistances, range_blocks.inc, compiled once for each instruction
+// set). A chosen
 // cell's tolerance is the best assignment avoiding it, less the optimum: every such
 // assignment gives i another target, so it is the least threshold in i's row.
 //
@@ -914,12 +915,11 @@ using TGroups = solver_detail::TRangeGroups;  // a bit a group
 static_assert(Groups <= 32 && Lanes % GroupLanes == 0);
 constexpr TGroups AllGroups = Groups == 32 ? ~TGroups{0} : (TGroups{1} << Groups) - 1;
 
-// The kernels: to[w] = min(to[w], from[w] + d) over the lanes of the groups given; the least of the
-// values lowered (the largest TLane when none was), and in `lowered` the groups where one
-// was. Written out for the widest vectors the processor has (every build decides alike), a
-// group a vector (two for 64-bit lanes with AVX2), storing only the lanes lowered.
-template <typename TLane>
-using TLowerGroups = solver_detail::TRangeLower<TLane>;
+// The kernels, LowerGroups in each instruction set's namespace below: to[w] = min(to[w],
+// from[w] + d) over the lanes of the groups given; the least of the values lowered (the
+// largest TLane when none was), and in `lowered` the groups where one was. Written out for
+// each set's vectors, a group a vector (two for 64-bit lanes with AVX2), storing only the
+// lanes lowered; inlined into the sweeps of that set, and called alone by the tests.
 
 // What the blocks of one call work on (RunBlocks in range_blocks.inc).
 struct TRangeJob {
@@ -937,7 +937,8 @@ struct TRangeJob {
 // its target (GCC's pragma, or clang's attribute pushed on every function).
 namespace range_plain {
 template <typename TLane>
-[[gnu::always_inline]] inline TLane LowerGroups(TLane* __restrict to, const TLane* __restrict from, TLane d, TGroups groups, TGroups& lowered) {
+[[gnu::always_inline]] inline TLane LowerGroups(TLane* __restrict to, const TLane* __restrict from, TLane d, TGroups groups,
+                                                TGroups& lowered) {
   TLane least = std::numeric_limits<TLane>::max();
   lowered = 0;
   for (; groups != 0; groups &= groups - 1) {
