@@ -37,7 +37,11 @@
 // the phase takes a maximal set of target-disjoint such paths by depth-first search with
 // a look ahead for a free target at each source, the sweeps repeated until one finds
 // none, the cells scanned forwards and backwards by turns (Pothen and Fan 1990, with
-// their fairness). Each phase matches at least one source; a phase that takes fewer than
+// their fairness). Once a sweep takes few paths (fewer than one in SweepYield of the free
+// sources), the phase goes on in layered rounds instead (after Hopcroft and Karp 1973):
+// the late sweeps each go over every target a free source reaches to find a path or two,
+// a round only over the targets from which a free target is reached (LayeredRounds).
+// Each phase matches at least one source; a phase that takes fewer than
 // one in PhaseYield of its free sources gives way to the searches, which on the last few
 // sources explore less than a phase over the whole graph does. When the many free
 // sources share a region of equal reduced costs (costs of a narrow range: many ties)
@@ -80,12 +84,15 @@
 // at most once each (a radix heap), n searches at most. A phase matches one source or
 // more in the same for its search, O(pairs) to list the tight cells and O(tight cells)
 // per sweep (each target is entered once a sweep, each source's tight cells scanned once
-// by the sweep and once in the whole phase by its look for a free target). Row reduction
+// by the sweep and once in the whole phase by its look for a free target) and per layered
+// round (each target given a level once, each tight cell looked at once backwards and
+// once by the depth-first searches, a target dropped once it has led nowhere). Row reduction
 // and the auction are bounded by their budgets.
 // Memory: the problem's arrays are read in place when the sources are its rows; else a copy
 // of them by columns (8 bytes a pair). For the phases 4 bytes a tight cell and 16 a
-// source; per target 12 bytes, and 13 more once a search or a phase runs; per source 12
-// (and 8 for a sweep's stack). The answer is made of the engine's arrays where it can.
+// source, and for layered rounds 4 more a tight cell and 12 a target; per target 12
+// bytes, and 13 more once a search or a phase runs; per source 12 (and 8 for a sweep's
+// stack). The answer is made of the engine's arrays where it can.
 #include "pairs.h"
 
 #include <algorithm>
