@@ -179,7 +179,16 @@ std::optional<std::vector<TExercise>> Generate(const TExerciseOptions& options, 
           << (exercise ? " нашлась только такая же, как в одном из прежних вариантов"
                        : Cat(" и одним оптимальным назначением не нашлась за ",
                              NumberText(ExerciseSearchBudget), " проверенных матриц"))
-          << "; попробуйте другое зерно (--seed), меньше исправлений или шире диапазон чисел (--range)\n";
+          << "; попробуйте другое зерно (--seed), меньше исправлений или шире диапазон чисел (--range)";
+      const int order = std::max(request.Rows, request.Columns);
+      const int reach = ExerciseTypicalReach(order, request.Strict);
+      if (!exercise && request.Adjustments > reach)
+        err << ". При размерности " << order << (request.Strict ? " с --strict" : "")
+            << " за секунды обычно находятся упражнения с числом исправлений до " << reach
+            << (request.Strict && reach < ExerciseAdjustmentBound(order)
+                    ? ", больше — редко: тогда наименьших покрытий нулей несколько, и все они должны дать одно число"
+                    : "");
+      err << '\n';
       return std::nullopt;
     }
     if (!exercise->Covers.Same()) {

@@ -29,11 +29,14 @@ constexpr std::string_view kStyle =
     "tr{break-inside:avoid;page-break-inside:avoid}thead{display:table-header-group}"
     ".block{font-size:8pt;margin:.5em 0 .1em;break-after:avoid;page-break-after:avoid}"
     "nav.toc{font-size:9.5pt;margin:.6em 0}nav.toc ol{margin:.2em 0;padding-left:1.6em}"
-    ".legend{border:1px solid #999;padding:.3em .9em;background:#fafafa;font-size:9pt}"
-    ".legend ul{margin:.2em 0;padding-left:1.4em}.legend li{margin:.1em 0;max-width:54em}"
+    ".legend{border:1px solid #999;padding:.3em .9em;background:#fafafa;font-size:8.5pt}"
+    ".legend ul{margin:.2em 0;padding-left:1.4em}.legend li{margin:.1em 0;max-width:60em}"
     ".row{display:flex;flex-wrap:wrap;gap:1em 1.2em;align-items:flex-start}"
-    "figure{margin:0;break-inside:avoid;page-break-inside:avoid}"
-    "figcaption{font-size:8.5pt;max-width:19em;margin-top:.2em}"
+    "figure{margin:0;break-inside:avoid;page-break-inside:avoid;min-width:11em}"
+    // A caption is as wide as its tableau, and never narrower than a short line (the
+    // figure's least width): it takes the width it is given and asks none.
+    "figcaption{font-size:8.5pt;width:0;min-width:100%;margin-top:.2em}"
+    ".row>.steps{flex:1 1 18em;margin:0}.its{gap:0 1.2em}.side{flex:1 1 16em}.side>figure{margin-bottom:.3em}"
     "table{border-collapse:collapse;font-variant-numeric:tabular-nums}"
     "td,th{border:1px solid #888;padding:1px 3px;text-align:right;min-width:1.4em;white-space:nowrap}"
     "th{background:#eee;font-weight:normal;color:#333}"
@@ -559,11 +562,17 @@ void Reduction(std::string& out, const TStepRecord& record) {
   out += "<section id=\"reduction\" class=\"long\"><h2>Исходная матрица и приведение</h2>";
   NamesLegend(out, record.Entered);
   const bool maximum = record.Converted.has_value();
+  // The words beside the tableaux where they leave room for them, above where not.
+  out += "<div class=\"row\"><div class=\"steps\">";
   if (maximum)
     out += "<p>Задача на максимум сводится к задаче на минимум: каждое число заменено разностью "
            "наибольшего числа матрицы, " + Num(record.Largest) + ", и самого числа.</p>";
+  // The tableaux in a row of their own, unless the names make the entered one wide: the
+  // words then stand beside the first two tableaux and the rest go under them.
+  const bool named = RowNamesShown(record.Entered) || ColumnNamesShown(record.Entered);
   out += "<p>Из каждой строки вычтено её наименьшее число (справа), затем из каждого столбца — его "
-         "наименьшее число (снизу).</p><div class=\"row\">";
+         "наименьшее число (снизу).</p></div>";
+  if (!named) out += "<div class=\"row\">";
   const bool padded = record.Rows != record.Order || record.Columns != record.Order;
   // From the padded square on, each filler line is labelled "доп." under its number.
   TDrawing filler;
@@ -597,7 +606,7 @@ void Reduction(std::string& out, const TStepRecord& record) {
   columns.ColumnMarginTitle = "min";
   Figure(out, record.AfterRows, columns, "После вычитания по строкам; снизу — наименьшие числа столбцов.");
   Figure(out, record.Prepared, filler, "После вычитания по столбцам: с этой матрицы начинаются итерации.");
-  out += "</div></section>\n";
+  out += named ? "</div></section>\n" : "</div></div></section>\n";
 }
 
 // The same reduction for an order above the drawn limit: the entered matrix and the minima.
@@ -648,14 +657,27 @@ void DrawnIteration(std::string& out, const TStepRecord& record, const TDrawnSte
   const bool window = IsWindow(record);
   const bool adjusted = step.Kind == TStepKind::Adjustment;
   out += Cat("<section id=\"iteration-", std::to_string(step.Number), "\"><h2>Итерация ", std::to_string(step.Number),
-             "</h2>");
-  if (!window)
-    out += Cat("<p>", EscapeHtml(IndependentZerosText(step)), "<br>", EscapeHtml(MarkingText(step)), "<br>",
-               EscapeHtml(LinesText(step, n)), "<br>", EscapeHtml(adjusted ? AdjustmentText(step) : FinishedText()),
-               "</p>");
-  out += "<div class=\"row\">";
+             "</h2><div class=\"row\">");
+  if (!window) {
+    // The words beside the tableaux where they leave room for a column of text, above them
+    // where not.
+    out += Cat("<p class=\"steps\">", EscapeHtml(IndependentZerosText(step)), "<br>", EscapeHtml(MarkingText(step)),
+               "<br>", EscapeHtml(LinesText(step, n)), "<br>",
+               EscapeHtml(adjusted ? AdjustmentText(step) : FinishedText()));
+    // The last matrix is drawn once, with the potentials, in the result.
+    if (!adjusted) {
+      out += " Эта матрица — последняя, она показана в разделе «Итог».</p></div></section>\n";
+      return;
+    }
+    out += "</p><div class=\"row\">";
+  }
   const std::vector<TGridCell> least{step.Least};
   TDrawing drawing;
+  if (window && !adjusted && step.Stars == n) {
+    // The full assignment's matrix is the final one, drawn once, with the potentials, in the result.
+    out += Cat("<p>", WindowCaption(step, n, record.Stalled), " Эта матрица — итоговая, она показана в разделе «Итог».</p></div></section>\n");
+    return;
+  }
   if (window) {
     drawing.FreeZeros = step.FreeZeros > 0;
     if (adjusted) drawing.Lines = &step.Marks;
@@ -663,10 +685,9 @@ void DrawnIteration(std::string& out, const TStepRecord& record, const TDrawnSte
   } else {
     drawing.Lines = &step.Marks;
     drawing.Crosses = false;
-    if (adjusted) drawing.Ringed = &least;
+    drawing.Ringed = &least;
     Figure(out, *step.Matrix, drawing,
-           adjusted ? "Независимые нули (*), отметки (+) и линии; наименьшее непокрытое число обведено."
-                    : "Независимые нули (*): по одному в каждой строке и каждом столбце.");
+           "Независимые нули (*), отметки (+) и линии; наименьшее непокрытое число обведено.");
   }
   const bool after = window ? drawn->After[i] : adjusted;
   if (after) {
@@ -700,7 +721,7 @@ void DrawnIteration(std::string& out, const TStepRecord& record, const TDrawnSte
       out += "<p>" + CycleText(cycle) + "</p>";
     }
   }
-  out += "</div></section>\n";
+  out += window ? "</div></section>\n" : "</div></div></section>\n";
 }
 
 // The first iteration of a window's calculation above the drawn order, with its lines.
@@ -826,15 +847,20 @@ void Iterations(std::string& out, const TStepRecord& record) {
   }
   const TDrawnSteps drawn = WindowDrawnSteps(record);
   bool inTable = false;
+  bool inRow = false;
   bool first = true;
   for (std::size_t i = 0; i < end; ++i) {
     const TStep& step = record.Steps[i];
     if (step.Kind == TStepKind::Cycle) continue;
     const bool wasFirst = std::exchange(first, false);
     if (drawn.Start[i] && Drawn(record)) {
+      // The drawn iterations stand side by side where two fit across the page.
+      if (!inRow) out += "<div class=\"row its\">";
+      inRow = true;
       DrawnIteration(out, record, &drawn, i);
       continue;
     }
+    if (std::exchange(inRow, false)) out += "</div>\n";
     if (drawn.Start[i] && wasFirst && n <= SummaryOrderLimit) {
       // Above the drawn order only the first tableau, with its lines.
       FirstIteration(out, record, step);
@@ -857,6 +883,7 @@ void Iterations(std::string& out, const TStepRecord& record) {
     WindowIterationLine(out, step, cycleAfter(i), record.Steps[last].Number, n);
     i = last;
   }
+  if (inRow) out += "</div>\n";
   if (inTable) out += "</table></section>\n";
 }
 
@@ -1011,12 +1038,13 @@ void Assignment(std::string& out, const TStepRecord& record) {
     if (r > record.Rows && c <= record.Columns) unassignedColumns.push_back(c);
   }
   std::sort(unassignedColumns.begin(), unassignedColumns.end());
+  // The list and the total beside the final tableau where there is room for them.
+  out += "<div class=\"side\">";
   AssignmentList(out, columnOf, record.Entered, record.Rows);
   if (IsWindow(record)) {
     if (!unassignedColumns.empty())
       out += Cat("<p>Без назначения (пара — добавленная строка из нулей): ",
                  unassignedColumns.size() == 1 ? "столбец " : "столбцы ", NumberList(unassignedColumns), ".</p>");
-    out += "</div>";
     out += "<p class=\"total\">Результат: " + std::to_string(record.Total) + "</p>";
     if (n > 0 && n <= SummaryOrderLimit) {
       // The answer on the entered numbers, as a textbook writes it.
@@ -1026,14 +1054,14 @@ void Assignment(std::string& out, const TStepRecord& record) {
           chosen.push_back(record.Entered.Value(r, columnOf[static_cast<std::size_t>(r)]));
       out += Cat("<p>Выбранные числа исходной матрицы: ", EscapeHtml(SumText(chosen, record.Total)), ".</p>");
     }
+    out += "</div></div>";
     return;
   }
-  out += "</div>";
   if (!unassignedRows.empty())
     out += Cat("<p>Не назначены строки (им достались дополняющие столбцы): ", ListText(unassignedRows), ".</p>");
   if (!unassignedColumns.empty())
     out += Cat("<p>Не назначены столбцы (их заняли дополняющие строки): ", ListText(unassignedColumns), ".</p>");
-  out += Cat("<p class=\"total\">Результат: ", EscapeHtml(AnswerText(record)), "</p>");
+  out += Cat("<p class=\"total\">Результат: ", EscapeHtml(AnswerText(record)), "</p></div></div>");
 }
 
 // Why the total is the optimum: the potentials and what they prove.

@@ -50,7 +50,8 @@ std::string RenderStabilitySection(const TStabilityData& data) {
   const TSolution& s = *data.Solution;
   const bool minimum = p.Type == TProblemType::Minimum;
   const std::int64_t worse = minimum ? 1 : -1;
-  std::string out = "<section id=\"stability\" class=\"long\"><h2>Устойчивость решения</h2><p>";
+  // The words beside the table where it leaves room for them.
+  std::string out = "<section id=\"stability\" class=\"long\"><h2>Устойчивость решения</h2><div class=\"row\"><p class=\"steps\">";
   out += minimum ? "На сколько может вырасти число выбранной клетки, а найденное назначение останется оптимальным "
                    "(при большем росте найдётся назначение с меньшей суммой). «Без предела» — другого назначения "
                    "без этой клетки нет.</p>"
@@ -75,7 +76,7 @@ std::string RenderStabilitySection(const TStabilityData& data) {
     out += "<td>" + LineLabel(r + 1, data.RowNames) + "<td>" + LineLabel(c + 1, data.ColumnNames) + "<td>" +
            NumberText(p.At(r, c)) + "<td>" + (amount == TCostRanges::None ? std::string("без предела") : Signed(worse * amount));
   }
-  out += "</table>";
+  out += "</table></div>";
   if (data.Best != nullptr && data.Best->Assignments.size() > 1) {
     const std::vector<TRankedAssignment>& list = data.Best->Assignments;
     const std::int64_t best = list.front().Total;

@@ -64,6 +64,7 @@
 // solvers); a search moves each by at most a path length, below n * 2^34; K searches keep
 // every value far inside 64 bits for n <= 20 000 and K <= 10 000.
 #include "best_assignments.h"
+#include "range_kernels.h"
 
 #include <algorithm>
 #include <array>
@@ -72,9 +73,56 @@
 #include <queue>
 #include <utility>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 using TValue = std::int64_t;
+
+// A vector of `size` values, all `value`, on large pages where the system gives them on
+// request: the tables of the ranges are written all over once, and a page fault for every
+// 4 KB of them would cost as much as a good part of the work.
+constexpr std::uintptr_t LargePage = std::uintptr_t{1} << 21;
+inline void AdviseLarge([[maybe_unused]] std::uintptr_t begin, [[maybe_unused]] std::uintptr_t end) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const std::uintptr_t first = (begin + LargePage - 1) & ~(LargePage - 1);
+  const std::uintptr_t last = end & ~(LargePage - 1);
+  if (first < last) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
+template <typename T>
+void AssignLarge(std::vector<T>& to, std::size_t size, T value) {
+  to.clear();
+  to.reserve(size);
+  const auto begin = reinterpret_cast<std::uintptr_t>(to.data());
+  AdviseLarge(begin, begin + size * sizeof(T));
+  to.assign(size, value);
+}
+// The same for a table of the solver's own of `size` values from 512 KB: `storage` holds
+// room for them to begin on a large page's bound and fill whole large pages; where they
+// begin.
+template <typename T>
+T* LargeTable(std::vector<T>& storage, std::size_t size, T value) {
+  const std::size_t bytes = size * sizeof(T);
+  if (bytes < LargePage / 4) {
+    storage.assign(size, value);
+    return storage.data();
+  }
+  const std::size_t whole = (bytes + LargePage - 1) / LargePage * LargePage;
+  storage.clear();
+  storage.reserve((whole + LargePage) / sizeof(T));
+  const auto begin = reinterpret_cast<std::uintptr_t>(storage.data());
+  const std::uintptr_t first = (begin + LargePage - 1) & ~(LargePage - 1);
+  AdviseLarge(first, first + whole);
+  const std::size_t skip = (first - begin) / sizeof(T);
+  storage.assign(skip + size, value);
+  return storage.data() + skip;
+}
 
 constexpr TValue Infinite = std::numeric_limits<TValue>::max();
 constexpr TValue Absent = std::numeric_limits<TValue>::max();  // the cost of a forbidden cell
@@ -95,6 +143,7 @@ class TDenseCosts {
   int Row(int source, int target) const { return transposed_ ? target : source; }
   int Column(int source, int target) const { return transposed_ ? source : target; }
   bool Transposed() const { return transposed_; }
+  bool Forbidden() const { return forbidden_; }
   bool Maximum() const { return maximum_; }
   // The entries of a source in target order, when they lie so and none is forbidden (the
   // cost is then the entry times Sign()); null otherwise.
@@ -155,9 +204,10 @@ TState StateOf(const TCosts& costs, const TSolution& solution) {
 
 // The cells of each source, and of the hub (row n when m > n), in increasing reduced cost
 // as the root state gives it, ties by target: a prefix of each row is kept, the first
-// few cells at first, twice as many each time a search needs more, up to MaxKept or half
-// the row; past that the row is wide and a search that needs more than its prefix scans it
-// whole. Rest is the least root reduced cost of the cells not kept.
+// few cells at first, twice as many each time a search needs more (or all those below a
+// cost the ranges name, when more), up to MaxKept or half the row; past that the row is
+// wide and a search that needs more than its prefix scans it whole. Rest is the least root
+// reduced cost of the cells not kept.
 // Why the root's order serves every part. A part's state comes from the root's by
 // searches, and a search only raises U (and HubU) and lowers V (see Augment: every lift is
 // a distance less one no greater). So a part's reduced cost at (i, j) is the root's plus
@@ -194,15 +244,20 @@ class TCheapCells {
   TValue RootU(int row) const { return row == n_ ? rootHubU_ : rootU_[static_cast<std::size_t>(row)]; }
   const TValue* RootV() const { return rootV_.data(); }
 
-  // Keeps twice as many cells of `row`; false when the row is wide instead.
-  bool Extend(int row) {
+  // Keeps twice as many cells of `row`, and at least every cell of root reduced cost below
+  // `below`; false when the row is wide instead.
+  bool Extend(int row, TValue below = 0) {
     if (wide_[static_cast<std::size_t>(row)]) return false;
-    const std::size_t now = Kept(row).size();
-    if (2 * now > MaxKept || 4 * now > static_cast<std::size_t>(m_)) {
+    std::size_t count = 2 * Kept(row).size();
+    const bool more = below > Rest(row);
+    const std::size_t allowed = more ? RowCosts(row) : 0;
+    if (more) count = std::max(count, static_cast<std::size_t>(std::count_if(
+                                          costs_of_.begin(), costs_of_.end(), [below](TValue d) { return d < below; })));
+    if (count > MaxKept || 2 * count > static_cast<std::size_t>(m_)) {
       wide_[static_cast<std::size_t>(row)] = 1;
       return false;
     }
-    Keep(row, 2 * now);
+    Select(row, count, more ? allowed : RowCosts(row));
     return true;
   }
 
@@ -212,6 +267,7 @@ class TCheapCells {
  private:
   static constexpr std::size_t First = 8;
   static constexpr std::size_t MaxKept = 256;
+  static constexpr std::size_t SmallSelect = 64;
 
   const TCosts& costs_;
   int n_, m_;
@@ -224,16 +280,21 @@ class TCheapCells {
   std::vector<TValue> selection_;
   std::size_t bytes_ = 0;
 
-  // The `count` cheapest cells of the row in one total order, by cost then target, so that a
-  // longer prefix begins with the shorter one: the count-th least cost found by selection
-  // over the costs alone, the cells below it and the first ties at it taken in target
-  // order, then sorted.
-  void Keep(int row, std::size_t count) {
+  void Keep(int row, std::size_t count) { Select(row, count, RowCosts(row)); }
+
+  // The row's reduced costs in costs_of_, Infinite where forbidden; how many are allowed.
+  std::size_t RowCosts(int row) {
     costs_of_.resize(static_cast<std::size_t>(m_));
     TValue* d = costs_of_.data();
     std::size_t allowed = 0;
     if (row == n_) {
       for (int j = 0; j < m_; ++j) d[j] = -rootHubU_ - rootV_[static_cast<std::size_t>(j)];
+      allowed = static_cast<std::size_t>(m_);
+    } else if (const std::int32_t* entries = costs_.Plain(row)) {
+      const TValue u = rootU_[static_cast<std::size_t>(row)];
+      const TValue sign = costs_.Sign();
+      const TValue* v = rootV_.data();
+      for (int j = 0; j < m_; ++j) d[j] = sign * entries[j] - u - v[j];
       allowed = static_cast<std::size_t>(m_);
     } else {
       const TValue u = rootU_[static_cast<std::size_t>(row)];
@@ -243,12 +304,35 @@ class TCheapCells {
         allowed += c != Absent;
       }
     }
+    return allowed;
+  }
+
+  // The `count` cheapest cells of the row (costs_of_) in one total order, by cost then
+  // target, so that a longer prefix begins with the shorter one. A few of a long row: by
+  // insertion into a sorted list of count + 1 (the last gives Rest), in target order so
+  // that ties keep it. More: the count-th least cost found by selection over the costs
+  // alone, the cells below it and the first ties at it taken in target order, then sorted.
+  void Select(int row, std::size_t count, std::size_t allowed) {
+    const TValue* d = costs_of_.data();
     count = std::min(count, allowed);
     std::vector<TCheapCell>& kept = kept_[static_cast<std::size_t>(row)];
     bytes_ -= kept.capacity() * sizeof(TCheapCell);
     kept.clear();
     TValue rest = Infinite;
-    if (count > 0) {
+    if (count > 0 && count <= SmallSelect && count * 8 <= static_cast<std::size_t>(m_)) {
+      const std::size_t capacity = count + 1;
+      std::array<TCheapCell, SmallSelect + 1> list;
+      std::size_t size = 0;
+      for (int j = 0; j < m_; ++j) {
+        const TValue dj = d[j];
+        if (dj == Infinite || (size == capacity && dj >= list[capacity - 1].Reduced)) continue;
+        std::size_t at = size < capacity ? size++ : capacity - 1;
+        for (; at > 0 && list[at - 1].Reduced > dj; --at) list[at] = list[at - 1];
+        list[at] = TCheapCell{j, dj};
+      }
+      kept.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(size, count)));
+      if (size > count) rest = list[count].Reduced;
+    } else if (count > 0) {
       selection_.assign(d, d + m_);
       std::nth_element(selection_.begin(), selection_.begin() + static_cast<std::ptrdiff_t>(count - 1), selection_.end());
       const TValue kth = selection_[count - 1];
@@ -811,54 +895,163 @@ class TMurty {
 // apart, and pay a heap step for every cell). Whether a cell left out could do better: a
 // cell of row x left out costs at least Rest_x, so it lowers no F[y][w] <= Dmax_w, the
 // farthest distance of lane w, when F[x][w] + Rest_x >= Dmax_w. A row where this fails
-// for some lane keeps more cells (or, wide, gives all its cells) and is swept again; when
-// none fails, F is exact. On random problems a few cells a row suffice and a few sweeps
-// settle a block.
+// for some lane keeps more cells (at once all those below the largest Dmax_w - F[x][w]; or,
+// wide, gives all its cells) and is swept again; when none fails, F is exact. On random
+// problems a few cells a row suffice and a few sweeps settle a block. The nodes are swept
+// in order of the least value lowered since they last swept (Dijkstra's order, were
+// there one lane), and a sweep carries only the groups of lanes lowered since: a random
+// problem of order 1 000 sweeps each node some 8 times a block, carrying about 9 of the
+// 16 groups each time, and a lane's value is lowered some 5 times before it is final.
 constexpr int Lanes = 128;
 constexpr TValue Far = TValue{1} << 60;  // not reached: above every distance, and far from overflow
 
-// to[w] = min(to[w], from[w] + d) over the lanes; the least of the values lowered, Far
-// when none was. Built for the widest vectors the processor has (every build decides alike).
-template <int Width>
-inline __attribute__((always_inline)) TValue LowerLanes(TValue* __restrict to, const TValue* __restrict from, TValue d) {
-  TValue lowered = Far;
-  for (int w = 0; w < Width; ++w) {
-    const TValue via = from[w] + d;
-    const TValue old = to[w];
-    const bool lower = via < old;
-    to[w] = lower ? via : old;
-    lowered = std::min(lowered, lower ? via : Far);
+// The lanes come in groups of GroupLanes, one vector of the widest kind (or two of the
+// next) each: a node notes which of its groups were lowered since it last swept its cells,
+// and a sweep carries only those (the values of the others are already where its cells lead).
+constexpr int GroupLanes = solver_detail::RangeGroupLanes;
+constexpr int Groups = Lanes / GroupLanes;
+using TGroups = solver_detail::TRangeGroups;  // a bit a group
+static_assert(Groups <= 32 && Lanes % GroupLanes == 0);
+constexpr TGroups AllGroups = Groups == 32 ? ~TGroups{0} : (TGroups{1} << Groups) - 1;
+
+// to[w] = min(to[w], from[w] + d) over the lanes of the groups given; the least of the
+// values lowered (the largest TLane when none was), and in `lowered` the groups where one
+// was. Written out for the widest vectors the processor has (every build decides alike), a
+// group a vector (two for 64-bit lanes with AVX2), storing only the lanes lowered.
+template <typename TLane>
+using TLowerGroups = solver_detail::TRangeLower<TLane>;
+template <typename TLane>
+TLane LowerGroupsPlain(TLane* __restrict to, const TLane* __restrict from, TLane d, TGroups groups, TGroups& lowered) {
+  TLane least = std::numeric_limits<TLane>::max();
+  lowered = 0;
+  for (; groups != 0; groups &= groups - 1) {
+    const int g = std::countr_zero(groups);
+    for (int w = g * GroupLanes; w < (g + 1) * GroupLanes; ++w) {
+      const TLane via = static_cast<TLane>(from[w] + d);
+      if (via >= to[w]) continue;
+      to[w] = via;
+      least = std::min(least, via);
+      lowered |= TGroups{1} << g;
+    }
   }
-  return lowered;
-}
-using TLowerLanes = TValue (*)(TValue* __restrict, const TValue* __restrict, TValue);
-TValue LowerLanesPlain(TValue* __restrict to, const TValue* __restrict from, TValue d) {
-  return LowerLanes<Lanes>(to, from, d);
+  return least;
 }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2"))) TValue LowerLanesAvx2(TValue* __restrict to, const TValue* __restrict from, TValue d) {
-  return LowerLanes<Lanes>(to, from, d);
+static_assert(GroupLanes == 8);
+__attribute__((target("avx2"))) TValue LowerGroupsAvx2(TValue* __restrict to, const TValue* __restrict from, TValue d,
+                                                       TGroups groups, TGroups& lowered) {
+  const __m256i dv = _mm256_set1_epi64x(d);
+  __m256i least = _mm256_set1_epi64x(Infinite);
+  TGroups out = 0;
+  for (; groups != 0; groups &= groups - 1) {
+    const int g = std::countr_zero(groups);
+    for (int half = 0; half < 2; ++half) {
+      TValue* t = to + g * GroupLanes + 4 * half;
+      const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
+      const __m256i via =
+          _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + g * GroupLanes + 4 * half)), dv);
+      const __m256i lower = _mm256_cmpgt_epi64(old, via);
+      if (_mm256_testz_si256(lower, lower)) continue;
+      _mm256_maskstore_epi64(reinterpret_cast<long long*>(t), lower, via);
+      least = _mm256_blendv_epi8(least, via, _mm256_and_si256(lower, _mm256_cmpgt_epi64(least, via)));
+      out |= TGroups{1} << g;
+    }
+  }
+  lowered = out;
+  if (out == 0) return Infinite;
+  alignas(32) TValue lanes[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), least);
+  return std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
 }
-__attribute__((target("avx512f,avx512vl"))) TValue LowerLanesAvx512(TValue* __restrict to, const TValue* __restrict from,
-                                                                   TValue d) {
-  return LowerLanes<Lanes>(to, from, d);
+__attribute__((target("avx2"))) std::int32_t LowerGroupsAvx2(std::int32_t* __restrict to, const std::int32_t* __restrict from,
+                                                             std::int32_t d, TGroups groups, TGroups& lowered) {
+  constexpr std::int32_t None = std::numeric_limits<std::int32_t>::max();
+  const __m256i dv = _mm256_set1_epi32(d);
+  const __m256i none = _mm256_set1_epi32(None);
+  __m256i least = none;
+  TGroups out = 0;
+  for (; groups != 0; groups &= groups - 1) {
+    const int g = std::countr_zero(groups);
+    std::int32_t* t = to + g * GroupLanes;
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
+    const __m256i via = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + g * GroupLanes)), dv);
+    const __m256i lower = _mm256_cmpgt_epi32(old, via);
+    if (_mm256_testz_si256(lower, lower)) continue;
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(t), lower, via);
+    least = _mm256_min_epi32(least, _mm256_blendv_epi8(none, via, lower));
+    out |= TGroups{1} << g;
+  }
+  lowered = out;
+  if (out == 0) return None;
+  __m128i m = _mm_min_epi32(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0x4E));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0xB1));
+  return _mm_cvtsi128_si32(m);
+}
+__attribute__((target("avx512f,avx512vl"))) TValue LowerGroupsAvx512(TValue* __restrict to, const TValue* __restrict from,
+                                                                     TValue d, TGroups groups, TGroups& lowered) {
+  const __m512i dv = _mm512_set1_epi64(d);
+  __m512i least = _mm512_set1_epi64(Infinite);
+  TGroups out = 0;
+  for (; groups != 0; groups &= groups - 1) {
+    const int g = std::countr_zero(groups);
+    TValue* t = to + g * GroupLanes;
+    const __m512i via = _mm512_add_epi64(_mm512_loadu_si512(from + g * GroupLanes), dv);
+    const __mmask8 lower = _mm512_cmplt_epi64_mask(via, _mm512_loadu_si512(t));
+    if (lower == 0) continue;
+    _mm512_mask_storeu_epi64(t, lower, via);
+    least = _mm512_mask_min_epi64(least, lower, least, via);
+    out |= TGroups{1} << g;
+  }
+  lowered = out;
+  if (out == 0) return Infinite;
+  alignas(64) TValue lanes[GroupLanes];
+  _mm512_store_si512(lanes, least);
+  return *std::min_element(lanes, lanes + GroupLanes);
+}
+// Two groups of 32-bit lanes a vector: the pair of groups of each group given, the lanes
+// of a group not given masked off.
+__attribute__((target("avx512f,avx512vl"))) std::int32_t LowerGroupsAvx512(std::int32_t* __restrict to,
+                                                                           const std::int32_t* __restrict from,
+                                                                           std::int32_t d, TGroups groups, TGroups& lowered) {
+  constexpr std::int32_t None = std::numeric_limits<std::int32_t>::max();
+  const __m512i dv = _mm512_set1_epi32(d);
+  __m512i least = _mm512_set1_epi32(None);
+  TGroups out = 0;
+  while (groups != 0) {
+    const int g = std::countr_zero(groups) & ~1;  // the first of a pair
+    const unsigned pair = (groups >> g) & 3u;
+    groups &= ~(TGroups{3} << g);
+    const __mmask16 lanes = static_cast<__mmask16>((pair & 1u ? 0x00FFu : 0u) | (pair & 2u ? 0xFF00u : 0u));
+    std::int32_t* t = to + g * GroupLanes;
+    const __m512i via = _mm512_add_epi32(_mm512_loadu_si512(from + g * GroupLanes), dv);
+    const __mmask16 lower = _mm512_mask_cmplt_epi32_mask(lanes, via, _mm512_loadu_si512(t));
+    if (lower == 0) continue;
+    _mm512_mask_storeu_epi32(t, lower, via);
+    least = _mm512_mask_min_epi32(least, lower, least, via);
+    out |= (((lower & 0x00FFu) != 0 ? 1u : 0u) | ((lower & 0xFF00u) != 0 ? 2u : 0u)) << g;
+  }
+  lowered = out;
+  if (out == 0) return None;
+  alignas(64) std::int32_t lanes[2 * GroupLanes];
+  _mm512_store_si512(lanes, least);
+  return *std::min_element(lanes, lanes + 2 * GroupLanes);
 }
 #endif
-TLowerLanes WidestLowerLanes() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")) return LowerLanesAvx512;
-  if (__builtin_cpu_supports("avx2")) return LowerLanesAvx2;
-#endif
-  return LowerLanesPlain;
+const solver_detail::TRangeKernel& WidestKernel() {
+  static const solver_detail::TRangeKernel widest = solver_detail::RangeKernels().back();
+  return widest;
 }
 
-template <typename TCosts>
+template <typename TCosts, typename TLane>
 class TBlockDistances {
  public:
-  TBlockDistances(const TCosts& costs, const TState& state, TCheapCells<TCosts>& cells)
+  TBlockDistances(const TCosts& costs, const TState& state, TCheapCells<TCosts>& cells, TLowerGroups<TLane> lower,
+                  TLane far)
       : costs_(costs), state_(state), cells_(cells), n_(costs.Sources()), m_(costs.Targets()),
-        nodes_(cells.Rows()), lower_(WidestLowerLanes()),
-        f_(static_cast<std::size_t>(nodes_) * Lanes), due_(static_cast<std::size_t>(nodes_)) {
+        nodes_(cells.Rows()), lower_(lower), far_(far),
+        due_(static_cast<std::size_t>(nodes_)), dirty_(static_cast<std::size_t>(nodes_)) {
+    f_ = LargeTable(storage_, static_cast<std::size_t>(nodes_) * Lanes, far_);
     nodeOf_.resize(static_cast<std::size_t>(m_));
     for (int j = 0; j < m_; ++j) {
       const int holder = state.SourceOf[static_cast<std::size_t>(j)];
@@ -866,9 +1059,13 @@ class TBlockDistances {
     }
     // Sealed: a node whose target's column allows no other source, when no hub reaches it.
     std::vector<int> entering(static_cast<std::size_t>(m_), 0);
-    for (int z = 0; z < n_; ++z)
-      for (int j = 0; j < m_; ++j)
-        if (costs.Cost(z, j) != Absent && nodeOf_[static_cast<std::size_t>(j)] != z) ++entering[static_cast<std::size_t>(j)];
+    if (!costs.Forbidden()) {  // every other source enters
+      for (int j = 0; j < m_; ++j) entering[static_cast<std::size_t>(j)] = nodeOf_[static_cast<std::size_t>(j)] == n_ ? n_ : n_ - 1;
+    } else {
+      for (int z = 0; z < n_; ++z)
+        for (int j = 0; j < m_; ++j)
+          if (costs.Cost(z, j) != Absent && nodeOf_[static_cast<std::size_t>(j)] != z) ++entering[static_cast<std::size_t>(j)];
+    }
     sealed_.assign(static_cast<std::size_t>(nodes_), 0);
     for (int y = 0; y < n_ && m_ == n_; ++y)
       sealed_[static_cast<std::size_t>(y)] = entering[static_cast<std::size_t>(state.TargetOf[static_cast<std::size_t>(y)])] == 0;
@@ -883,22 +1080,25 @@ class TBlockDistances {
     }
   }
 
-  // F for the holders given (nodes, at most Lanes of them); lanes past them stay Far.
+  // F for the holders given (nodes, at most Lanes of them); lanes past them stay far.
   void Run(const int* holders, int width) {
-    std::fill(f_.begin(), f_.end(), Far);
+    std::fill(f_, f_ + static_cast<std::size_t>(nodes_) * Lanes, far_);
     std::fill(due_.begin(), due_.end(), Far);
+    std::fill(dirty_.begin(), dirty_.end(), TGroups{0});
+    last_ = 0;
     for (int w = 0; w < width; ++w) {
       f_[static_cast<std::size_t>(holders[w]) * Lanes + static_cast<std::size_t>(w)] = 0;
-      Due(holders[w], 0);
+      Due(holders[w], 0, TGroups{1} << (w / GroupLanes));
     }
     for (;;) {
-      while (!queue_.empty()) {
-        const auto [key, x] = queue_.top();
-        queue_.pop();
+      while (queued_ > 0) {
+        const auto [key, x] = Pop();
         if (key != due_[static_cast<std::size_t>(x)]) continue;
         due_[static_cast<std::size_t>(x)] = Far;
         Sweep(x);
       }
+      // The sweeps below start over from keys that may lie below the last one taken.
+      last_ = 0;
       // A node that a lane has not reached takes its cells from every node, kept or not,
       // so that the farthest distances need only count the nodes reached; unless every
       // node that lane reached has swept all its cells (the lane is done: a node it has
@@ -908,99 +1108,150 @@ class TBlockDistances {
       std::fill(farthest, farthest + Lanes, TValue{0});
       std::fill(open, open + Lanes, false);
       for (int x = 0; x < nodes_; ++x) {
-        const TValue* fx = Of(x);
+        const TLane* fx = Of(x);
         const bool more = cells_.Rest(x) != Infinite && !cells_.Wide(x);
         for (int w = 0; w < width; ++w) {
-          const bool reached = fx[w] < Far;
-          if (reached) farthest[w] = std::max(farthest[w], fx[w]);
+          const bool reached = fx[w] < far_;
+          if (reached) farthest[w] = std::max<TValue>(farthest[w], fx[w]);
           open[w] |= reached && more;
         }
       }
       for (int y = 0; y < nodes_; ++y) {
         if (sealed_[static_cast<std::size_t>(y)]) continue;
-        const TValue* fy = Of(y);
+        const TLane* fy = Of(y);
         bool unreached = false;
-        for (int w = 0; w < width; ++w) unreached |= open[w] && fy[w] >= Far;
+        for (int w = 0; w < width; ++w) unreached |= open[w] && fy[w] >= far_;
         if (unreached) Pull(y);
       }
       for (int x = 0; x < nodes_; ++x) {
         const TValue rest = cells_.Rest(x);
         if (rest == Infinite || cells_.Wide(x)) continue;
-        const TValue* fx = Of(x);
-        bool short_ = false;
-        for (int w = 0; w < width; ++w) short_ |= fx[w] < Far && fx[w] + rest < farthest[w];
-        if (!short_) continue;
-        cells_.Extend(x);
+        const TLane* fx = Of(x);
+        TValue reach = 0;  // the cells below it may lower some lane
+        for (int w = 0; w < width; ++w)
+          if (fx[w] < far_) reach = std::max(reach, farthest[w] - fx[w]);
+        if (rest >= reach) continue;
+        cells_.Extend(x, reach);
         TValue nearest = Far;
-        for (int w = 0; w < width; ++w) nearest = std::min(nearest, fx[w]);
-        Due(x, nearest);
+        for (int w = 0; w < width; ++w) nearest = std::min<TValue>(nearest, fx[w]);
+        Due(x, nearest, AllGroups);
       }
-      if (queue_.empty()) return;
+      if (queued_ == 0) return;
     }
   }
-  const TValue* At(int node) const { return f_.data() + static_cast<std::size_t>(node) * Lanes; }
-  int NodeOf(int target) const { return nodeOf_[static_cast<std::size_t>(target)]; }
+  const TLane* At(int node) const { return f_ + static_cast<std::size_t>(node) * Lanes; }
 
  private:
   const TCosts& costs_;
   const TState& state_;
   TCheapCells<TCosts>& cells_;
   int n_, m_, nodes_;
-  TLowerLanes lower_;
-  std::vector<TValue> f_;
+  TLowerGroups<TLane> lower_;
+  TLane far_;  // not reached: above every distance, and far from overflow
+  std::vector<TLane> storage_;
+  TLane* f_;  // in storage_: the Lanes values of each node
   // By node: the least of its values lowered since it last swept its cells (Far: none),
-  // the key it waits under in queue_.
+  // the key it waits under in the queue, and the groups of lanes those values lie in.
   std::vector<TValue> due_;
+  std::vector<TGroups> dirty_;
   std::vector<int> nodeOf_;
   std::vector<TValue> hubIn_;  // by source: its least reduced cost at a target of the hub
   std::vector<char> sealed_;   // by node: no cell of another node enters it
-  std::priority_queue<std::pair<TValue, int>, std::vector<std::pair<TValue, int>>, std::greater<>> queue_;
+  // The nodes due, by key: a radix heap (as in TSearch). A sweep of x at key k lowers
+  // nothing below k (its groups carried hold values of k or more; the others lower
+  // nothing), so between the passes over all nodes in Run the keys only grow; a pass
+  // starts the heap over. The order only decides how often a node sweeps, never the
+  // distances: a key that broke the rule would be taken as the last one.
+  std::array<std::vector<std::pair<TValue, int>>, 65> buckets_;
+  std::size_t queued_ = 0;
+  TValue last_ = 0;
 
-  TValue* Of(int node) { return f_.data() + static_cast<std::size_t>(node) * Lanes; }
-  void Due(int node, TValue key) {
+  static constexpr std::size_t Ahead = 4;
+  TLane* Of(int node) { return f_ + static_cast<std::size_t>(node) * Lanes; }
+  static int Bucket(TValue key, TValue last) {
+    return key == last ? 0 : 64 - std::countl_zero(static_cast<std::uint64_t>(key ^ last));
+  }
+  std::pair<TValue, int> Pop() {
+    if (buckets_[0].empty()) {
+      std::size_t b = 1;
+      while (buckets_[b].empty()) ++b;
+      std::vector<std::pair<TValue, int>>& from = buckets_[b];
+      last_ = from.front().first;
+      for (const auto& entry : from) last_ = std::min(last_, entry.first);
+      for (const auto& entry : from) buckets_[static_cast<std::size_t>(Bucket(entry.first, last_))].push_back(entry);
+      from.clear();
+    }
+    --queued_;
+    const std::pair<TValue, int> top = buckets_[0].back();
+    buckets_[0].pop_back();
+    return top;
+  }
+  void Due(int node, TValue key, TGroups groups) {
+    dirty_[static_cast<std::size_t>(node)] |= groups;
+    key = std::max(key, last_);
     if (key >= due_[static_cast<std::size_t>(node)]) return;
     due_[static_cast<std::size_t>(node)] = key;
-    queue_.emplace(key, node);
+    buckets_[static_cast<std::size_t>(Bucket(key, last_))].emplace_back(key, node);
+    ++queued_;
   }
-  void Lower(int x, int j, TValue d) {
+  void Lower(int x, TGroups groups, int j, TValue d) {
     const int y = nodeOf_[static_cast<std::size_t>(j)];
-    if (y != x) Due(y, lower_(Of(y), Of(x), d));
+    if (y == x) return;
+    TGroups lowered;
+    const TValue least = lower_(Of(y), Of(x), static_cast<TLane>(d), groups, lowered);
+    if (lowered != 0) Due(y, least, lowered);
   }
   // Lowers node y along every cell that enters it: those of its target's column, the hub's
   // at that target, and for the hub every source's cheapest at a target the hub holds.
   void Pull(int y) {
-    TValue lowered = Far;
+    TValue least = Far;
+    TGroups groups = 0;
+    const auto from = [&](int z, TValue d) {
+      TGroups lowered;
+      least = std::min<TValue>(least, lower_(Of(y), Of(z), static_cast<TLane>(d), AllGroups, lowered));
+      groups |= lowered;
+    };
     if (y == n_) {
       for (int z = 0; z < n_; ++z)
-        if (hubIn_[static_cast<std::size_t>(z)] != Infinite)
-          lowered = std::min(lowered, lower_(Of(y), Of(z), hubIn_[static_cast<std::size_t>(z)]));
+        if (hubIn_[static_cast<std::size_t>(z)] != Infinite) from(z, hubIn_[static_cast<std::size_t>(z)]);
     } else {
       const int t = state_.TargetOf[static_cast<std::size_t>(y)];
       const TValue v = state_.V[static_cast<std::size_t>(t)];
       for (int z = 0; z < n_; ++z) {
         const TValue c = z == y ? Absent : costs_.Cost(z, t);
-        if (c != Absent) lowered = std::min(lowered, lower_(Of(y), Of(z), c - state_.U[static_cast<std::size_t>(z)] - v));
+        if (c != Absent) from(z, c - state_.U[static_cast<std::size_t>(z)] - v);
       }
-      if (m_ > n_) lowered = std::min(lowered, lower_(Of(y), Of(n_), -state_.HubU - v));
+      if (m_ > n_) from(n_, -state_.HubU - v);
     }
-    Due(y, lowered);
+    if (groups != 0) Due(y, least, groups);
   }
 
   // Lowers the nodes x's cells lead to: its kept cells, or all of a wide row.
   void Sweep(int x) {
+    const TGroups groups = dirty_[static_cast<std::size_t>(x)];
+    dirty_[static_cast<std::size_t>(x)] = 0;
     if (!cells_.Wide(x)) {
-      for (const TCheapCell& cell : cells_.Kept(x)) Lower(x, cell.Target, cell.Reduced);
+      // The lanes of the nodes a few cells on are fetched while these are lowered.
+      const std::vector<TCheapCell>& kept = cells_.Kept(x);
+      const int first = std::countr_zero(groups) * GroupLanes;
+      const std::size_t ahead = std::min<std::size_t>(kept.size(), Ahead);
+      for (std::size_t k = 0; k < ahead; ++k) __builtin_prefetch(Of(nodeOf_[static_cast<std::size_t>(kept[k].Target)]) + first, 1);
+      for (std::size_t k = 0; k < kept.size(); ++k) {
+        if (k + Ahead < kept.size())
+          __builtin_prefetch(Of(nodeOf_[static_cast<std::size_t>(kept[k + Ahead].Target)]) + first, 1);
+        Lower(x, groups, kept[k].Target, kept[k].Reduced);
+      }
       return;
     }
     const TValue* v = state_.V.data();
     if (x == n_) {
-      for (int j = 0; j < m_; ++j) Lower(x, j, -state_.HubU - v[j]);
+      for (int j = 0; j < m_; ++j) Lower(x, groups, j, -state_.HubU - v[j]);
       return;
     }
     const TValue u = state_.U[static_cast<std::size_t>(x)];
     for (int j = 0; j < m_; ++j) {
       const TValue c = costs_.Cost(x, j);
-      if (c != Absent) Lower(x, j, c - u - v[j]);
+      if (c != Absent) Lower(x, groups, j, c - u - v[j]);
     }
   }
 };
@@ -1017,54 +1268,113 @@ TBestAssignments FindBestAssignments(const TProblem& problem, const TSolution& s
 }
 
 TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution) {
+  return solver_detail::ComputeCostRangesWith(problem, solution, WidestKernel());
+}
+
+std::vector<solver_detail::TRangeKernel> solver_detail::RangeKernels() {
+  std::vector<TRangeKernel> kernels{{"plain", LowerGroupsPlain<std::int64_t>, LowerGroupsPlain<std::int32_t>}};
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (__builtin_cpu_supports("avx2")) kernels.push_back({"avx2", LowerGroupsAvx2, LowerGroupsAvx2});
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
+    kernels.push_back({"avx512", LowerGroupsAvx512, LowerGroupsAvx512});
+#endif
+  return kernels;
+}
+
+// The distances come on 32-bit lanes when they fit: half the memory the blocks go through.
+// Every distance is the length of a path of at most nodes - 1 cells, each of reduced cost
+// at most the largest one of the problem, L; so with nodes * L below 2^31 - 1 every
+// distance lies below 2^31 - 1 - L, the value of a node not reached, and a value lowered
+// plus a cell's L never overflows. Otherwise 64-bit lanes.
+TCostRanges solver_detail::ComputeCostRangesWith(const TProblem& problem, const TSolution& solution,
+                                                 const TRangeKernel& kernel, bool narrow) {
   const TDenseCosts costs(problem);
   const int n = costs.Sources();
   const int m = costs.Targets();
   TCostRanges ranges;
   ranges.Tolerance.assign(static_cast<std::size_t>(problem.Rows), TCostRanges::None);
-  ranges.Threshold.assign(static_cast<std::size_t>(problem.Rows) * static_cast<std::size_t>(problem.Columns),
-                          TCostRanges::None);
+  AssignLarge(ranges.Threshold, static_cast<std::size_t>(problem.Rows) * static_cast<std::size_t>(problem.Columns),
+              TCostRanges::None);
   if (n == 0) return ranges;
   const TState state = StateOf(costs, solution);
   TCheapCells<TDenseCosts> cells(costs, state);
-  TBlockDistances<TDenseCosts> distances(costs, state, cells);
+  const int nodes = cells.Rows();
   std::vector<TValue> least(static_cast<std::size_t>(n), Infinite);  // the least threshold by source
   // The holders in the order of their first target, so that a block's targets lie close
   // together in each row; the hub's targets, and so the hub.
   std::vector<int> holders;
   std::vector<int> hubTargets;
   for (int j = 0; j < m; ++j) {
-    if (distances.NodeOf(j) == n) {
+    const int holder = state.SourceOf[static_cast<std::size_t>(j)];
+    if (holder == Hub) {
       if (hubTargets.empty()) holders.push_back(n);
       hubTargets.push_back(j);
     } else {
-      holders.push_back(distances.NodeOf(j));
+      holders.push_back(holder);
     }
   }
   // The threshold of (i, j), j held by the holder of lane w: d(i, j) + F[i][w].
-  for (std::size_t first = 0; first < holders.size(); first += Lanes) {
-    const int width = static_cast<int>(std::min<std::size_t>(Lanes, holders.size() - first));
-    distances.Run(holders.data() + first, width);
-    for (int i = 0; i < n; ++i) {
-      const TValue* back = distances.At(i);
-      const TValue u = state.U[static_cast<std::size_t>(i)];
-      TValue& best = least[static_cast<std::size_t>(i)];
-      const auto threshold = [&](int j, TValue back) {
-        const TValue c = costs.Cost(i, j);
-        if (c == Absent) return;
-        const TValue amount = c - u - state.V[static_cast<std::size_t>(j)] + back;
-        ranges.Threshold[problem.Index(costs.Row(i, j), costs.Column(i, j))] = amount;
-        best = std::min(best, amount);
-      };
-      for (int w = 0; w < width; ++w) {
-        const int holder = holders[first + static_cast<std::size_t>(w)];
-        if (holder == i || back[w] >= Far) continue;
-        if (holder == n)
-          for (const int j : hubTargets) threshold(j, back[w]);
-        else
-          threshold(state.TargetOf[static_cast<std::size_t>(holder)], back[w]);
+  const auto blocks = [&](auto& distances, auto far) {
+    for (std::size_t first = 0; first < holders.size(); first += Lanes) {
+      const int width = static_cast<int>(std::min<std::size_t>(Lanes, holders.size() - first));
+      distances.Run(holders.data() + first, width);
+      for (int i = 0; i < n; ++i) {
+        const auto* back = distances.At(i);
+        const TValue u = state.U[static_cast<std::size_t>(i)];
+        TValue& best = least[static_cast<std::size_t>(i)];
+        const std::int32_t* plain = costs.Plain(i);  // then the row's thresholds lie in target order
+        std::int64_t* row = plain ? ranges.Threshold.data() + problem.Index(i, 0) : nullptr;
+        const TValue sign = costs.Sign();
+        const auto threshold = [&](int j, TValue back) {
+          if (plain) {
+            const TValue amount = sign * plain[j] - u - state.V[static_cast<std::size_t>(j)] + back;
+            row[j] = amount;
+            best = std::min(best, amount);
+            return;
+          }
+          const TValue c = costs.Cost(i, j);
+          if (c == Absent) return;
+          const TValue amount = c - u - state.V[static_cast<std::size_t>(j)] + back;
+          ranges.Threshold[problem.Index(costs.Row(i, j), costs.Column(i, j))] = amount;
+          best = std::min(best, amount);
+        };
+        for (int w = 0; w < width; ++w) {
+          const int holder = holders[first + static_cast<std::size_t>(w)];
+          if (holder == i || back[w] >= far) continue;
+          if (holder == n)
+            for (const int j : hubTargets) threshold(j, back[w]);
+          else
+            threshold(state.TargetOf[static_cast<std::size_t>(holder)], back[w]);
+        }
       }
     }
+  };
+  // L: the largest reduced cost of a cell, the hub's included (all its cells are open).
+  TValue largest = 0;
+  const TValue* v = state.V.data();
+  for (int i = 0; i < n && narrow; ++i) {
+    TValue row = std::numeric_limits<TValue>::min();
+    if (const std::int32_t* plain = costs.Plain(i)) {
+      const TValue sign = costs.Sign();
+      for (int j = 0; j < m; ++j) row = std::max(row, sign * plain[j] - v[j]);
+    } else {
+      for (int j = 0; j < m; ++j) {
+        const TValue c = costs.Cost(i, j);
+        if (c != Absent) row = std::max(row, c - v[j]);
+      }
+    }
+    if (row != std::numeric_limits<TValue>::min()) largest = std::max(largest, row - state.U[static_cast<std::size_t>(i)]);
+  }
+  if (m > n)
+    for (int j = 0; j < m; ++j) largest = std::max(largest, -state.HubU - v[j]);
+  constexpr TValue Most32 = std::numeric_limits<std::int32_t>::max();
+  if (narrow && largest < Most32 / nodes) {
+    const auto far = static_cast<std::int32_t>(Most32 - largest);
+    TBlockDistances<TDenseCosts, std::int32_t> distances(costs, state, cells, kernel.Lower32, far);
+    blocks(distances, far);
+  } else {
+    TBlockDistances<TDenseCosts, TValue> distances(costs, state, cells, kernel.Lower64, Far);
+    blocks(distances, Far);
   }
   for (int i = 0; i < n; ++i) {
     const TValue amount = least[static_cast<std::size_t>(i)];

@@ -66,5 +66,7 @@ struct TCostRanges {
 // that holds a cell, and from the lines of the longer side left over, 128 of them at a
 // time over the cheapest cells of each row: O(N^3) in all at worst, much less on most
 // problems (see the .cpp). Memory beside the answer: 1 KB a line of the shorter side for
-// the distances of a block, and the cells kept (16 bytes each, at most 256 a row).
+// the distances of a block (512 bytes when every distance fits 32 bits: the line count
+// times the largest reduced cost below 2^31), and the cells kept (16 bytes each, at most
+// 256 a row).
 TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution);

@@ -20,11 +20,17 @@ namespace {
 // every branch ends; the matrices met are remembered, for branches meet again.
 class TCoverCount {
  public:
-  explicit TCoverCount(int budget) : Budget(budget) {}
+  // With a target of 0 or more, the count stops (Complete false, Disagree true) at the
+  // first cover that takes other than `target` adjustments in all: a quick answer to
+  // whether every cover takes that many.
+  explicit TCoverCount(int budget, int target = -1) : Budget(budget), Target(target) {}
 
-  std::pair<int, int> Count(const TSquareMatrix& m) {
+  std::pair<int, int> Count(const TSquareMatrix& m, int depth = 0) {
     if (!Complete) return {0, 0};
-    if (const auto known = Known.find(m.Values); known != Known.end()) return known->second;
+    if (const auto known = Known.find(m.Values); known != Known.end()) {
+      if (Target >= 0 && (known->second.first != Target - depth || known->second.second != Target - depth)) Stop();
+      return known->second;
+    }
     if (++Seen > Budget) {
       Complete = false;
       return {0, 0};
@@ -36,6 +42,11 @@ class TCoverCount {
     for (int r = 0; r < n; ++r)
       if (zeros[static_cast<std::size_t>(r)] >= 0) chosen.emplace_back(r, zeros[static_cast<std::size_t>(r)]);
     std::pair<int, int> result{0, 0};
+    // With a target, a cover that ends before it or goes on past it is enough.
+    if (Target >= 0 && (static_cast<int>(chosen.size()) < n) != (depth < Target)) {
+      Stop();
+      return result;
+    }
     if (static_cast<int>(chosen.size()) < n) {
       result = {INT_MAX, 0};
       std::vector<bool> rowLine(size), columnLine(size);
@@ -70,7 +81,7 @@ class TCoverCount {
             if (cover(r, c) == 0) next.At(r, c) -= least;
             if (cover(r, c) == 2) next.At(r, c) += least;
           }
-        const std::pair<int, int> after = Count(next);
+        const std::pair<int, int> after = Count(next, depth + 1);
         result.first = std::min(result.first, after.first + 1);
         result.second = std::max(result.second, after.second + 1);
       }
@@ -81,22 +92,39 @@ class TCoverCount {
   }
 
   bool Complete = true;
+  bool Disagree = false;  // a cover took other than the target
   int Visited() const { return std::min(Seen, Budget); }
 
  private:
+  void Stop() {
+    Complete = false;
+    Disagree = true;
+  }
   int Budget;
+  int Target;
   int Seen = 0;
   std::map<std::vector<TValue>, std::pair<int, int>> Known;
 };
 
-// The iterations of a classic solution whose zeros have more than one smallest cover. The
+// How far the smallest covers of a classic solution's zeros are from being unique: over
+// every iteration that adjusts, the chosen zeros whose line may be drawn either way. The
 // smallest covers of a bipartite graph range between two: the marking's, grown from the
 // rows without a chosen zero (lines through the rows it does not reach and the columns it
 // does), and its mirror grown from the columns without one (lines through the columns it
-// does not reach and the rows it does). The smallest cover is unique exactly when the two
-// are the same. When it is unique in every iteration, every student draws the same lines.
-int AmbiguousIterations(const TClassicSolution& s) {
-  int ambiguous = 0;
+// does not reach and the rows it does). A chosen zero reached by the one takes the same
+// line in both; none is reached by both (that would be a path to one more independent
+// zero). The zeros reached by neither may take a row or a column line; where there are
+// none, the smallest cover is unique, and with none in any iteration every student draws
+// the same lines.
+//
+// Such exercises take at most N - 2 adjustments: without a loose zero every column
+// without a line and with a chosen zero is reached by the mirror, so the new zero of an
+// adjustment (in a marked row and a column without a line) completes a path from a row
+// without a chosen zero to a column without one, and the next iteration has one more
+// independent zero. More adjustments need loose zeros whose every choice of line still
+// leads to the same count; the search counts them to steer towards few of them.
+int LooseZeros(const TClassicSolution& s) {
+  int loose = 0;
   for (const TClassicIteration& step : s.Iterations) {
     const TSquareMatrix& m = step.Matrix;
     const int n = m.Order;
@@ -106,7 +134,7 @@ int AmbiguousIterations(const TClassicSolution& s) {
     for (int r = 0; r < n; ++r)
       if (step.ZeroOfRow[static_cast<std::size_t>(r)] >= 0)
         rowOfColumn[static_cast<std::size_t>(step.ZeroOfRow[static_cast<std::size_t>(r)])] = r;
-    std::vector<bool> rowReached(size, false), columnReached(size, false);
+    std::vector<bool> columnReached(size, false);
     std::vector<int> pending;
     for (int c = 0; c < n; ++c)
       if (rowOfColumn[static_cast<std::size_t>(c)] < 0) {
@@ -117,8 +145,7 @@ int AmbiguousIterations(const TClassicSolution& s) {
       const int c = pending.back();
       pending.pop_back();
       for (int r = 0; r < n; ++r) {
-        if (!m.IsZero(r, c) || rowReached[static_cast<std::size_t>(r)]) continue;
-        rowReached[static_cast<std::size_t>(r)] = true;
+        if (!m.IsZero(r, c)) continue;
         const int next = step.ZeroOfRow[static_cast<std::size_t>(r)];
         if (next >= 0 && !columnReached[static_cast<std::size_t>(next)]) {
           columnReached[static_cast<std::size_t>(next)] = true;
@@ -126,13 +153,12 @@ int AmbiguousIterations(const TClassicSolution& s) {
         }
       }
     }
-    bool same = true;
-    for (int i = 0; i < n && same; ++i)
-      same = step.RowLine(i) == rowReached[static_cast<std::size_t>(i)] &&
-             step.ColumnLine(i) == !columnReached[static_cast<std::size_t>(i)];
-    ambiguous += same ? 0 : 1;
+    for (int r = 0; r < n; ++r) {
+      const int c = step.ZeroOfRow[static_cast<std::size_t>(r)];
+      if (c >= 0 && !step.MarkedRows[static_cast<std::size_t>(r)] && !columnReached[static_cast<std::size_t>(c)]) ++loose;
+    }
   }
-  return ambiguous;
+  return loose;
 }
 
 }  // namespace
@@ -182,55 +208,97 @@ std::optional<TExercise> GenerateExercise(const TExerciseRequest& request, std::
     std::erase_if(allowed, [&p](std::size_t at) { return p.Forbidden[at]; });
   };
   // How far the matrix is from the exercise asked: twice the adjustments missing or too
-  // many, one more while the optimum on the problem's own cells is not unique, and one for
-  // each iteration whose zeros have more than one smallest cover. At 0 the lines are the
-  // same whoever draws them; at 1 or more with the count and the optimum right, the covers
-  // are followed, for they may still agree.
+  // many, one more while the optimum on the problem's own cells is not unique, and, when
+  // the covers are to agree, the loose zeros of every iteration (LooseZeros). At 0 every
+  // student draws the same lines. With the count and the optimum right the covers are
+  // followed, for they may agree with loose zeros as well.
   TClassicSolution solution;
   bool right = false;  // the count and the optimum as asked
+  // The ordinary search looks for the count and the optimum first; once it has one whose
+  // covers disagree, it looks for one whose covers agree, as the strict search does.
+  std::optional<TExercise> first;
   const auto distance = [&] {
     solution = SolveClassic(p);
     const int off = 2 * std::abs(solution.Adjustments() - request.Adjustments) +
                     (CountOptimalAssignments(solution, 1) == 1 ? 0 : 1);
     right = off == 0;
-    return off + AmbiguousIterations(solution);
+    return off + (request.Strict || first ? LooseZeros(solution) : 0);
   };
-  // Restarts now and then, so that a search stuck far from the exercise begins again.
-  constexpr int restartAfter = 400;
-  std::optional<TExercise> first;  // the first exercise found whose covers disagree
+  // A local search: one cell at a time, to a new random number or a step of 1 to 3 from
+  // its own, kept unless the matrix moves away from the exercise. When it has not come
+  // closer for `patience` matrices, it goes back to the closest matrix of this start and
+  // draws `kick` cells anew, `kicks` times; then it starts again from random numbers.
+  constexpr int patience = 1000;
+  constexpr int kick = 3;
+  constexpr int kicks = 30;
+  constexpr int nudgePercent = 30;
   int current = 0;
-  int sinceRestart = restartAfter;
+  int stale = patience;
+  int kicked = kicks;
+  std::vector<std::int32_t> closest;
+  int closestDistance = INT_MAX;
   for (int tried = 0; tried < budget; ++tried) {
     std::size_t at = 0;
     std::int32_t kept = 0;
-    const bool restart = sinceRestart++ == restartAfter;
+    const bool restart = stale >= patience;
     if (restart) {
-      sinceRestart = 1;
-      forbid();
-      for (const std::size_t cell : allowed) p.Entries[cell] = entry();
+      stale = 0;
+      if (kicked < kicks) {
+        ++kicked;
+        p.Entries = closest;
+        for (int i = 0; i < kick; ++i) p.Entries[allowed[static_cast<std::size_t>(random() % allowed.size())]] = entry();
+      } else {
+        kicked = 0;
+        closestDistance = INT_MAX;
+        forbid();
+        for (const std::size_t cell : allowed) p.Entries[cell] = entry();
+      }
     } else {
       at = allowed[static_cast<std::size_t>(random() % allowed.size())];
       kept = p.Entries[at];
-      p.Entries[at] = entry();
+      if (static_cast<int>(random() % 100) < nudgePercent) {
+        const auto step = static_cast<std::int32_t>(1 + random() % 3);
+        p.Entries[at] = static_cast<std::int32_t>(
+            std::clamp<TValue>((random() & 1U) != 0 ? kept + step : kept - step, request.Lowest, request.Highest));
+      } else {
+        p.Entries[at] = entry();
+      }
     }
     const int changed = distance();
     if (!restart && changed > current) {
       p.Entries[at] = kept;
+      ++stale;
       continue;
     }
-    const bool better = restart || changed < current;
+    stale = restart || changed < current ? 0 : stale + 1;
     current = changed;
-    // The covers are followed where none is left to choose, and where the count and the
-    // optimum first come right on the way down.
-    if (!right || (changed > 0 && (!better || (request.Strict && first)))) continue;
+    if (changed < closestDistance) {
+      closestDistance = changed;
+      closest = p.Entries;
+      kicked = 0;
+    }
+    if (!right) continue;
+    // Every matrix with the count and the optimum right: do all covers take K? Most that
+    // do not are told apart after a few matrices.
+    TCoverCount agree(std::min(ExerciseCoverBudget, budget - tried), request.Adjustments);
+    agree.Count(solution.Reduced);
+    tried += agree.Visited();
+    if (agree.Complete) {
+      const TCoverCounts covers = AdjustmentsOverEveryCover(solution.Reduced);
+      return TExercise{p, std::move(solution), covers};
+    }
+    if (request.Strict || first) continue;
     const TCoverCounts covers = AdjustmentsOverEveryCover(solution.Reduced, std::min(ExerciseCoverBudget, budget - tried));
     tried += covers.Visited;
-    if (covers.Same()) return TExercise{p, std::move(solution), covers};
-    if (!request.Strict && !first) {
-      first = TExercise{p, solution, covers};
-      // One found: a tenth of the budget more for one whose covers agree.
-      budget = std::min(budget, tried + budget / 10);
-    }
+    first = TExercise{p, solution, covers};
+    // One found: a tenth of the budget more for one whose covers agree, by the distance
+    // that counts the loose zeros from here on.
+    budget = std::min(budget, tried + budget / 10);
+    current = distance();
+    closestDistance = current;
+    closest = p.Entries;
+    kicked = 0;
+    stale = 0;
   }
   return first;
 }

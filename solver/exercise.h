@@ -25,7 +25,7 @@ inline constexpr TValue ExerciseLowest = 0;
 inline constexpr TValue ExerciseHighest = 99;
 inline constexpr TValue ExerciseLimit = 9999;
 // The matrices the search may solve for one exercise before it gives up.
-inline constexpr int ExerciseSearchBudget = 200'000;
+inline constexpr int ExerciseSearchBudget = 500'000;
 // The matrices AdjustmentsOverEveryCover may follow for one exercise before it gives up.
 inline constexpr int ExerciseCoverBudget = 5'000;
 
@@ -59,6 +59,17 @@ inline constexpr int ExerciseCoverBudget = 5'000;
 // v - 1 of them. The phases have v = 2 .. N - 1 at most, and the last (v = N) adjusts
 // nothing: 1 + 2 + ... + (N - 2) = (N - 1) (N - 2) / 2 adjustments in all.
 constexpr int ExerciseAdjustmentBound(int order) { return order < 2 ? 0 : (order - 1) * (order - 2) / 2; }
+
+// The adjustments an exercise of order N is found with within seconds from most seeds, as
+// bench/exercise_reach measures it on squares of numbers 0..99 (fewer numbers or forbidden
+// cells may take more): K up to this; above it, now and then or never. Strict exercises
+// with more than N - 2 adjustments have several smallest covers in some iteration, which
+// must all agree (see LooseZeros in exercise.cpp): these are rare.
+constexpr int ExerciseTypicalReach(int order, bool strict) {
+  if (order <= 5) return ExerciseAdjustmentBound(order);
+  if (strict) return 6;
+  return order <= 7 ? ExerciseAdjustmentBound(order) : order == 8 ? 19 : order == 9 ? 22 : 28;
+}
 
 // The most forbidden cells a rows x columns exercise may have: every row and column must
 // keep an allowed cell for an assignment, and one assignment takes min(rows, columns).
@@ -103,13 +114,14 @@ struct TExercise {
   TCoverCounts Covers;        // over every smallest cover
 };
 
-// Searches for an exercise from `random` (the same state gives the same exercise): random
-// matrices, each changed a cell at a time towards the adjustments asked and one optimum;
-// the covers of each one found are followed. Nothing when `budget` matrices, solved or
-// followed, gave none (none whose every cover agrees, when
-// Strict). Requires the request to be valid: rows and columns in
-// ExerciseMinOrder..ExerciseMaxOrder, Adjustments in 0..ExerciseAdjustmentBound of the
-// larger, Forbidden in 0..ExerciseMaxForbidden, ExerciseLimit >= Highest > Lowest >=
+// Searches for an exercise from `random` (the same state gives the same exercise): a local
+// search from random matrices, a cell at a time, towards the adjustments asked, one
+// optimum and (for Strict, or once one is found) few loose zeros, with returns to the
+// closest matrix met and fresh starts; every matrix with the count and the optimum right
+// has its covers followed. Nothing when `budget` matrices, solved or followed, gave none
+// (none whose every cover agrees, when Strict). Requires the request to be valid: rows and
+// columns in ExerciseMinOrder..ExerciseMaxOrder, Adjustments in 0..ExerciseAdjustmentBound
+// of the larger, Forbidden in 0..ExerciseMaxForbidden, ExerciseLimit >= Highest > Lowest >=
 // -ExerciseLimit.
 std::optional<TExercise> GenerateExercise(const TExerciseRequest& request, std::mt19937_64& random,
                                           int budget = ExerciseSearchBudget);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -374,9 +375,8 @@ TEST_P(ReportPrinted, ClassicMethodOnA4) {
   const TClassicSolution solution = SolveClassic(TProblemType::Maximum, m);
   ASSERT_TRUE(solution.Feasible);
   const std::vector<std::string> pages = Print(ClassicReportOf(solution));
-  // A maximum with forbidden cells says more (the conversion, its own tableau, the dashes
-  // explained): a 4 x 4 of three iterations takes three pages.
-  ExpectPrintable(pages, rows, m.Forbidden, order <= 50, order <= 4 ? 3 : 20);
+  // A short problem fills its pages: a 4 x 4 takes two, a maximum with forbidden cells too.
+  ExpectPrintable(pages, rows, m.Forbidden, order <= 50, order <= 4 ? 2 : 20);
   // The marks of an adjustment keep a symbol in black and white, and a forbidden cell its dash.
   if (order > 4 && order <= 15) {
     std::string all;
@@ -391,6 +391,94 @@ TEST_P(ReportPrinted, ClassicMethodOnA4) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, ReportPrinted, ::testing::Values(4, 11, 15, 50, 200));
+
+// The longest classic solutions of a 4 x 4 ("-" a forbidden cell), found among the
+// exercises the generator makes with the most adjustments a 4 x 4 can take (3, so four
+// iterations): maxima with forbidden cells, a filler column or row, names, the
+// exercise's note. Each prints on at most two pages, none of them blank, with every
+// entered number.
+struct TLongCase {
+  const char* Name;
+  TProblemType Type;
+  std::vector<std::vector<std::string>> Rows;
+  std::vector<std::string> RowNames;
+  std::vector<std::string> ColumnNames;
+};
+
+void PrintTo(const TLongCase& test, std::ostream* out) { *out << test.Name; }
+
+class LongestClassicOnA4 : public ::testing::TestWithParam<TLongCase> {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "hungarian-print-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_P(LongestClassicOnA4, TakesTwoPages) {
+  const TLongCase& test = GetParam();
+  const int rows = static_cast<int>(test.Rows.size());
+  const int columns = static_cast<int>(test.Rows.front().size());
+  TCalculationInput input;
+  input.Type = test.Type;
+  input.Order = std::max(rows, columns);
+  input.Rows = rows;
+  input.Columns = columns;
+  input.Entries.assign(static_cast<std::size_t>(input.Order * input.Order), 0);
+  input.Forbidden.assign(input.Entries.size(), false);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const std::string& cell = test.Rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      const std::size_t at = static_cast<std::size_t>(r * input.Order + c);
+      if (cell == "-") {
+        input.Forbidden[at] = true;
+      } else {
+        input.Entries[at] = std::stoi(cell);
+      }
+    }
+  input.RowNames = test.RowNames;
+  input.ColumnNames = test.ColumnNames;
+  input.Note = "Упражнение: матрица " + std::to_string(rows) + " × " + std::to_string(columns) +
+               ", решение классическим методом — 3 исправления матрицы при линиях по правилу отметок, "
+               "оптимальное назначение единственное (зерно 3).";
+  const TStepRecord record = RecordClassic(input.StepInput());
+  ASSERT_EQ(IterationSteps(record).size(), 4u);
+  const std::vector<std::string> pages = printed::PrintedPages(dir_, RenderHtmlReport(record));
+  EXPECT_LE(pages.size(), 2u) << "the last page:\n" << (pages.empty() ? "" : pages.back());
+  for (std::size_t p = 0; p < pages.size(); ++p)
+    EXPECT_GT(Lines(pages[p]).size(), 3u) << "page " << p + 1 << " is (next to) blank";
+  const std::vector<std::vector<std::string>> lines = printed::Lines(pages);
+  for (int r = 1; r <= rows; ++r)
+    EXPECT_TRUE(printed::RowPrinted(
+        lines, r, test.RowNames.empty() ? std::vector<std::string>{} : printed::Words(test.RowNames[static_cast<std::size_t>(r - 1)]),
+        printed::RowCells(record.Entered, r, columns)))
+        << "entered row " << r;
+  std::string all;
+  for (const std::string& page : pages) all += page;
+  for (const std::string& name : test.RowNames) EXPECT_NE(all.find(name), std::string::npos) << name;
+  for (const std::string& name : test.ColumnNames) EXPECT_NE(all.find(name), std::string::npos) << name;
+  EXPECT_NE(all.find("Результат:"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Report, LongestClassicOnA4,
+    ::testing::Values(
+        TLongCase{"MaxForbidden4x4", TProblemType::Maximum, {{"95", "92", "-", "71"}, {"99", "39", "44", "39"}, {"1", "42", "16", "28"},
+                                          {"86", "67", "19", "-"}}, {}, {}},
+        TLongCase{"MinForbidden4x4", TProblemType::Minimum, {{"79", "43", "0", "0"}, {"13", "-", "61", "87"}, {"22", "96", "49", "68"},
+                                          {"30", "-", "-", "93"}}, {}, {}},
+        TLongCase{"MaxForbidden4x3", TProblemType::Maximum, {{"84", "57", "-"}, {"86", "51", "-"}, {"96", "-", "22"}, {"-", "40", "41"}},
+                  {}, {}},
+        TLongCase{"MaxForbidden4x3Named", TProblemType::Maximum, {{"84", "57", "-"}, {"86", "51", "-"}, {"96", "-", "22"}, {"-", "40", "41"}},
+                  {"Попова", "Петрова", "Новикова", "Иванов"}, {"Шлифовка", "Монтаж", "Покраска"}},
+        TLongCase{"MinForbidden4x3", TProblemType::Minimum, {{"13", "0", "22"}, {"-", "70", "-"}, {"82", "-", "76"}, {"78", "-", "68"}},
+                  {}, {}},
+        TLongCase{"MaxForbidden3x4", TProblemType::Maximum, {{"-", "21", "39", "-"}, {"-", "8", "79", "-"}, {"75", "79", "83", "69"}},
+                  {}, {}}),
+    [](const ::testing::TestParamInfo<TLongCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
 #endif

@@ -13,6 +13,7 @@
 
 #include "best_assignments.h"
 #include "problem.h"
+#include "range_kernels.h"
 #include "shortest_paths.h"
 #include "window_method.h"
 
@@ -129,6 +130,19 @@ const TShape Shapes[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7},
                          {1, 4}, {4, 1}, {2, 5}, {5, 2}, {3, 6}, {6, 3}, {4, 7}, {7, 4}, {5, 8}, {8, 5}, {3, 8}};
 
 TSolution Solved(const TProblem& p) { return TShortestPathSolver(p).Solve(); }
+
+// The ranges by each kernel the processor runs, on 64-bit lanes and on the narrowest that
+// fit, which must all agree; ComputeCostRanges's.
+TCostRanges RangesByEveryKernel(const TProblem& p, const TSolution& solution) {
+  const TCostRanges ranges = ComputeCostRanges(p, solution);
+  for (const solver_detail::TRangeKernel& kernel : solver_detail::RangeKernels())
+    for (const bool narrow : {true, false}) {
+      const TCostRanges other = solver_detail::ComputeCostRangesWith(p, solution, kernel, narrow);
+      EXPECT_EQ(other.Tolerance, ranges.Tolerance) << "kernel " << kernel.Name << (narrow ? "" : ", 64-bit lanes");
+      EXPECT_EQ(other.Threshold, ranges.Threshold) << "kernel " << kernel.Name << (narrow ? "" : ", 64-bit lanes");
+    }
+  return ranges;
+}
 
 TEST(BestAssignments, AgreeWithEveryAssignment) {
   std::uint64_t seed = 1;
@@ -254,7 +268,8 @@ std::vector<std::int64_t> BestTotalsBySolving(const TProblem& problem, int count
 
 TEST(BestAssignments, LargerOrdersAgreeWithWholeSolves) {
   std::uint64_t seed = 4000;
-  for (const TShape shape : {TShape{30, 30}, TShape{24, 50}, TShape{50, 24}, TShape{40, 40}})
+  // 72 targets: the searches' first cells of a row are picked by insertion (a few of a long row).
+  for (const TShape shape : {TShape{30, 30}, TShape{24, 50}, TShape{50, 24}, TShape{40, 40}, TShape{64, 72}})
     for (const TDraw draw : {TDraw::Digits, TDraw::Million})
       for (const int forbidden : {0, 30})
         for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
@@ -307,7 +322,7 @@ TEST(CostRanges, LargerOrdersAgreeWithWholeSolves) {
           const TSolution solution = Solved(p);
           if (!solution.Feasible) continue;
           SCOPED_TRACE(std::to_string(p.Rows) + "x" + std::to_string(p.Columns) + " seed " + std::to_string(seed - 1));
-          const TCostRanges ranges = ComputeCostRanges(p, solution);
+          const TCostRanges ranges = RangesByEveryKernel(p, solution);
           // How much worse than the optimum the best of `changed` is; None when it has no assignment.
           const auto above = [&](const TProblem& changed) {
             const TSolution s = Solved(changed);
@@ -326,12 +341,170 @@ TEST(CostRanges, LargerOrdersAgreeWithWholeSolves) {
         }
 }
 
+// More sources than one block of the distances takes (128), so that blocks after the first
+// and blocks narrower than a vector group are reached; ties (entries 0 to 2) keep many cells
+// of a row at one cost, and forbidden cells, held lines and lines split in two (the rows
+// of the first half reach the columns of the second, not back) leave nodes that some
+// holders never reach. A sample of the rows and cells against the problem solved again.
+TEST(CostRanges, SeveralBlocksAgreeWithWholeSolves) {
+  enum class TLayout { Open, Forbidden, Held, Split };
+  std::uint64_t seed = 6000;
+  for (const TShape shape : {TShape{140, 140}, TShape{131, 190}, TShape{190, 131}})
+    for (const TDraw draw : {TDraw::Ties, TDraw::Million})
+      for (const TLayout layout : {TLayout::Open, TLayout::Forbidden, TLayout::Held, TLayout::Split})
+        for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
+          TProblem p = RandomProblem(shape.Rows, shape.Columns, draw, layout == TLayout::Forbidden ? 30 : 0, type, seed++);
+          if (layout == TLayout::Held) p = WithLinesHeld(p, 6);
+          if (layout == TLayout::Split) {
+            p.Forbidden.assign(p.Entries.size(), false);
+            for (int r = p.Rows / 2; r < p.Rows; ++r)
+              for (int c = 0; c < p.Columns / 2; ++c) p.Forbidden[p.Index(r, c)] = true;
+          }
+          const TSolution solution = Solved(p);
+          if (!solution.Feasible) continue;
+          SCOPED_TRACE(std::to_string(p.Rows) + "x" + std::to_string(p.Columns) + " seed " + std::to_string(seed - 1));
+          const TCostRanges ranges = RangesByEveryKernel(p, solution);
+          const auto above = [&](const TProblem& changed) {
+            const TSolution s = Solved(changed);
+            if (!s.Feasible) return TCostRanges::None;
+            return p.Type == TProblemType::Minimum ? s.Total - solution.Total : solution.Total - s.Total;
+          };
+          std::mt19937_64 pick(seed);
+          for (int k = 0; k < 8; ++k) {
+            const int r = static_cast<int>(pick() % static_cast<std::uint64_t>(p.Rows));
+            const int chosen = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+            EXPECT_EQ(ranges.Tolerance[static_cast<std::size_t>(r)], chosen == Unassigned ? TCostRanges::None : above(Without(p, r, chosen)))
+                << "row " << r;
+          }
+          for (int k = 0; k < 16; ++k) {
+            const int r = static_cast<int>(pick() % static_cast<std::uint64_t>(p.Rows));
+            const int c = static_cast<int>(pick() % static_cast<std::uint64_t>(p.Columns));
+            const int chosen = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+            const std::int64_t expected = c == chosen || p.IsForbidden(r, c) ? TCostRanges::None : above(Forced(p, r, c));
+            EXPECT_EQ(ranges.Threshold[p.Index(r, c)], expected) << "row " << r << ", column " << c;
+          }
+        }
+}
+
+// One cycle of order cells, each costing `step` but the diagonal's (0): the diagonal is the
+// optimum and the cycle the one other assignment, so every threshold and tolerance is
+// order * step, and the distances of the ranges run up to (order - 1) * step. The steps lie
+// at the largest that 32-bit lanes take (nodes * step below 2^31 - 1), one past it, and far
+// past it (64-bit lanes), over two blocks of holders.
+TEST(CostRanges, DistancesAtTheLimitOfNarrowLanes) {
+  constexpr int Order = 200;
+  constexpr std::int64_t Limit = (std::int64_t{Most32} / Order) - 1;
+  for (const std::int64_t step : {Limit, Limit + 1, 4 * Limit})
+    for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
+      SCOPED_TRACE("step " + std::to_string(step) + (type == TProblemType::Maximum ? ", max" : ", min"));
+      TProblem p;
+      p.Type = type;
+      p.Rows = p.Columns = Order;
+      p.Entries.assign(static_cast<std::size_t>(Order) * Order, 0);
+      p.Forbidden.assign(p.Entries.size(), true);
+      for (int r = 0; r < Order; ++r) {
+        p.Forbidden[p.Index(r, r)] = false;
+        const int next = (r + 1) % Order;
+        p.Forbidden[p.Index(r, next)] = false;
+        p.Entries[p.Index(r, next)] = static_cast<std::int32_t>(type == TProblemType::Minimum ? step : -step);
+      }
+      const TSolution solution = Solved(p);
+      ASSERT_TRUE(solution.Feasible);
+      const TCostRanges ranges = RangesByEveryKernel(p, solution);
+      for (int r = 0; r < Order; ++r) {
+        EXPECT_EQ(ranges.Tolerance[static_cast<std::size_t>(r)], Order * step) << "row " << r;
+        EXPECT_EQ(ranges.Threshold[p.Index(r, (r + 1) % Order)], Order * step) << "row " << r;
+        EXPECT_EQ(ranges.Threshold[p.Index(r, (r + 2) % Order)], TCostRanges::None) << "row " << r;
+      }
+    }
+}
+
 // ---- Ranges ----
+
+// Each kernel of the ranges' relaxation the processor runs, on both widths of lanes,
+// against the rule written plainly: on one lane lowered at each place of every group
+// (first and last lanes, the halves of a group, the top group's bit), with its group
+// carried, left out, or carried with all others; and on random lanes of small and of large
+// magnitude, unreached ones (the lanes of the last, partial block of holders stay far),
+// ties of from + d and to, and random sets of groups.
+template <typename TLane>
+void ExpectKernelsLowerAsThePlainRule(solver_detail::TRangeLower<TLane> solver_detail::TRangeKernel::*lower) {
+  using solver_detail::TRangeGroups;
+  constexpr int GroupLanes = solver_detail::RangeGroupLanes;
+  constexpr int Groups = 32;  // every bit of a TRangeGroups
+  constexpr int Lanes = Groups * GroupLanes;
+  constexpr TLane Large = sizeof(TLane) == 8 ? TLane{1} << 50 : TLane{1} << 28;
+  constexpr TLane Far = std::numeric_limits<TLane>::max() - 2 * Large;  // not reached
+  struct TCase {
+    std::string What;
+    std::vector<TLane> To, From;
+    TLane D;
+    TRangeGroups Groups;
+  };
+  std::vector<TCase> cases;
+  std::vector<TLane> from(Lanes);
+  for (int w = 0; w < Lanes; ++w) from[static_cast<std::size_t>(w)] = static_cast<TLane>(1000 * w - 7);
+  for (int w = 0; w < Lanes; ++w) {
+    const TLane d = 17;
+    std::vector<TLane> to(Lanes);
+    for (int x = 0; x < Lanes; ++x) to[static_cast<std::size_t>(x)] = static_cast<TLane>(from[static_cast<std::size_t>(x)] + d);  // ties
+    to[static_cast<std::size_t>(w)] += 1;
+    const TRangeGroups own = TRangeGroups{1} << (w / GroupLanes);
+    for (const TRangeGroups groups : {own, static_cast<TRangeGroups>(~own), ~TRangeGroups{0}})
+      cases.push_back(TCase{"lane " + std::to_string(w) + ", groups " + std::to_string(groups), to, from, d, groups});
+  }
+  std::mt19937_64 random(77);
+  for (int k = 0; k < 400; ++k) {
+    const std::int64_t scale = k % 2 == 0 ? 1000 : Large;
+    const auto value = [&] { return static_cast<TLane>(static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(2 * scale)) - scale); };
+    const int width = k % 5 == 0 ? static_cast<int>(random() % Lanes) + 1 : Lanes;  // lanes past it stay far
+    TCase c{"random " + std::to_string(k), std::vector<TLane>(Lanes, Far), std::vector<TLane>(Lanes, Far),
+            static_cast<TLane>(k % 7 == 0 ? 0 : (value() + scale) / 2), 0};
+    for (int w = 0; w < width; ++w) {
+      TLane& f = c.From[static_cast<std::size_t>(w)];
+      TLane& t = c.To[static_cast<std::size_t>(w)];
+      if (random() % 4 != 0) f = value();
+      if (random() % 3 != 0)
+        t = random() % 4 == 0 && f < Far ? static_cast<TLane>(f + c.D + static_cast<TLane>(random() % 3) - 1) : value();
+    }
+    c.Groups = k % 11 == 0 ? ~TRangeGroups{0} : k % 13 == 0 ? 0 : static_cast<TRangeGroups>(random());
+    cases.push_back(std::move(c));
+  }
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<TLane> expected = c.To;
+    TLane least = std::numeric_limits<TLane>::max();
+    TRangeGroups lowered = 0;
+    for (int w = 0; w < Lanes; ++w) {
+      const std::size_t x = static_cast<std::size_t>(w);
+      if ((c.Groups >> (w / GroupLanes) & 1) == 0 || c.From[x] + c.D >= expected[x]) continue;
+      expected[x] = static_cast<TLane>(c.From[x] + c.D);
+      least = std::min(least, expected[x]);
+      lowered |= TRangeGroups{1} << (w / GroupLanes);
+    }
+    for (const solver_detail::TRangeKernel& kernel : solver_detail::RangeKernels()) {
+      std::vector<TLane> to = c.To;
+      TRangeGroups groups = ~lowered;
+      EXPECT_EQ((kernel.*lower)(to.data(), c.From.data(), c.D, c.Groups, groups), least) << kernel.Name;
+      EXPECT_EQ(groups, lowered) << kernel.Name;
+      EXPECT_EQ(to, expected) << kernel.Name;
+    }
+  }
+}
+
+TEST(CostRanges, EveryKernelLowersAsThePlainRule) {
+  {
+    SCOPED_TRACE("64-bit lanes");
+    ExpectKernelsLowerAsThePlainRule(&solver_detail::TRangeKernel::Lower64);
+  }
+  SCOPED_TRACE("32-bit lanes");
+  ExpectKernelsLowerAsThePlainRule(&solver_detail::TRangeKernel::Lower32);
+}
 
 // Each range against its definition: the problem changed at one cell by the amount, and
 // by one more (or one less), and every assignment looked at.
 void ExpectRanges(const TProblem& p, const TSolution& solution) {
-  const TCostRanges ranges = ComputeCostRanges(p, solution);
+  const TCostRanges ranges = RangesByEveryKernel(p, solution);
   ASSERT_EQ(ranges.Tolerance.size(), static_cast<std::size_t>(p.Rows));
   ASSERT_EQ(ranges.Threshold.size(), static_cast<std::size_t>(p.Rows) * static_cast<std::size_t>(p.Columns));
   const std::int64_t worse = p.Type == TProblemType::Minimum ? 1 : -1;  // the sign of a worsening

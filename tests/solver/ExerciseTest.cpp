@@ -229,13 +229,14 @@ void ExpectExercise(const TExerciseRequest& request, const TExercise& e) {
 }
 
 // The most adjustments the strict search is asked for at each order here: the bound up to
-// order 5, below it above, where the search takes seconds from these seeds. (It finds 6 at
-// order 6 and 5 at orders 7 and 8 too, in a minute or more; with a sanitizer, less is asked.)
+// order 5, above it what the search finds within seconds from these seeds, past N - 2 at
+// orders 6 and 7 (where the covers of some iterations are several and must agree); with a
+// sanitizer, no more than N - 2.
 int StrictReach(int order) {
 #ifdef HUNGARIAN_SANITIZED_BUILD
-  constexpr int reach[] = {0, 0, 0, 1, 3, 4, 3, 3, 3};
+  constexpr int reach[] = {0, 0, 0, 1, 3, 4, 4, 4, 4};
 #else
-  constexpr int reach[] = {0, 0, 0, 1, 3, 6, 5, 4, 4};
+  constexpr int reach[] = {0, 0, 0, 1, 3, 6, 6, 7, 6};
 #endif
   return reach[order];
 }
@@ -256,8 +257,8 @@ TEST(Exercise, StrictExercisesTakeKAdjustmentsWhicheverCoverIsDrawn) {
     }
 }
 
-// What teachers vary: shape, forbidden cells, range, maximum; the same state gives the
-// same exercise; a strict search with no budget finds nothing.
+// What teachers vary: shape, forbidden cells, range, maximum, the bound itself; the same
+// state gives the same exercise; a strict search with no budget finds nothing.
 TEST(Exercise, GeneratedExercisesKeepEveryRequest) {
   const TExerciseRequest requests[] = {
       {.Rows = 3, .Columns = 5, .Adjustments = 2},
@@ -268,6 +269,8 @@ TEST(Exercise, GeneratedExercisesKeepEveryRequest) {
       {.Rows = 6, .Columns = 6, .Adjustments = 4, .Type = TProblemType::Maximum, .Lowest = -50, .Highest = 50,
        .Strict = true},
       {.Rows = 5, .Columns = 5, .Adjustments = 2, .Lowest = 1, .Highest = 9, .Strict = true},
+      {.Rows = 6, .Columns = 6, .Adjustments = ExerciseAdjustmentBound(6)},
+      {.Rows = 7, .Columns = 7, .Adjustments = 5, .Forbidden = 10, .Strict = true},
   };
   for (const TExerciseRequest& request : requests) {
     SCOPED_TRACE(::testing::Message() << request.Rows << " x " << request.Columns << ", K = " << request.Adjustments
