@@ -56,7 +56,8 @@
 // above the optimum is the sum of d over its new cells: d(i, j) + dist_h(t_i), dist_h the
 // shortest alternating path from h. So the distances from each holder give every
 // threshold; the hub holds all its targets at once, so n + 1 holders at most, taken a
-// block at a time (TBlockDistances). A chosen
+// block at a time (TBlockDistances, range_blocks.inc, compiled once for each instruction
+// set). A chosen
 // cell's tolerance is the best assignment avoiding it, less the optimum: every such
 // assignment gives i another target, so it is the least threshold in i's row.
 //
@@ -914,14 +915,30 @@ using TGroups = solver_detail::TRangeGroups;  // a bit a group
 static_assert(Groups <= 32 && Lanes % GroupLanes == 0);
 constexpr TGroups AllGroups = Groups == 32 ? ~TGroups{0} : (TGroups{1} << Groups) - 1;
 
-// to[w] = min(to[w], from[w] + d) over the lanes of the groups given; the least of the
-// values lowered (the largest TLane when none was), and in `lowered` the groups where one
-// was. Written out for the widest vectors the processor has (every build decides alike), a
-// group a vector (two for 64-bit lanes with AVX2), storing only the lanes lowered.
+// The kernels, LowerGroups in each instruction set's namespace below: to[w] = min(to[w],
+// from[w] + d) over the lanes of the groups given; the least of the values lowered (the
+// largest TLane when none was), and in `lowered` the groups where one was. Written out for
+// each set's vectors, a group a vector (two for 64-bit lanes with AVX2), storing only the
+// lanes lowered; inlined into the sweeps of that set, and called alone by the tests.
+
+// What the blocks of one call work on (RunBlocks in range_blocks.inc).
+struct TRangeJob {
+  const TProblem& Problem;
+  const TDenseCosts& Costs;
+  const TState& State;
+  TCheapCells<TDenseCosts>& Cells;
+  const std::vector<int>& Holders;     // by lane, block after block: the holder (the hub as n)
+  const std::vector<int>& HubTargets;  // the targets the hub holds
+  TCostRanges& Ranges;
+  std::vector<TValue>& Least;  // by source: the least of its thresholds
+};
+
+// The blocks for each instruction set: the plain kernels, then each x86 set's, compiled with
+// its target (GCC's pragma, or clang's attribute pushed on every function).
+namespace range_plain {
 template <typename TLane>
-using TLowerGroups = solver_detail::TRangeLower<TLane>;
-template <typename TLane>
-TLane LowerGroupsPlain(TLane* __restrict to, const TLane* __restrict from, TLane d, TGroups groups, TGroups& lowered) {
+[[gnu::always_inline]] inline TLane LowerGroups(TLane* __restrict to, const TLane* __restrict from, TLane d, TGroups groups,
+                                                TGroups& lowered) {
   TLane least = std::numeric_limits<TLane>::max();
   lowered = 0;
   for (; groups != 0; groups &= groups - 1) {
@@ -936,9 +953,19 @@ TLane LowerGroupsPlain(TLane* __restrict to, const TLane* __restrict from, TLane
   }
   return least;
 }
+#include "range_blocks.inc"
+}  // namespace range_plain
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 static_assert(GroupLanes == 8);
-__attribute__((target("avx2"))) TValue LowerGroupsAvx2(TValue* __restrict to, const TValue* __restrict from, TValue d,
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace range_avx2 {
+[[gnu::always_inline]] inline TValue LowerGroups(TValue* __restrict to, const TValue* __restrict from, TValue d,
                                                        TGroups groups, TGroups& lowered) {
   const __m256i dv = _mm256_set1_epi64x(d);
   __m256i least = _mm256_set1_epi64x(Infinite);
@@ -963,7 +990,7 @@ __attribute__((target("avx2"))) TValue LowerGroupsAvx2(TValue* __restrict to, co
   _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), least);
   return std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
 }
-__attribute__((target("avx2"))) std::int32_t LowerGroupsAvx2(std::int32_t* __restrict to, const std::int32_t* __restrict from,
+[[gnu::always_inline]] inline std::int32_t LowerGroups(std::int32_t* __restrict to, const std::int32_t* __restrict from,
                                                              std::int32_t d, TGroups groups, TGroups& lowered) {
   constexpr std::int32_t None = std::numeric_limits<std::int32_t>::max();
   const __m256i dv = _mm256_set1_epi32(d);
@@ -988,7 +1015,18 @@ __attribute__((target("avx2"))) std::int32_t LowerGroupsAvx2(std::int32_t* __res
   m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0xB1));
   return _mm_cvtsi128_si32(m);
 }
-__attribute__((target("avx512f,avx512vl"))) TValue LowerGroupsAvx512(TValue* __restrict to, const TValue* __restrict from,
+#include "range_blocks.inc"
+}  // namespace range_avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#pragma clang attribute push(__attribute__((target("avx512f,avx512vl"))), apply_to = function)
+#else
+#pragma GCC pop_options
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512vl")
+#endif
+namespace range_avx512 {
+[[gnu::always_inline]] inline TValue LowerGroups(TValue* __restrict to, const TValue* __restrict from,
                                                                      TValue d, TGroups groups, TGroups& lowered) {
   const __m512i dv = _mm512_set1_epi64(d);
   __m512i least = _mm512_set1_epi64(Infinite);
@@ -1009,27 +1047,28 @@ __attribute__((target("avx512f,avx512vl"))) TValue LowerGroupsAvx512(TValue* __r
   _mm512_store_si512(lanes, least);
   return *std::min_element(lanes, lanes + GroupLanes);
 }
-// Two groups of 32-bit lanes a vector: the pair of groups of each group given, the lanes
-// of a group not given masked off.
-__attribute__((target("avx512f,avx512vl"))) std::int32_t LowerGroupsAvx512(std::int32_t* __restrict to,
-                                                                           const std::int32_t* __restrict from,
-                                                                           std::int32_t d, TGroups groups, TGroups& lowered) {
+// Two groups of 32-bit lanes a vector, every pair up to the last group given, the lanes of
+// a group not given masked off: without a branch on which groups are given or lowered
+// (those change from cell to cell and would be mispredicted), as most of a block's groups
+// usually are.
+[[gnu::always_inline]] inline std::int32_t LowerGroups(std::int32_t* __restrict to, const std::int32_t* __restrict from,
+                                                       std::int32_t d, TGroups groups, TGroups& lowered) {
   constexpr std::int32_t None = std::numeric_limits<std::int32_t>::max();
+  lowered = 0;
+  if (groups == 0) return None;
   const __m512i dv = _mm512_set1_epi32(d);
   __m512i least = _mm512_set1_epi32(None);
   TGroups out = 0;
-  while (groups != 0) {
-    const int g = std::countr_zero(groups) & ~1;  // the first of a pair
-    const unsigned pair = (groups >> g) & 3u;
-    groups &= ~(TGroups{3} << g);
-    const __mmask16 lanes = static_cast<__mmask16>((pair & 1u ? 0x00FFu : 0u) | (pair & 2u ? 0xFF00u : 0u));
-    std::int32_t* t = to + g * GroupLanes;
-    const __m512i via = _mm512_add_epi32(_mm512_loadu_si512(from + g * GroupLanes), dv);
+  const int pairs = (std::bit_width(groups) + 1) / 2;
+  for (int p = 0; p < pairs; ++p) {
+    const unsigned pair = (groups >> (2 * p)) & 3u;
+    const auto lanes = static_cast<__mmask16>((pair & 1u ? 0x00FFu : 0u) | (pair & 2u ? 0xFF00u : 0u));
+    std::int32_t* t = to + 2 * p * GroupLanes;
+    const __m512i via = _mm512_add_epi32(_mm512_loadu_si512(from + 2 * p * GroupLanes), dv);
     const __mmask16 lower = _mm512_mask_cmplt_epi32_mask(lanes, via, _mm512_loadu_si512(t));
-    if (lower == 0) continue;
     _mm512_mask_storeu_epi32(t, lower, via);
     least = _mm512_mask_min_epi32(least, lower, least, via);
-    out |= (((lower & 0x00FFu) != 0 ? 1u : 0u) | ((lower & 0xFF00u) != 0 ? 2u : 0u)) << g;
+    out |= (((lower & 0x00FFu) != 0 ? 1u : 0u) | ((lower & 0xFF00u) != 0 ? 2u : 0u)) << (2 * p);
   }
   lowered = out;
   if (out == 0) return None;
@@ -1037,224 +1076,35 @@ __attribute__((target("avx512f,avx512vl"))) std::int32_t LowerGroupsAvx512(std::
   _mm512_store_si512(lanes, least);
   return *std::min_element(lanes, lanes + 2 * GroupLanes);
 }
+#include "range_blocks.inc"
+}  // namespace range_avx512
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
 #endif
+#endif
+
+}  // namespace
+
+// The blocks of one instruction set, on 32-bit lanes and on 64-bit ones.
+struct solver_detail::TRangeSweeps {
+  void (*Blocks32)(const TRangeJob& job, std::int32_t far);
+  void (*Blocks64)(const TRangeJob& job, TValue far);
+};
+
+namespace {
+
+constexpr solver_detail::TRangeSweeps PlainSweeps{range_plain::Blocks32, range_plain::Blocks64};
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+constexpr solver_detail::TRangeSweeps Avx2Sweeps{range_avx2::Blocks32, range_avx2::Blocks64};
+constexpr solver_detail::TRangeSweeps Avx512Sweeps{range_avx512::Blocks32, range_avx512::Blocks64};
+#endif
+
 const solver_detail::TRangeKernel& WidestKernel() {
   static const solver_detail::TRangeKernel widest = solver_detail::RangeKernels().back();
   return widest;
 }
-
-template <typename TCosts, typename TLane>
-class TBlockDistances {
- public:
-  TBlockDistances(const TCosts& costs, const TState& state, TCheapCells<TCosts>& cells, TLowerGroups<TLane> lower,
-                  TLane far)
-      : costs_(costs), state_(state), cells_(cells), n_(costs.Sources()), m_(costs.Targets()),
-        nodes_(cells.Rows()), lower_(lower), far_(far),
-        due_(static_cast<std::size_t>(nodes_)), dirty_(static_cast<std::size_t>(nodes_)) {
-    f_ = LargeTable(storage_, static_cast<std::size_t>(nodes_) * Lanes, far_);
-    nodeOf_.resize(static_cast<std::size_t>(m_));
-    for (int j = 0; j < m_; ++j) {
-      const int holder = state.SourceOf[static_cast<std::size_t>(j)];
-      nodeOf_[static_cast<std::size_t>(j)] = holder == Hub ? n_ : holder;
-    }
-    // Sealed: a node whose target's column allows no other source, when no hub reaches it.
-    std::vector<int> entering(static_cast<std::size_t>(m_), 0);
-    if (!costs.Forbidden()) {  // every other source enters
-      for (int j = 0; j < m_; ++j) entering[static_cast<std::size_t>(j)] = nodeOf_[static_cast<std::size_t>(j)] == n_ ? n_ : n_ - 1;
-    } else {
-      for (int z = 0; z < n_; ++z)
-        for (int j = 0; j < m_; ++j)
-          if (costs.Cost(z, j) != Absent && nodeOf_[static_cast<std::size_t>(j)] != z) ++entering[static_cast<std::size_t>(j)];
-    }
-    sealed_.assign(static_cast<std::size_t>(nodes_), 0);
-    for (int y = 0; y < n_ && m_ == n_; ++y)
-      sealed_[static_cast<std::size_t>(y)] = entering[static_cast<std::size_t>(state.TargetOf[static_cast<std::size_t>(y)])] == 0;
-    if (m_ > n_) {
-      hubIn_.assign(static_cast<std::size_t>(n_), Infinite);
-      for (int z = 0; z < n_; ++z)
-        for (int j = 0; j < m_; ++j) {
-          const TValue c = costs.Cost(z, j);
-          if (c != Absent && nodeOf_[static_cast<std::size_t>(j)] == n_)
-            hubIn_[static_cast<std::size_t>(z)] = std::min(hubIn_[static_cast<std::size_t>(z)], c - state.U[static_cast<std::size_t>(z)] - state.V[static_cast<std::size_t>(j)]);
-        }
-    }
-  }
-
-  // F for the holders given (nodes, at most Lanes of them); lanes past them stay far.
-  void Run(const int* holders, int width) {
-    std::fill(f_, f_ + static_cast<std::size_t>(nodes_) * Lanes, far_);
-    std::fill(due_.begin(), due_.end(), Far);
-    std::fill(dirty_.begin(), dirty_.end(), TGroups{0});
-    last_ = 0;
-    for (int w = 0; w < width; ++w) {
-      f_[static_cast<std::size_t>(holders[w]) * Lanes + static_cast<std::size_t>(w)] = 0;
-      Due(holders[w], 0, TGroups{1} << (w / GroupLanes));
-    }
-    for (;;) {
-      while (queued_ > 0) {
-        const auto [key, x] = Pop();
-        if (key != due_[static_cast<std::size_t>(x)]) continue;
-        due_[static_cast<std::size_t>(x)] = Far;
-        Sweep(x);
-      }
-      // The sweeps below start over from keys that may lie below the last one taken.
-      last_ = 0;
-      // A node that a lane has not reached takes its cells from every node, kept or not,
-      // so that the farthest distances need only count the nodes reached; unless every
-      // node that lane reached has swept all its cells (the lane is done: a node it has
-      // not reached cannot be reached), or no cell of another node enters it at all.
-      TValue farthest[Lanes];
-      bool open[Lanes];
-      std::fill(farthest, farthest + Lanes, TValue{0});
-      std::fill(open, open + Lanes, false);
-      for (int x = 0; x < nodes_; ++x) {
-        const TLane* fx = Of(x);
-        const bool more = cells_.Rest(x) != Infinite && !cells_.Wide(x);
-        for (int w = 0; w < width; ++w) {
-          const bool reached = fx[w] < far_;
-          if (reached) farthest[w] = std::max<TValue>(farthest[w], fx[w]);
-          open[w] |= reached && more;
-        }
-      }
-      for (int y = 0; y < nodes_; ++y) {
-        if (sealed_[static_cast<std::size_t>(y)]) continue;
-        const TLane* fy = Of(y);
-        bool unreached = false;
-        for (int w = 0; w < width; ++w) unreached |= open[w] && fy[w] >= far_;
-        if (unreached) Pull(y);
-      }
-      for (int x = 0; x < nodes_; ++x) {
-        const TValue rest = cells_.Rest(x);
-        if (rest == Infinite || cells_.Wide(x)) continue;
-        const TLane* fx = Of(x);
-        TValue reach = 0;  // the cells below it may lower some lane
-        for (int w = 0; w < width; ++w)
-          if (fx[w] < far_) reach = std::max(reach, farthest[w] - fx[w]);
-        if (rest >= reach) continue;
-        cells_.Extend(x, reach);
-        TValue nearest = Far;
-        for (int w = 0; w < width; ++w) nearest = std::min<TValue>(nearest, fx[w]);
-        Due(x, nearest, AllGroups);
-      }
-      if (queued_ == 0) return;
-    }
-  }
-  const TLane* At(int node) const { return f_ + static_cast<std::size_t>(node) * Lanes; }
-
- private:
-  const TCosts& costs_;
-  const TState& state_;
-  TCheapCells<TCosts>& cells_;
-  int n_, m_, nodes_;
-  TLowerGroups<TLane> lower_;
-  TLane far_;  // not reached: above every distance, and far from overflow
-  std::vector<TLane> storage_;
-  TLane* f_;  // in storage_: the Lanes values of each node
-  // By node: the least of its values lowered since it last swept its cells (Far: none),
-  // the key it waits under in the queue, and the groups of lanes those values lie in.
-  std::vector<TValue> due_;
-  std::vector<TGroups> dirty_;
-  std::vector<int> nodeOf_;
-  std::vector<TValue> hubIn_;  // by source: its least reduced cost at a target of the hub
-  std::vector<char> sealed_;   // by node: no cell of another node enters it
-  // The nodes due, by key: a radix heap (as in TSearch). A sweep of x at key k lowers
-  // nothing below k (its groups carried hold values of k or more; the others lower
-  // nothing), so between the passes over all nodes in Run the keys only grow; a pass
-  // starts the heap over. The order only decides how often a node sweeps, never the
-  // distances: a key that broke the rule would be taken as the last one.
-  std::array<std::vector<std::pair<TValue, int>>, 65> buckets_;
-  std::size_t queued_ = 0;
-  TValue last_ = 0;
-
-  static constexpr std::size_t Ahead = 4;
-  TLane* Of(int node) { return f_ + static_cast<std::size_t>(node) * Lanes; }
-  static int Bucket(TValue key, TValue last) {
-    return key == last ? 0 : 64 - std::countl_zero(static_cast<std::uint64_t>(key ^ last));
-  }
-  std::pair<TValue, int> Pop() {
-    if (buckets_[0].empty()) {
-      std::size_t b = 1;
-      while (buckets_[b].empty()) ++b;
-      std::vector<std::pair<TValue, int>>& from = buckets_[b];
-      last_ = from.front().first;
-      for (const auto& entry : from) last_ = std::min(last_, entry.first);
-      for (const auto& entry : from) buckets_[static_cast<std::size_t>(Bucket(entry.first, last_))].push_back(entry);
-      from.clear();
-    }
-    --queued_;
-    const std::pair<TValue, int> top = buckets_[0].back();
-    buckets_[0].pop_back();
-    return top;
-  }
-  void Due(int node, TValue key, TGroups groups) {
-    dirty_[static_cast<std::size_t>(node)] |= groups;
-    key = std::max(key, last_);
-    if (key >= due_[static_cast<std::size_t>(node)]) return;
-    due_[static_cast<std::size_t>(node)] = key;
-    buckets_[static_cast<std::size_t>(Bucket(key, last_))].emplace_back(key, node);
-    ++queued_;
-  }
-  void Lower(int x, TGroups groups, int j, TValue d) {
-    const int y = nodeOf_[static_cast<std::size_t>(j)];
-    if (y == x) return;
-    TGroups lowered;
-    const TValue least = lower_(Of(y), Of(x), static_cast<TLane>(d), groups, lowered);
-    if (lowered != 0) Due(y, least, lowered);
-  }
-  // Lowers node y along every cell that enters it: those of its target's column, the hub's
-  // at that target, and for the hub every source's cheapest at a target the hub holds.
-  void Pull(int y) {
-    TValue least = Far;
-    TGroups groups = 0;
-    const auto from = [&](int z, TValue d) {
-      TGroups lowered;
-      least = std::min<TValue>(least, lower_(Of(y), Of(z), static_cast<TLane>(d), AllGroups, lowered));
-      groups |= lowered;
-    };
-    if (y == n_) {
-      for (int z = 0; z < n_; ++z)
-        if (hubIn_[static_cast<std::size_t>(z)] != Infinite) from(z, hubIn_[static_cast<std::size_t>(z)]);
-    } else {
-      const int t = state_.TargetOf[static_cast<std::size_t>(y)];
-      const TValue v = state_.V[static_cast<std::size_t>(t)];
-      for (int z = 0; z < n_; ++z) {
-        const TValue c = z == y ? Absent : costs_.Cost(z, t);
-        if (c != Absent) from(z, c - state_.U[static_cast<std::size_t>(z)] - v);
-      }
-      if (m_ > n_) from(n_, -state_.HubU - v);
-    }
-    if (groups != 0) Due(y, least, groups);
-  }
-
-  // Lowers the nodes x's cells lead to: its kept cells, or all of a wide row.
-  void Sweep(int x) {
-    const TGroups groups = dirty_[static_cast<std::size_t>(x)];
-    dirty_[static_cast<std::size_t>(x)] = 0;
-    if (!cells_.Wide(x)) {
-      // The lanes of the nodes a few cells on are fetched while these are lowered.
-      const std::vector<TCheapCell>& kept = cells_.Kept(x);
-      const int first = std::countr_zero(groups) * GroupLanes;
-      const std::size_t ahead = std::min<std::size_t>(kept.size(), Ahead);
-      for (std::size_t k = 0; k < ahead; ++k) __builtin_prefetch(Of(nodeOf_[static_cast<std::size_t>(kept[k].Target)]) + first, 1);
-      for (std::size_t k = 0; k < kept.size(); ++k) {
-        if (k + Ahead < kept.size())
-          __builtin_prefetch(Of(nodeOf_[static_cast<std::size_t>(kept[k + Ahead].Target)]) + first, 1);
-        Lower(x, groups, kept[k].Target, kept[k].Reduced);
-      }
-      return;
-    }
-    const TValue* v = state_.V.data();
-    if (x == n_) {
-      for (int j = 0; j < m_; ++j) Lower(x, groups, j, -state_.HubU - v[j]);
-      return;
-    }
-    const TValue u = state_.U[static_cast<std::size_t>(x)];
-    for (int j = 0; j < m_; ++j) {
-      const TValue c = costs_.Cost(x, j);
-      if (c != Absent) Lower(x, groups, j, c - u - v[j]);
-    }
-  }
-};
 
 }  // namespace
 
@@ -1272,11 +1122,13 @@ TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution
 }
 
 std::vector<solver_detail::TRangeKernel> solver_detail::RangeKernels() {
-  std::vector<TRangeKernel> kernels{{"plain", LowerGroupsPlain<std::int64_t>, LowerGroupsPlain<std::int32_t>}};
+  std::vector<TRangeKernel> kernels{
+      {"plain", range_plain::LowerGroups<std::int64_t>, range_plain::LowerGroups<std::int32_t>, &PlainSweeps}};
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (__builtin_cpu_supports("avx2")) kernels.push_back({"avx2", LowerGroupsAvx2, LowerGroupsAvx2});
+  if (__builtin_cpu_supports("avx2"))
+    kernels.push_back({"avx2", range_avx2::LowerGroups, range_avx2::LowerGroups, &Avx2Sweeps});
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
-    kernels.push_back({"avx512", LowerGroupsAvx512, LowerGroupsAvx512});
+    kernels.push_back({"avx512", range_avx512::LowerGroups, range_avx512::LowerGroups, &Avx512Sweeps});
 #endif
   return kernels;
 }
@@ -1313,42 +1165,7 @@ TCostRanges solver_detail::ComputeCostRangesWith(const TProblem& problem, const 
       holders.push_back(holder);
     }
   }
-  // The threshold of (i, j), j held by the holder of lane w: d(i, j) + F[i][w].
-  const auto blocks = [&](auto& distances, auto far) {
-    for (std::size_t first = 0; first < holders.size(); first += Lanes) {
-      const int width = static_cast<int>(std::min<std::size_t>(Lanes, holders.size() - first));
-      distances.Run(holders.data() + first, width);
-      for (int i = 0; i < n; ++i) {
-        const auto* back = distances.At(i);
-        const TValue u = state.U[static_cast<std::size_t>(i)];
-        TValue& best = least[static_cast<std::size_t>(i)];
-        const std::int32_t* plain = costs.Plain(i);  // then the row's thresholds lie in target order
-        std::int64_t* row = plain ? ranges.Threshold.data() + problem.Index(i, 0) : nullptr;
-        const TValue sign = costs.Sign();
-        const auto threshold = [&](int j, TValue back) {
-          if (plain) {
-            const TValue amount = sign * plain[j] - u - state.V[static_cast<std::size_t>(j)] + back;
-            row[j] = amount;
-            best = std::min(best, amount);
-            return;
-          }
-          const TValue c = costs.Cost(i, j);
-          if (c == Absent) return;
-          const TValue amount = c - u - state.V[static_cast<std::size_t>(j)] + back;
-          ranges.Threshold[problem.Index(costs.Row(i, j), costs.Column(i, j))] = amount;
-          best = std::min(best, amount);
-        };
-        for (int w = 0; w < width; ++w) {
-          const int holder = holders[first + static_cast<std::size_t>(w)];
-          if (holder == i || back[w] >= far) continue;
-          if (holder == n)
-            for (const int j : hubTargets) threshold(j, back[w]);
-          else
-            threshold(state.TargetOf[static_cast<std::size_t>(holder)], back[w]);
-        }
-      }
-    }
-  };
+  const TRangeJob job{problem, costs, state, cells, holders, hubTargets, ranges, least};
   // L: the largest reduced cost of a cell, the hub's included (all its cells are open).
   TValue largest = 0;
   const TValue* v = state.V.data();
@@ -1369,12 +1186,9 @@ TCostRanges solver_detail::ComputeCostRangesWith(const TProblem& problem, const 
     for (int j = 0; j < m; ++j) largest = std::max(largest, -state.HubU - v[j]);
   constexpr TValue Most32 = std::numeric_limits<std::int32_t>::max();
   if (narrow && largest < Most32 / nodes) {
-    const auto far = static_cast<std::int32_t>(Most32 - largest);
-    TBlockDistances<TDenseCosts, std::int32_t> distances(costs, state, cells, kernel.Lower32, far);
-    blocks(distances, far);
+    kernel.Sweeps->Blocks32(job, static_cast<std::int32_t>(Most32 - largest));
   } else {
-    TBlockDistances<TDenseCosts, TValue> distances(costs, state, cells, kernel.Lower64, Far);
-    blocks(distances, Far);
+    kernel.Sweeps->Blocks64(job, Far);
   }
   for (int i = 0; i < n; ++i) {
     const TValue amount = least[static_cast<std::size_t>(i)];

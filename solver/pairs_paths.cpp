@@ -37,7 +37,11 @@
 // the phase takes a maximal set of target-disjoint such paths by depth-first search with
 // a look ahead for a free target at each source, the sweeps repeated until one finds
 // none, the cells scanned forwards and backwards by turns (Pothen and Fan 1990, with
-// their fairness). Each phase matches at least one source; a phase that takes fewer than
+// their fairness). Once a sweep takes few paths (fewer than one in SweepYield of the free
+// sources), the phase goes on in layered rounds instead (after Hopcroft and Karp 1973):
+// the late sweeps each go over every target a free source reaches to find a path or two,
+// a round only over the targets from which a free target is reached (LayeredRounds).
+// Each phase matches at least one source; a phase that takes fewer than
 // one in PhaseYield of its free sources gives way to the searches, which on the last few
 // sources explore less than a phase over the whole graph does. When the many free
 // sources share a region of equal reduced costs (costs of a narrow range: many ties)
@@ -80,12 +84,15 @@
 // at most once each (a radix heap), n searches at most. A phase matches one source or
 // more in the same for its search, O(pairs) to list the tight cells and O(tight cells)
 // per sweep (each target is entered once a sweep, each source's tight cells scanned once
-// by the sweep and once in the whole phase by its look for a free target). Row reduction
+// by the sweep and once in the whole phase by its look for a free target) and per layered
+// round (each target given a level once, each tight cell looked at once backwards and
+// once by the depth-first searches, a target dropped once it has led nowhere). Row reduction
 // and the auction are bounded by their budgets.
 // Memory: the problem's arrays are read in place when the sources are its rows; else a copy
 // of them by columns (8 bytes a pair). For the phases 4 bytes a tight cell and 16 a
-// source; per target 12 bytes, and 13 more once a search or a phase runs; per source 12
-// (and 8 for a sweep's stack). The answer is made of the engine's arrays where it can.
+// source, and for layered rounds 4 more a tight cell and 12 a target; per target 12
+// bytes, and 13 more once a search or a phase runs; per source 12 (and 8 for a sweep's
+// stack). The answer is made of the engine's arrays where it can.
 #include "pairs.h"
 
 #include <algorithm>
@@ -114,6 +121,9 @@ constexpr std::size_t AuctionBatch = 16;
 // PhaseYield of them, and every v is above -PhaseGuard (see Magnitudes).
 constexpr std::size_t PhaseFloor = 8;
 constexpr std::size_t PhaseYield = 4;
+// A phase's sweeps give way to layered rounds once one takes fewer than one in this many
+// of the free sources.
+constexpr std::size_t SweepYield = 4;
 constexpr TValue PhaseGuard = TValue{1} << 56;
 
 // The sources' allowed targets in compressed rows, with their costs: the problem's own
@@ -207,6 +217,7 @@ class TPairsEngine {
     std::vector<int>().swap(tightTarget_);
     std::vector<TValue>().swap(tightU_);
     std::vector<std::uint32_t>().swap(look_);
+    std::vector<int>().swap(level_);
   }
 
   std::vector<TValue> SourcePotentials() const {
@@ -307,6 +318,11 @@ class TPairsEngine {
   };
   std::vector<TFrame> stack_;
   bool backward_ = false;
+  // The layered rounds: the tight cells by targets (their sources from
+  // tightByTarget_[j] on) and each target's level, -1 for none.
+  std::vector<std::uint32_t> tightByTarget_;
+  std::vector<int> tightSource_;
+  std::vector<int> level_;
 
   void Match(int i, int j, std::int32_t cost) {
     targetOf_[static_cast<std::size_t>(i)] = j;
@@ -604,11 +620,122 @@ class TPairsEngine {
         if (!Augment(s)) later.push_back(s);
       for (const int j : reached_) state_[static_cast<std::size_t>(j)] = 0;
       backward_ = !backward_;
-      const bool found = later.size() < free.size();
+      const std::size_t found = free.size() - later.size();
+      const std::size_t before = free.size();
       free.swap(later);
-      if (!found) break;
+      if (found == 0) break;
+      if (found * SweepYield < before) {
+        LayeredRounds(free);
+        break;
+      }
     }
     return true;
+  }
+
+  // The rest of a phase once the sweeps take few paths each, in rounds after Hopcroft and
+  // Karp's: a breadth-first search backwards from the free targets over the tight cells
+  // gives each target it reaches its number of steps to a free target; then depth-first
+  // searches from the free sources down those levels, a target that led nowhere or was
+  // taken dropped for the round. A sweep goes over every target a free source reaches,
+  // most of them leading to no free target, to find a path or two; a round goes over the
+  // targets that lead to a free target alone. The levels are not cut at the nearest free
+  // source (as Hopcroft and Karp's are): the longer paths come in the same round, and the
+  // rounds are the fewer (measured on costs 1..10 at 100 000: two to six a phase against
+  // up to twenty). The rounds end when one takes no path, which when the search
+  // backwards met a free source cannot be: no path over tight cells is left.
+  void LayeredRounds(std::vector<int>& free) {
+    const auto targets = static_cast<std::size_t>(g_.Targets);
+    // The tight cells by targets: the sources tight at each.
+    tightByTarget_.assign(targets + 1, 0);
+    const std::uint32_t cells = tightStart_[static_cast<std::size_t>(g_.Sources)];
+    for (std::uint32_t k = 0; k < cells; ++k) ++tightByTarget_[static_cast<std::size_t>(tightTarget_[k]) + 1];
+    for (std::size_t j = 0; j < targets; ++j) tightByTarget_[j + 1] += tightByTarget_[j];
+    tightSource_.resize(cells);
+    {
+      std::vector<std::uint32_t> next(tightByTarget_.begin(), tightByTarget_.end() - 1);
+      for (int i = 0; i < g_.Sources; ++i)
+        for (std::uint32_t k = tightStart_[static_cast<std::size_t>(i)]; k < tightStart_[static_cast<std::size_t>(i) + 1]; ++k)
+          tightSource_[next[static_cast<std::size_t>(tightTarget_[k])]++] = i;
+    }
+    if (level_.size() != targets) level_.assign(targets, -1);
+    std::vector<int> freeTargets;
+    for (std::size_t j = 0; j < targets; ++j)
+      if (sourceOf_[j] < 0 && tightByTarget_[j] < tightByTarget_[j + 1]) freeTargets.push_back(static_cast<int>(j));
+    std::vector<int> later;
+    for (;;) {
+      // Levels, backwards from the free targets.
+      std::erase_if(freeTargets, [this](int j) { return sourceOf_[static_cast<std::size_t>(j)] >= 0; });
+      reached_.clear();
+      for (const int j : freeTargets) {
+        level_[static_cast<std::size_t>(j)] = 0;
+        reached_.push_back(j);
+      }
+      bool met = false;  // a free source tight at a target with a level
+      for (std::size_t at = 0; at < reached_.size(); ++at) {
+        const auto j = static_cast<std::size_t>(reached_[at]);
+        const int l = level_[j];
+        for (std::uint32_t k = tightByTarget_[j]; k < tightByTarget_[j + 1]; ++k) {
+          const int t = targetOf_[static_cast<std::size_t>(tightSource_[k])];
+          if (t < 0) {
+            met = true;
+          } else if (level_[static_cast<std::size_t>(t)] < 0) {
+            level_[static_cast<std::size_t>(t)] = l + 1;
+            reached_.push_back(t);
+          }
+        }
+      }
+      std::size_t found = 0;
+      if (met) {
+        later.clear();
+        for (const int s : free)
+          if (LayeredAugment(s)) ++found;
+          else later.push_back(s);
+        free.swap(later);
+      }
+      for (const int j : reached_) level_[static_cast<std::size_t>(j)] = -1;
+      if (found == 0) break;
+    }
+    std::vector<std::uint32_t>().swap(tightByTarget_);
+    std::vector<int>().swap(tightSource_);
+  }
+
+  // A path from free source s down the levels to a free target, swapped into the
+  // matching; its targets, and those that led nowhere, dropped for the round.
+  bool LayeredAugment(int s) {
+    stack_.clear();
+    stack_.push_back({s, tightStart_[static_cast<std::size_t>(s)]});
+    while (!stack_.empty()) {
+      TFrame& top = stack_.back();
+      const auto si = static_cast<std::size_t>(top.Source);
+      // A free source goes to any target with a level, a matched one a level lower than
+      // the target it was entered by.
+      const int want = stack_.size() == 1 ? -1 : level_[static_cast<std::size_t>(tightTarget_[stack_[stack_.size() - 2].Cell])] - 1;
+      const std::uint32_t end = tightStart_[si + 1];
+      std::uint32_t k = top.Cell;
+      for (; k < end; ++k) {
+        const int l = level_[static_cast<std::size_t>(tightTarget_[k])];
+        if (l >= 0 && (want < 0 || l == want)) break;
+      }
+      top.Cell = k;
+      if (k == end) {
+        stack_.pop_back();
+        if (stack_.empty()) return false;
+        level_[static_cast<std::size_t>(tightTarget_[stack_.back().Cell])] = -1;
+        ++stack_.back().Cell;
+        continue;
+      }
+      const int j = tightTarget_[k];
+      const int holder = sourceOf_[static_cast<std::size_t>(j)];
+      if (holder < 0) {
+        for (const TFrame& f : stack_) {
+          level_[static_cast<std::size_t>(tightTarget_[f.Cell])] = -1;
+          MatchTight(f.Source, f.Cell);
+        }
+        return true;
+      }
+      stack_.push_back({holder, tightStart_[static_cast<std::size_t>(holder)]});
+    }
+    return false;
   }
 
   // The tight cells under v: c - v equal to the source's least, which for a matched

@@ -24,12 +24,18 @@ template <typename TLane>
 using TRangeLower = TLane (*)(TLane* __restrict to, const TLane* __restrict from, TLane d, TRangeGroups groups,
                               TRangeGroups& lowered);
 
+// The blocked relaxation and the thresholds, built for one instruction set with its kernels
+// inlined (defined in best_assignments.cpp).
+struct TRangeSweeps;
+
 // The kernels of one instruction set: on 64-bit lanes, and on 32-bit lanes, which the
-// ranges take when every distance fits them.
+// ranges take when every distance fits them; and the sweeps built on them, which the ranges
+// computed with this kernel go through.
 struct TRangeKernel {
   const char* Name;
   TRangeLower<std::int64_t> Lower64;
   TRangeLower<std::int32_t> Lower32;
+  const TRangeSweeps* Sweeps;
 };
 // The kernels this processor runs: the plain ones first, the widest (those
 // ComputeCostRanges takes) last.
