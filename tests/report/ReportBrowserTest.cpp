@@ -20,6 +20,8 @@
 #include "ScratchFolder.h"
 #include "RecordInput.h"
 #include "HtmlReport.h"
+#include "StabilitySection.h"
+#include "best_assignments.h"
 #include "classic_method.h"
 
 namespace {
@@ -395,14 +397,18 @@ INSTANTIATE_TEST_SUITE_P(Report, ReportPrinted, ::testing::Values(4, 11, 15, 50,
 // The longest classic solutions of a 4 x 4 ("-" a forbidden cell), found among the
 // exercises the generator makes with the most adjustments a 4 x 4 can take (3, so four
 // iterations): maxima with forbidden cells, a filler column or row, names, the
-// exercise's note. Each prints on at most two pages, none of them blank, with every
-// entered number.
+// exercise's note; and two such problems entered by hand, with the file's name and the
+// section on stability in place of the note. Each prints on at most two pages, none of
+// them blank, with every entered number.
 struct TLongCase {
   const char* Name;
   TProblemType Type;
   std::vector<std::vector<std::string>> Rows;
   std::vector<std::string> RowNames;
   std::vector<std::string> ColumnNames;
+  // Entered by hand from this file (hungarian-solve --method classic --report R.html FILE):
+  // the file's name in place of the exercise's note, and the section on stability at the end.
+  std::string Source;
 };
 
 void PrintTo(const TLongCase& test, std::ostream* out) { *out << test.Name; }
@@ -441,12 +447,26 @@ TEST_P(LongestClassicOnA4, TakesTwoPages) {
     }
   input.RowNames = test.RowNames;
   input.ColumnNames = test.ColumnNames;
-  input.Note = "Упражнение: матрица " + std::to_string(rows) + " × " + std::to_string(columns) +
-               ", решение классическим методом — 3 исправления матрицы при линиях по правилу отметок, "
-               "оптимальное назначение единственное (зерно 3).";
-  const TStepRecord record = RecordClassic(input.StepInput());
+  if (test.Source.empty()) {
+    input.Note = "Упражнение: матрица " + std::to_string(rows) + " × " + std::to_string(columns) +
+                 ", решение классическим методом — 3 исправления матрицы при линиях по правилу отметок, "
+                 "оптимальное назначение единственное (зерно 3).";
+  } else {
+    input.Source = test.Source;
+  }
+  const TStepInput stepInput = input.StepInput();
+  TSolution solution;
+  const TStepRecord record = RecordClassic(stepInput, &solution);
   ASSERT_EQ(IterationSteps(record).size(), 4u);
-  const std::vector<std::string> pages = printed::PrintedPages(dir_, RenderHtmlReport(record));
+  std::string html = RenderHtmlReport(record);
+  if (!test.Source.empty()) {
+    const TCostRanges ranges = ComputeCostRanges(stepInput.Problem, solution);
+    AddReportSection(html, RenderStabilitySection(TStabilityData{.Problem = &stepInput.Problem, .Solution = &solution,
+                                                                 .Ranges = &ranges, .RowNames = test.RowNames,
+                                                                 .ColumnNames = test.ColumnNames}));
+    ASSERT_NE(html.find("Устойчивость решения"), std::string::npos);
+  }
+  const std::vector<std::string> pages = printed::PrintedPages(dir_, html);
   EXPECT_LE(pages.size(), 2u) << "the last page:\n" << (pages.empty() ? "" : pages.back());
   for (std::size_t p = 0; p < pages.size(); ++p)
     EXPECT_GT(Lines(pages[p]).size(), 3u) << "page " << p + 1 << " is (next to) blank";
@@ -467,17 +487,21 @@ INSTANTIATE_TEST_SUITE_P(
     Report, LongestClassicOnA4,
     ::testing::Values(
         TLongCase{"MaxForbidden4x4", TProblemType::Maximum, {{"95", "92", "-", "71"}, {"99", "39", "44", "39"}, {"1", "42", "16", "28"},
-                                          {"86", "67", "19", "-"}}, {}, {}},
+                                          {"86", "67", "19", "-"}}, {}, {}, {}},
         TLongCase{"MinForbidden4x4", TProblemType::Minimum, {{"79", "43", "0", "0"}, {"13", "-", "61", "87"}, {"22", "96", "49", "68"},
-                                          {"30", "-", "-", "93"}}, {}, {}},
+                                          {"30", "-", "-", "93"}}, {}, {}, {}},
         TLongCase{"MaxForbidden4x3", TProblemType::Maximum, {{"84", "57", "-"}, {"86", "51", "-"}, {"96", "-", "22"}, {"-", "40", "41"}},
-                  {}, {}},
+                  {}, {}, {}},
         TLongCase{"MaxForbidden4x3Named", TProblemType::Maximum, {{"84", "57", "-"}, {"86", "51", "-"}, {"96", "-", "22"}, {"-", "40", "41"}},
-                  {"Попова", "Петрова", "Новикова", "Иванов"}, {"Шлифовка", "Монтаж", "Покраска"}},
+                  {"Попова", "Петрова", "Новикова", "Иванов"}, {"Шлифовка", "Монтаж", "Покраска"}, {}},
         TLongCase{"MinForbidden4x3", TProblemType::Minimum, {{"13", "0", "22"}, {"-", "70", "-"}, {"82", "-", "76"}, {"78", "-", "68"}},
-                  {}, {}},
+                  {}, {}, {}},
         TLongCase{"MaxForbidden3x4", TProblemType::Maximum, {{"-", "21", "39", "-"}, {"-", "8", "79", "-"}, {"75", "79", "83", "69"}},
-                  {}, {}}),
+                  {}, {}, {}},
+        TLongCase{"MinEnteredByHand4x4", TProblemType::Minimum, {{"28", "62", "30", "46"}, {"87", "6", "28", "65"},
+                                          {"48", "11", "19", "58"}, {"77", "7", "80", "88"}}, {}, {}, "задачи/минимум-4x4.txt"},
+        TLongCase{"MaxForbiddenEnteredByHand4x4", TProblemType::Maximum, {{"93", "57", "42", "99"}, {"71", "-", "10", "69"},
+                                          {"92", "13", "-", "7"}, {"68", "-", "-", "50"}}, {}, {}, "задачи/максимум-4x4.txt"}),
     [](const ::testing::TestParamInfo<TLongCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
