@@ -310,6 +310,24 @@ TProblem WithLinesHeld(TProblem p, int count) {
   return p;
 }
 
+// The tolerance of row r and the threshold of cell (r, c) by their definition, the problem
+// solved again with the row's chosen cell forbidden or with (r, c) forced: how much worse
+// than the optimum its best assignment is; None when there is none, and on chosen and
+// forbidden cells.
+std::int64_t WorseBy(const TProblem& p, const TSolution& solution, const TProblem& changed) {
+  const TSolution s = Solved(changed);
+  if (!s.Feasible) return TCostRanges::None;
+  return p.Type == TProblemType::Minimum ? s.Total - solution.Total : solution.Total - s.Total;
+}
+std::int64_t ToleranceByDefinition(const TProblem& p, const TSolution& solution, int r) {
+  const int chosen = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+  return chosen == Unassigned ? TCostRanges::None : WorseBy(p, solution, Without(p, r, chosen));
+}
+std::int64_t ThresholdByDefinition(const TProblem& p, const TSolution& solution, int r, int c) {
+  const int chosen = solution.ColumnOfRow[static_cast<std::size_t>(r)];
+  return c == chosen || p.IsForbidden(r, c) ? TCostRanges::None : WorseBy(p, solution, Forced(p, r, c));
+}
+
 TEST(CostRanges, LargerOrdersAgreeWithWholeSolves) {
   std::uint64_t seed = 5000;
   for (const TShape shape : {TShape{30, 30}, TShape{20, 45}, TShape{45, 20}, TShape{40, 40}})
@@ -323,19 +341,12 @@ TEST(CostRanges, LargerOrdersAgreeWithWholeSolves) {
           if (!solution.Feasible) continue;
           SCOPED_TRACE(std::to_string(p.Rows) + "x" + std::to_string(p.Columns) + " seed " + std::to_string(seed - 1));
           const TCostRanges ranges = RangesByEveryKernel(p, solution);
-          // How much worse than the optimum the best of `changed` is; None when it has no assignment.
-          const auto above = [&](const TProblem& changed) {
-            const TSolution s = Solved(changed);
-            if (!s.Feasible) return TCostRanges::None;
-            return p.Type == TProblemType::Minimum ? s.Total - solution.Total : solution.Total - s.Total;
-          };
           for (int r = 0; r < p.Rows; ++r) {
-            const int chosen = solution.ColumnOfRow[static_cast<std::size_t>(r)];
-            EXPECT_EQ(ranges.Tolerance[static_cast<std::size_t>(r)], chosen == Unassigned ? TCostRanges::None : above(Without(p, r, chosen)))
+            EXPECT_EQ(ranges.Tolerance[static_cast<std::size_t>(r)], ToleranceByDefinition(p, solution, r))
                 << "row " << r;
             for (int c = 0; c < p.Columns; ++c) {
-              const std::int64_t expected = c == chosen || p.IsForbidden(r, c) ? TCostRanges::None : above(Forced(p, r, c));
-              EXPECT_EQ(ranges.Threshold[p.Index(r, c)], expected) << "row " << r << ", column " << c;
+              EXPECT_EQ(ranges.Threshold[p.Index(r, c)], ThresholdByDefinition(p, solution, r, c))
+                  << "row " << r << ", column " << c;
             }
           }
         }
@@ -364,24 +375,17 @@ TEST(CostRanges, SeveralBlocksAgreeWithWholeSolves) {
           if (!solution.Feasible) continue;
           SCOPED_TRACE(std::to_string(p.Rows) + "x" + std::to_string(p.Columns) + " seed " + std::to_string(seed - 1));
           const TCostRanges ranges = RangesByEveryKernel(p, solution);
-          const auto above = [&](const TProblem& changed) {
-            const TSolution s = Solved(changed);
-            if (!s.Feasible) return TCostRanges::None;
-            return p.Type == TProblemType::Minimum ? s.Total - solution.Total : solution.Total - s.Total;
-          };
           std::mt19937_64 pick(seed);
           for (int k = 0; k < 8; ++k) {
             const int r = static_cast<int>(pick() % static_cast<std::uint64_t>(p.Rows));
-            const int chosen = solution.ColumnOfRow[static_cast<std::size_t>(r)];
-            EXPECT_EQ(ranges.Tolerance[static_cast<std::size_t>(r)], chosen == Unassigned ? TCostRanges::None : above(Without(p, r, chosen)))
+            EXPECT_EQ(ranges.Tolerance[static_cast<std::size_t>(r)], ToleranceByDefinition(p, solution, r))
                 << "row " << r;
           }
           for (int k = 0; k < 16; ++k) {
             const int r = static_cast<int>(pick() % static_cast<std::uint64_t>(p.Rows));
             const int c = static_cast<int>(pick() % static_cast<std::uint64_t>(p.Columns));
-            const int chosen = solution.ColumnOfRow[static_cast<std::size_t>(r)];
-            const std::int64_t expected = c == chosen || p.IsForbidden(r, c) ? TCostRanges::None : above(Forced(p, r, c));
-            EXPECT_EQ(ranges.Threshold[p.Index(r, c)], expected) << "row " << r << ", column " << c;
+            EXPECT_EQ(ranges.Threshold[p.Index(r, c)], ThresholdByDefinition(p, solution, r, c))
+                << "row " << r << ", column " << c;
           }
         }
 }
