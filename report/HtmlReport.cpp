@@ -65,13 +65,14 @@ constexpr std::string_view kStyle =
     "margin:.4em 0}"
     // On paper the contents have neither links to follow nor page numbers: they stay on
     // screen. The prose is set denser than on screen, with tighter headings and gaps, so
-    // that a 4 x 4 solution takes two pages; the tableaux keep their size.
+    // that a 4 x 4 solution takes two pages; the tableaux follow the prose's size, and the
+    // names under the numbers of a list keep 8pt.
     "@media print{body{margin:0;font-size:9.5pt;line-height:1.18}nav.toc{display:none}"
     "h1{font-size:14pt;margin:0 0 .2em}h2{font-size:11pt;margin:.4em 0 .15em}p{margin:.12em 0}"
     "section{margin:0 0 .35em}.legend{font-size:8pt;padding:.15em .7em}.legend ul{margin:.1em 0}"
     ".legend li{margin:0}.row{gap:.6em 1.2em}.total{font-size:12pt;margin:.2em 0}"
     "table{line-height:1.15}figcaption{font-size:8pt;line-height:1.15}"
-    ".legend{line-height:1.15}}";
+    ".legend{line-height:1.15}table.list span.n{font-size:8pt}}";
 
 // Above this order the report summarises: of the iterations only lines of a table; of
 // the tableaux only the entered matrix and the final one with the potentials on its
