@@ -242,19 +242,10 @@ TEST_F(ReportInBrowser, StallAndAnotherOptimum) {
 namespace {
 
 // The report printed by Chromium to PDF, read back page by page with pdftotext.
-class ReportPrinted : public ::testing::TestWithParam<int> {
+class ReportPrinted : public TScratchFolderTest, public ::testing::WithParamInterface<int> {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hungarian-print-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // The pages' texts (pdftotext -layout), one string per page.
   std::vector<std::string> Print(const std::string& html) { return printed::PrintedPages(dir_, html); }
-
-  fs::path dir_;
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -413,16 +404,7 @@ struct TLongCase {
 
 void PrintTo(const TLongCase& test, std::ostream* out) { *out << test.Name; }
 
-class LongestClassicOnA4 : public ::testing::TestWithParam<TLongCase> {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hungarian-print-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
-};
+class LongestClassicOnA4 : public TScratchFolderTest, public ::testing::WithParamInterface<TLongCase> {};
 
 TEST_P(LongestClassicOnA4, TakesTwoPages) {
   const TLongCase& test = GetParam();
