@@ -65,6 +65,7 @@
 // solvers); a search moves each by at most a path length, below n * 2^34; K searches keep
 // every value far inside 64 bits for n <= 20 000 and K <= 10 000.
 #include "best_assignments.h"
+#include "radix_heap.h"
 #include "range_kernels.h"
 
 #include <algorithm>
@@ -401,9 +402,7 @@ class TSearch {
   TValue Run(const TState& state, int start, int sink, const std::vector<std::pair<int, int>>& excluded,
              TValue limit = Infinite) {
     stopped_ = false;
-    for (auto& bucket : buckets_) bucket.clear();
-    queued_ = 0;
-    last_ = 0;
+    queue_.Clear();
     // Open targets not yet settled: a search to settle them all ends when none is left,
     // before the rows' rests still queued are looked at.
     left_ = m_;
@@ -422,8 +421,8 @@ class TSearch {
       ReachHub(state, 0);
     else
       Scan(state, start, 0, excluded);
-    while (queued_ > 0 && left_ > 0) {
-      const auto [least, what] = Pop();
+    while (!queue_.Empty() && left_ > 0) {
+      const auto [least, what] = queue_.Pop();
       if (least > limit) {
         stopped_ = true;
         reach_ = least;
@@ -503,9 +502,9 @@ class TSearch {
   std::vector<int> scannedList_;
   std::vector<int> settled_;  // targets held by sources, in the order settled
   std::vector<int> shutForScan_;
-  std::array<std::vector<std::pair<TValue, int>>, 65> buckets_;
-  std::size_t queued_ = 0;
-  TValue last_ = 0;
+  // Keys only grow during a search (every entry queued is at least the last one taken). A
+  // target lowered is queued again; its older entries are passed over.
+  TRadixHeap queue_;
   bool hubReached_ = false;
   TValue hubDistance_ = 0;
   int hubEntry_ = -1;
@@ -518,40 +517,12 @@ class TSearch {
     gate_[static_cast<std::size_t>(j)] = Shut;
   }
 
-  // The queue of keys: a radix heap, since keys only grow during a search (every entry
-  // queued is at least the last one taken). Bucket b > 0 holds the keys whose highest bit
-  // differing from the last taken is bit b - 1; bucket 0 those equal to it. Taking the
-  // least empties the first bucket into lower ones, so an entry moves a few times at most
-  // over a search. A target lowered is queued again; its older entries are passed over.
-  static int Bucket(TValue key, TValue last) {
-    return key == last ? 0 : 64 - std::countl_zero(static_cast<std::uint64_t>(key ^ last));
-  }
-  void Push(TValue key, int what) {
-    buckets_[static_cast<std::size_t>(Bucket(key, last_))].emplace_back(key, what);
-    ++queued_;
-  }
-  std::pair<TValue, int> Pop() {
-    if (buckets_[0].empty()) {
-      std::size_t b = 1;
-      while (buckets_[b].empty()) ++b;
-      std::vector<std::pair<TValue, int>>& from = buckets_[b];
-      last_ = from.front().first;
-      for (const auto& entry : from) last_ = std::min(last_, entry.first);
-      for (const auto& entry : from) buckets_[static_cast<std::size_t>(Bucket(entry.first, last_))].push_back(entry);
-      from.clear();
-    }
-    --queued_;
-    const std::pair<TValue, int> top = buckets_[0].back();
-    buckets_[0].pop_back();
-    return top;
-  }
-
   void Relax(int j, TValue via, int from) {
     TValue& key = key_[static_cast<std::size_t>(j)];
     if (via + gate_[static_cast<std::size_t>(j)] >= key) return;
     key = via;
     from_[static_cast<std::size_t>(j)] = from;
-    Push(via, j);
+    queue_.Push(via, j);
   }
 
   // The state's potential of a row (a source, or the hub as row n) and the holder it stands for.
@@ -579,7 +550,7 @@ class TSearch {
     }
     cursor_[static_cast<std::size_t>(row)] = end;
     const TValue next = end < kept.size() ? kept[end].Reduced : cells_.Rest(row);
-    if (next != Infinite) Push(std::max(base, at + next), m_ + row);
+    if (next != Infinite) queue_.Push(std::max(base, at + next), m_ + row);
   }
 
   void Scan(const TState& state, int source, TValue base, const std::vector<std::pair<int, int>>& excluded) {

@@ -100,6 +100,7 @@
 #include <utility>
 
 #include "answer.h"
+#include "radix_heap.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ class TPairsEngine {
     std::vector<unsigned char>().swap(state_);
     std::vector<int>().swap(settled_);
     std::vector<int>().swap(reached_);
-    heap_ = TRadixHeap{};
+    heap_ = TRadixHeap{std::numeric_limits<TValue>::min()};
     std::vector<std::uint32_t>().swap(tightStart_);
     std::vector<int>().swap(tightTarget_);
     std::vector<TValue>().swap(tightU_);
@@ -250,57 +251,9 @@ class TPairsEngine {
   std::vector<unsigned char> state_;
   std::vector<int> settled_;
   std::vector<int> reached_;
-  // The searches' queue: a radix heap (Ahuja, Mehlhorn, Orlin and Tarjan 1990), which
-  // Dijkstra's algorithm may use since no key pushed is below the last one taken. A key
-  // k stands in bucket 0 when equal to the last key taken and else in bucket b, the
-  // highest bit where it differs from it; taking the least empties the first bucket not
-  // empty into lower ones. On the small integer distances of many ties most keys are
-  // equal to the last or one more, and a key is moved a few times at most, where a binary
-  // heap would take its logarithm in cache misses.
-  struct THeapItem {
-    std::uint64_t Key;  // the distance, its order kept in unsigned numbers
-    int Target;
-  };
-  struct TRadixHeap {
-    std::vector<THeapItem> Bucket[65];
-    std::uint64_t Last = 0;
-    std::size_t Size = 0;
-
-    static std::uint64_t Order(TValue key) { return static_cast<std::uint64_t>(key) ^ (std::uint64_t{1} << 63); }
-    static TValue Value(std::uint64_t key) { return static_cast<TValue>(key ^ (std::uint64_t{1} << 63)); }
-    int Place(std::uint64_t key) const { return key == Last ? 0 : 64 - __builtin_clzll(key ^ Last); }
-    void Clear() {
-      for (std::vector<THeapItem>& b : Bucket) b.clear();
-      Last = 0;
-      Size = 0;
-    }
-    void Push(TValue key, int target) {
-      const std::uint64_t k = Order(key);
-      Bucket[Place(k)].push_back({k, target});
-      ++Size;
-    }
-    // The least key (Size > 0), brought into bucket 0.
-    TValue Least() {
-      if (Bucket[0].empty()) {
-        int b = 1;
-        while (Bucket[b].empty()) ++b;
-        std::uint64_t least = Bucket[b][0].Key;
-        for (const THeapItem& item : Bucket[b]) least = std::min(least, item.Key);
-        Last = least;
-        for (const THeapItem& item : Bucket[b]) Bucket[Place(item.Key)].push_back(item);
-        Bucket[b].clear();
-      }
-      return Value(Last);
-    }
-    // The target of a least key, taken out (after Least).
-    int Pop() {
-      const int target = Bucket[0].back().Target;
-      Bucket[0].pop_back();
-      --Size;
-      return target;
-    }
-  };
-  TRadixHeap heap_;
+  // The searches' queue (no key pushed is below the last one taken, as in Dijkstra's);
+  // distances may lie below 0, so it starts from the least value.
+  TRadixHeap heap_{std::numeric_limits<TValue>::min()};
   int failedSource_ = -1;
   TValue lowest_ = 0;  // the least v after a phase
   // A phase's sweeps: the tight cells, source by source their targets (tightTarget_ from
@@ -538,10 +491,10 @@ class TPairsEngine {
   // dist - bestFree. The settled targets stand in settled_; none moves when no free target
   // is reached.
   void Settle(TValue& bestFree, int& sink) {
-    while (heap_.Size > 0) {
+    while (!heap_.Empty()) {
       const TValue key = heap_.Least();
       if (key >= bestFree) break;
-      const int target = heap_.Pop();
+      const int target = heap_.Pop().second;
       const std::size_t sj = static_cast<std::size_t>(target);
       if (state_[sj] == 2 || key != dist_[sj]) continue;  // an outdated entry
       state_[sj] = 2;
@@ -568,7 +521,7 @@ class TPairsEngine {
       pred_.assign(static_cast<std::size_t>(g_.Targets), 0);
       state_.assign(static_cast<std::size_t>(g_.Targets), 0);
     }
-    heap_.Clear();
+    heap_.Clear(std::numeric_limits<TValue>::min());
     settled_.clear();
     reached_.clear();
   }
