@@ -281,12 +281,11 @@ std::optional<TExercise> GenerateExercise(const TExerciseRequest& request, std::
     // Every matrix with the count and the optimum right: do all covers take K? Most that
     // do not are told apart after a few matrices.
     TCoverCount agree(std::min(ExerciseCoverBudget, budget - tried), request.Adjustments);
-    agree.Count(solution.Reduced);
+    const auto [least, most] = agree.Count(solution.Reduced);
     tried += agree.Visited();
-    if (agree.Complete) {
-      const TCoverCounts covers = AdjustmentsOverEveryCover(solution.Reduced);
-      return TExercise{p, std::move(solution), covers};
-    }
+    if (agree.Complete)  // every cover followed to the end, each taking K
+      return TExercise{p, std::move(solution),
+                       TCoverCounts{.Least = least, .Most = most, .Complete = true, .Visited = agree.Visited()}};
     if (request.Strict || first) continue;
     const TCoverCounts covers = AdjustmentsOverEveryCover(solution.Reduced, std::min(ExerciseCoverBudget, budget - tried));
     tried += covers.Visited;
