@@ -72,6 +72,7 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <new>
 #include <queue>
 #include <utility>
 
@@ -85,46 +86,6 @@
 namespace {
 
 using TValue = std::int64_t;
-
-// A vector of `size` values, all `value`, on large pages where the system gives them on
-// request: the tables of the ranges are written all over once, and a page fault for every
-// 4 KB of them would cost as much as a good part of the work.
-constexpr std::uintptr_t LargePage = std::uintptr_t{1} << 21;
-inline void AdviseLarge([[maybe_unused]] std::uintptr_t begin, [[maybe_unused]] std::uintptr_t end) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  const std::uintptr_t first = (begin + LargePage - 1) & ~(LargePage - 1);
-  const std::uintptr_t last = end & ~(LargePage - 1);
-  if (first < last) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
-}
-template <typename T>
-void AssignLarge(std::vector<T>& to, std::size_t size, T value) {
-  to.clear();
-  to.reserve(size);
-  const auto begin = reinterpret_cast<std::uintptr_t>(to.data());
-  AdviseLarge(begin, begin + size * sizeof(T));
-  to.assign(size, value);
-}
-// The same for a table of the solver's own of `size` values from 512 KB: `storage` holds
-// room for them to begin on a large page's bound and fill whole large pages; where they
-// begin.
-template <typename T>
-T* LargeTable(std::vector<T>& storage, std::size_t size, T value) {
-  const std::size_t bytes = size * sizeof(T);
-  if (bytes < LargePage / 4) {
-    storage.assign(size, value);
-    return storage.data();
-  }
-  const std::size_t whole = (bytes + LargePage - 1) / LargePage * LargePage;
-  storage.clear();
-  storage.reserve((whole + LargePage) / sizeof(T));
-  const auto begin = reinterpret_cast<std::uintptr_t>(storage.data());
-  const std::uintptr_t first = (begin + LargePage - 1) & ~(LargePage - 1);
-  AdviseLarge(first, first + whole);
-  const std::size_t skip = (first - begin) / sizeof(T);
-  storage.assign(skip + size, value);
-  return storage.data() + skip;
-}
 
 constexpr TValue Infinite = std::numeric_limits<TValue>::max();
 constexpr TValue Absent = std::numeric_limits<TValue>::max();  // the cost of a forbidden cell
@@ -259,12 +220,18 @@ class TCheapCells {
       wide_[static_cast<std::size_t>(row)] = 1;
       return false;
     }
-    Select(row, count, more ? allowed : RowCosts(row));
+    if (more && count > 2 * Kept(row).size()) {
+      SelectBelow(row, below);  // the cells below `below` are the count cheapest
+    } else {
+      Select(row, count, more ? allowed : RowCosts(row));
+    }
     return true;
   }
 
   bool Wide(int row) const { return wide_[static_cast<std::size_t>(row)] != 0; }
   std::size_t Bytes() const { return bytes_; }
+  // The largest root reduced cost of an allowed cell, the hub's included; 0 when none.
+  TValue Largest() const { return largest_; }
 
  private:
   static constexpr std::size_t First = 8;
@@ -281,6 +248,7 @@ class TCheapCells {
   std::vector<TValue> costs_of_;  // scratch: a row's reduced costs, Infinite where forbidden
   std::vector<TValue> selection_;
   std::size_t bytes_ = 0;
+  TValue largest_ = 0;
 
   void Keep(int row, std::size_t count) { Select(row, count, RowCosts(row)); }
 
@@ -289,14 +257,21 @@ class TCheapCells {
     costs_of_.resize(static_cast<std::size_t>(m_));
     TValue* d = costs_of_.data();
     std::size_t allowed = 0;
+    TValue top = 0;
     if (row == n_) {
-      for (int j = 0; j < m_; ++j) d[j] = -rootHubU_ - rootV_[static_cast<std::size_t>(j)];
+      for (int j = 0; j < m_; ++j) {
+        d[j] = -rootHubU_ - rootV_[static_cast<std::size_t>(j)];
+        top = std::max(top, d[j]);
+      }
       allowed = static_cast<std::size_t>(m_);
     } else if (const std::int32_t* entries = costs_.Plain(row)) {
       const TValue u = rootU_[static_cast<std::size_t>(row)];
       const TValue sign = costs_.Sign();
       const TValue* v = rootV_.data();
-      for (int j = 0; j < m_; ++j) d[j] = sign * entries[j] - u - v[j];
+      for (int j = 0; j < m_; ++j) {
+        d[j] = sign * entries[j] - u - v[j];
+        top = std::max(top, d[j]);
+      }
       allowed = static_cast<std::size_t>(m_);
     } else {
       const TValue u = rootU_[static_cast<std::size_t>(row)];
@@ -304,8 +279,10 @@ class TCheapCells {
         const TValue c = costs_.Cost(row, j);
         d[j] = c == Absent ? Infinite : c - u - rootV_[static_cast<std::size_t>(j)];
         allowed += c != Absent;
+        if (c != Absent) top = std::max(top, d[j]);
       }
     }
+    largest_ = std::max(largest_, top);
     return allowed;
   }
 
@@ -325,12 +302,24 @@ class TCheapCells {
       const std::size_t capacity = count + 1;
       std::array<TCheapCell, SmallSelect + 1> list;
       std::size_t size = 0;
-      for (int j = 0; j < m_; ++j) {
-        const TValue dj = d[j];
-        if (dj == Infinite || (size == capacity && dj >= list[capacity - 1].Reduced)) continue;
-        std::size_t at = size < capacity ? size++ : capacity - 1;
-        for (; at > 0 && list[at - 1].Reduced > dj; --at) list[at] = list[at - 1];
-        list[at] = TCheapCell{j, dj};
+      // Once the list is full, a stretch of the row with no cost below its last is passed
+      // by one test (on random rows, nearly all stretches).
+      constexpr int Stretch = 16;
+      for (int start = 0; start < m_; start += Stretch) {
+        const int end = std::min(m_, start + Stretch);
+        if (size == capacity && end - start == Stretch) {
+          const TValue last = list[capacity - 1].Reduced;
+          bool below = false;
+          for (int j = start; j < end; ++j) below |= d[j] < last;
+          if (!below) continue;
+        }
+        for (int j = start; j < end; ++j) {
+          const TValue dj = d[j];
+          if (dj == Infinite || (size == capacity && dj >= list[capacity - 1].Reduced)) continue;
+          std::size_t at = size < capacity ? size++ : capacity - 1;
+          for (; at > 0 && list[at - 1].Reduced > dj; --at) list[at] = list[at - 1];
+          list[at] = TCheapCell{j, dj};
+        }
       }
       kept.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(size, count)));
       if (size > count) rest = list[count].Reduced;
@@ -355,6 +344,28 @@ class TCheapCells {
         return a.Reduced != b.Reduced ? a.Reduced < b.Reduced : a.Target < b.Target;
       });
     }
+    kept.shrink_to_fit();
+    bytes_ += kept.capacity() * sizeof(TCheapCell);
+    rest_[static_cast<std::size_t>(row)] = rest;
+  }
+
+  // Keeps every cell of the row (costs_of_) below `below`, in the order of Select.
+  void SelectBelow(int row, TValue below) {
+    const TValue* d = costs_of_.data();
+    std::vector<TCheapCell>& kept = kept_[static_cast<std::size_t>(row)];
+    bytes_ -= kept.capacity() * sizeof(TCheapCell);
+    kept.clear();
+    TValue rest = Infinite;  // Infinite stands for the forbidden cells too
+    for (int j = 0; j < m_; ++j) {
+      if (d[j] < below) {
+        kept.push_back(TCheapCell{j, d[j]});
+      } else {
+        rest = std::min(rest, d[j]);
+      }
+    }
+    std::sort(kept.begin(), kept.end(), [](const TCheapCell& a, const TCheapCell& b) {
+      return a.Reduced != b.Reduced ? a.Reduced < b.Reduced : a.Target < b.Target;
+    });
     kept.shrink_to_fit();
     bytes_ += kept.capacity() * sizeof(TCheapCell);
     rest_[static_cast<std::size_t>(row)] = rest;
@@ -856,7 +867,7 @@ class TMurty {
   }
 };
 
-// Ranges: the distances between every two holders, for a block of Lanes holders at a time,
+// Ranges: the distances between every two holders, for a block of holders at a time,
 // by Bellman and Ford's relaxation over the cheap cells, each step done for every holder
 // of the block at once (one vector operation per few holders). F[x][w] is the distance from
 // the block's holder w to node x (a source, or the hub as node n). Starting from 0 at each
@@ -874,17 +885,21 @@ class TMurty {
 // there one lane), and a sweep carries only the groups of lanes lowered since: a random
 // problem of order 1 000 sweeps each node some 8 times a block, carrying about 9 of the
 // 16 groups each time, and a lane's value is lowered some 5 times before it is final.
-constexpr int Lanes = 128;
 constexpr TValue Far = TValue{1} << 60;  // not reached: above every distance, and far from overflow
 
 // The lanes come in groups of GroupLanes, one vector of the widest kind (or two of the
 // next) each: a node notes which of its groups were lowered since it last swept its cells,
 // and a sweep carries only those (the values of the others are already where its cells lead).
+// A block holds 1 KB of lanes a node: 256 lanes of 32 bits, or 128 of 64.
 constexpr int GroupLanes = solver_detail::RangeGroupLanes;
-constexpr int Groups = Lanes / GroupLanes;
 using TGroups = solver_detail::TRangeGroups;  // a bit a group
-static_assert(Groups <= 32 && Lanes % GroupLanes == 0);
-constexpr TGroups AllGroups = Groups == 32 ? ~TGroups{0} : (TGroups{1} << Groups) - 1;
+template <typename TLane>
+constexpr int BlockLanes = 1024 / static_cast<int>(sizeof(TLane));
+template <typename TLane>
+constexpr int BlockGroups = BlockLanes<TLane> / GroupLanes;
+static_assert(BlockGroups<std::int32_t> <= 32 && BlockLanes<std::int32_t> % GroupLanes == 0);
+template <typename TLane>
+constexpr TGroups AllGroups = BlockGroups<TLane> == 32 ? ~TGroups{0} : (TGroups{1} << BlockGroups<TLane>) - 1;
 
 // The kernels, LowerGroups in each instruction set's namespace below: to[w] = min(to[w],
 // from[w] + d) over the lanes of the groups given; the least of the values lowered (the
@@ -1079,6 +1094,32 @@ const solver_detail::TRangeKernel& WidestKernel() {
 
 }  // namespace
 
+// A table of 512 KB or more begins on a large page's bound and fills whole large pages, so
+// that the system may back all of it with them.
+namespace {
+constexpr std::size_t LargePage = std::size_t{1} << 21;
+constexpr std::size_t LargeFrom = LargePage / 4;
+}  // namespace
+
+void* solver_detail::AllocateLarge(std::size_t bytes) {
+  if (bytes < LargeFrom) return ::operator new(bytes);
+  const std::size_t whole = (bytes + LargePage - 1) / LargePage * LargePage;
+  void* memory = ::operator new(whole, std::align_val_t{LargePage});
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  (void)madvise(memory, whole, MADV_HUGEPAGE);
+#endif
+  return memory;
+}
+
+void solver_detail::FreeLarge(void* memory, std::size_t bytes) noexcept {
+  if (bytes < LargeFrom) {
+    ::operator delete(memory, bytes);
+    return;
+  }
+  const std::size_t whole = (bytes + LargePage - 1) / LargePage * LargePage;
+  ::operator delete(memory, whole, std::align_val_t{LargePage});
+}
+
 TBestAssignments FindBestAssignments(const TProblem& problem, const TSolution& solution, int count,
                                      std::size_t memory) {
   const TDenseCosts costs(problem);
@@ -1116,8 +1157,8 @@ TCostRanges solver_detail::ComputeCostRangesWith(const TProblem& problem, const 
   const int m = costs.Targets();
   TCostRanges ranges;
   ranges.Tolerance.assign(static_cast<std::size_t>(problem.Rows), TCostRanges::None);
-  AssignLarge(ranges.Threshold, static_cast<std::size_t>(problem.Rows) * static_cast<std::size_t>(problem.Columns),
-              TCostRanges::None);
+  ranges.Threshold.assign(static_cast<std::size_t>(problem.Rows) * static_cast<std::size_t>(problem.Columns),
+                          TCostRanges::None);
   if (n == 0) return ranges;
   const TState state = StateOf(costs, solution);
   TCheapCells<TDenseCosts> cells(costs, state);
@@ -1138,23 +1179,7 @@ TCostRanges solver_detail::ComputeCostRangesWith(const TProblem& problem, const 
   }
   const TRangeJob job{problem, costs, state, cells, holders, hubTargets, ranges, least};
   // L: the largest reduced cost of a cell, the hub's included (all its cells are open).
-  TValue largest = 0;
-  const TValue* v = state.V.data();
-  for (int i = 0; i < n && narrow; ++i) {
-    TValue row = std::numeric_limits<TValue>::min();
-    if (const std::int32_t* plain = costs.Plain(i)) {
-      const TValue sign = costs.Sign();
-      for (int j = 0; j < m; ++j) row = std::max(row, sign * plain[j] - v[j]);
-    } else {
-      for (int j = 0; j < m; ++j) {
-        const TValue c = costs.Cost(i, j);
-        if (c != Absent) row = std::max(row, c - v[j]);
-      }
-    }
-    if (row != std::numeric_limits<TValue>::min()) largest = std::max(largest, row - state.U[static_cast<std::size_t>(i)]);
-  }
-  if (m > n)
-    for (int j = 0; j < m; ++j) largest = std::max(largest, -state.HubU - v[j]);
+  const TValue largest = cells.Largest();
   constexpr TValue Most32 = std::numeric_limits<std::int32_t>::max();
   if (narrow && largest < Most32 / nodes) {
     kernel.Sweeps->Blocks32(job, static_cast<std::int32_t>(Most32 - largest));
