@@ -1033,34 +1033,42 @@ namespace range_avx512 {
   _mm512_store_si512(lanes, least);
   return *std::min_element(lanes, lanes + GroupLanes);
 }
-// Two groups of 32-bit lanes a vector, every pair up to the last group given, the lanes of
-// a group not given masked off: without a branch on which groups are given or lowered
-// (those change from cell to cell and would be mispredicted), as most of a block's groups
-// usually are.
+// Two groups of 32-bit lanes a vector, for each pair with a group given, the lanes of a
+// group not given masked off: the groups given and lowered change from cell to cell, so
+// nothing branches on them but the loop over the pairs; the masks lowered are kept a pair
+// a 16-bit word, and the groups lowered read from them at the end, a byte a group.
 [[gnu::always_inline]] inline std::int32_t LowerGroups(std::int32_t* __restrict to, const std::int32_t* __restrict from,
                                                        std::int32_t d, TGroups groups, TGroups& lowered) {
+  static_assert(sizeof(TGroups) == 4);
   constexpr std::int32_t None = std::numeric_limits<std::int32_t>::max();
-  lowered = 0;
-  if (groups == 0) return None;
+  constexpr std::uint16_t PairLanes[4] = {0x0000u, 0x00FFu, 0xFF00u, 0xFFFFu};
   const __m512i dv = _mm512_set1_epi32(d);
   __m512i least = _mm512_set1_epi32(None);
-  TGroups out = 0;
-  const int pairs = (std::bit_width(groups) + 1) / 2;
-  for (int p = 0; p < pairs; ++p) {
-    const unsigned pair = (groups >> (2 * p)) & 3u;
-    const auto lanes = static_cast<__mmask16>((pair & 1u ? 0x00FFu : 0u) | (pair & 2u ? 0xFF00u : 0u));
-    std::int32_t* t = to + 2 * p * GroupLanes;
-    const __m512i via = _mm512_add_epi32(_mm512_loadu_si512(from + 2 * p * GroupLanes), dv);
+  alignas(32) std::uint16_t masks[16];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(masks), _mm256_setzero_si256());
+  for (TGroups pairs = (groups | groups >> 1) & 0x55555555u; pairs != 0; pairs &= pairs - 1) {
+    const int g = std::countr_zero(pairs);  // the pair's first group
+    const auto lanes = static_cast<__mmask16>(PairLanes[(groups >> g) & 3u]);
+    std::int32_t* t = to + g * GroupLanes;
+    const __m512i via = _mm512_add_epi32(_mm512_loadu_si512(from + g * GroupLanes), dv);
     const __mmask16 lower = _mm512_mask_cmplt_epi32_mask(lanes, via, _mm512_loadu_si512(t));
     _mm512_mask_storeu_epi32(t, lower, via);
     least = _mm512_mask_min_epi32(least, lower, least, via);
-    out |= (((lower & 0x00FFu) != 0 ? 1u : 0u) | ((lower & 0xFF00u) != 0 ? 2u : 0u)) << (2 * p);
+    masks[g / 2] = lower;
   }
+  const __m256i words = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks));
+  const TGroups out =
+      ~static_cast<TGroups>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(words, _mm256_setzero_si256())));
   lowered = out;
   if (out == 0) return None;
   alignas(64) std::int32_t lanes[2 * GroupLanes];
   _mm512_store_si512(lanes, least);
-  return *std::min_element(lanes, lanes + 2 * GroupLanes);
+  const __m256i half = _mm256_min_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(lanes)),
+                                        _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes + GroupLanes)));
+  __m128i m = _mm_min_epi32(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0x4E));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0xB1));
+  return _mm_cvtsi128_si32(m);
 }
 #include "range_blocks.inc"
 }  // namespace range_avx512

@@ -396,7 +396,7 @@ TEST(CostRanges, SeveralBlocksAgreeWithWholeSolves) {
 // at the largest that 32-bit lanes take (nodes * step below 2^31 - 1), one past it, and far
 // past it (64-bit lanes), over two blocks of holders.
 TEST(CostRanges, DistancesAtTheLimitOfNarrowLanes) {
-  constexpr int Order = 200;
+  constexpr int Order = 300;
   constexpr std::int64_t Limit = (std::int64_t{Most32} / Order) - 1;
   for (const std::int64_t step : {Limit, Limit + 1, 4 * Limit})
     for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
