@@ -187,7 +187,8 @@ struct TCheapCell {
 template <typename TCosts>
 class TCheapCells {
  public:
-  TCheapCells(const TCosts& costs, const TState& root)
+  // With the `first` cheapest cells of each row kept.
+  TCheapCells(const TCosts& costs, const TState& root, std::size_t first = 8)
       : costs_(costs),
         n_(costs.Sources()),
         m_(costs.Targets()),
@@ -197,7 +198,7 @@ class TCheapCells {
         kept_(static_cast<std::size_t>(Rows())),
         rest_(static_cast<std::size_t>(Rows()), Infinite),
         wide_(static_cast<std::size_t>(Rows()), 0) {
-    for (int row = 0; row < Rows(); ++row) Keep(row, First);
+    for (int row = 0; row < Rows(); ++row) Keep(row, first);
   }
 
   // The sources and the hub, if any.
@@ -234,7 +235,6 @@ class TCheapCells {
   TValue Largest() const { return largest_; }
 
  private:
-  static constexpr std::size_t First = 8;
   static constexpr std::size_t MaxKept = 256;
   static constexpr std::size_t SmallSelect = 64;
 
@@ -883,8 +883,8 @@ class TMurty {
 // problems a few cells a row suffice and a few sweeps settle a block. The nodes are swept
 // in order of the least value lowered since they last swept (Dijkstra's order, were
 // there one lane), and a sweep carries only the groups of lanes lowered since: a random
-// problem of order 1 000 sweeps each node some 8 times a block, carrying about 9 of the
-// 16 groups each time, and a lane's value is lowered some 5 times before it is final.
+// problem of order 1 000 sweeps each node some 8 times a block of 256 lanes, carrying about
+// 20 of the 32 groups each time.
 constexpr TValue Far = TValue{1} << 60;  // not reached: above every distance, and far from overflow
 
 // The lanes come in groups of GroupLanes, one vector of the widest kind (or two of the
@@ -1153,7 +1153,8 @@ std::vector<solver_detail::TRangeKernel> solver_detail::RangeKernels() {
   return kernels;
 }
 
-// The distances come on 32-bit lanes when they fit: half the memory the blocks go through.
+// The distances come on 32-bit lanes when they fit: twice the lanes a block in its memory,
+// so half the blocks, each sweep carrying more holders at one vector operation per cell.
 // Every distance is the length of a path of at most nodes - 1 cells, each of reduced cost
 // at most the largest one of the problem, L; so with nodes * L below 2^31 - 1 every
 // distance lies below 2^31 - 1 - L, the value of a node not reached, and a value lowered
@@ -1169,7 +1170,12 @@ TCostRanges solver_detail::ComputeCostRangesWith(const TProblem& problem, const 
                           TCostRanges::None);
   if (n == 0) return ranges;
   const TState state = StateOf(costs, solution);
-  TCheapCells<TDenseCosts> cells(costs, state);
+  // A few more cells a row than the searches of the K best keep at first: a row that a
+  // round finds short keeps every cell below the farthest reach of a lane, more than its
+  // paths take, and sweeps them in every block after. On random problems 12 cells leave
+  // one row in eight to be extended at order 1 000 and one in four at 5 000, where 8 left
+  // nearly all; the sweeps lower 8 % fewer lanes at order 1 000, as many at 5 000.
+  TCheapCells<TDenseCosts> cells(costs, state, 12);
   const int nodes = cells.Rows();
   std::vector<TValue> least(static_cast<std::size_t>(n), Infinite);  // the least threshold by source
   // The holders in the order of their first target, so that a block's targets lie close

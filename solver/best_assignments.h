@@ -83,10 +83,10 @@ struct TCostRanges {
 
 // Requires: `solution` is feasible and certifies its optimum for `problem`;
 // Rows * Columns <= MaxRangeCells. The shortest paths from each line of the shorter side
-// that holds a cell, and from the lines of the longer side left over, 128 of them at a
-// time over the cheapest cells of each row: O(N^3) in all at worst, much less on most
-// problems (see the .cpp). Memory beside the answer: 1 KB a line of the shorter side for
-// the distances of a block (512 bytes when every distance fits 32 bits: the line count
-// times the largest reduced cost below 2^31), and the cells kept (16 bytes each, at most
-// 256 a row).
+// that holds a cell, and from the lines of the longer side left over, 256 of them at a
+// time (128 when a distance may not fit 32 bits: the line count times the largest reduced
+// cost reaches 2^31) over the cheapest cells of each row: O(N^3) in all at worst, much less
+// on most problems (see the .cpp). Memory beside the answer: 1 KB a line of the shorter
+// side for the distances of a block, and the cells kept (16 bytes each, at most 256 a row).
+// The answer, and the distances from 512 KB on, fill whole large pages (TLargeAllocator).
 TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution);
