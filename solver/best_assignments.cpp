@@ -1014,19 +1014,25 @@ namespace range_avx2 {
 namespace range_avx512 {
 [[gnu::always_inline]] inline TValue LowerGroups(TValue* __restrict to, const TValue* __restrict from,
                                                                      TValue d, TGroups groups, TGroups& lowered) {
+  static_assert(sizeof(TGroups) == 4);
   const __m512i dv = _mm512_set1_epi64(d);
   __m512i least = _mm512_set1_epi64(Infinite);
-  TGroups out = 0;
+  // The mask lowered of each group, a byte each: the groups lowered are read from them at
+  // the end, with no branch on each group's.
+  alignas(32) std::uint8_t masks[32];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(masks), _mm256_setzero_si256());
   for (; groups != 0; groups &= groups - 1) {
     const int g = std::countr_zero(groups);
     TValue* t = to + g * GroupLanes;
     const __m512i via = _mm512_add_epi64(_mm512_loadu_si512(from + g * GroupLanes), dv);
     const __mmask8 lower = _mm512_cmplt_epi64_mask(via, _mm512_loadu_si512(t));
-    if (lower == 0) continue;
     _mm512_mask_storeu_epi64(t, lower, via);
     least = _mm512_mask_min_epi64(least, lower, least, via);
-    out |= TGroups{1} << g;
+    masks[g] = lower;
   }
+  const __m256i bytes = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks));
+  const TGroups out =
+      ~static_cast<TGroups>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())));
   lowered = out;
   if (out == 0) return Infinite;
   alignas(64) TValue lanes[GroupLanes];
