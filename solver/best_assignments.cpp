@@ -187,8 +187,8 @@ struct TCheapCell {
 template <typename TCosts>
 class TCheapCells {
  public:
-  // With the `first` cheapest cells of each row kept.
-  TCheapCells(const TCosts& costs, const TState& root, std::size_t first = 8)
+  // With the `first` cheapest cells of each row kept; Largest() measured when `measure`.
+  TCheapCells(const TCosts& costs, const TState& root, std::size_t first = 8, bool measure = false)
       : costs_(costs),
         n_(costs.Sources()),
         m_(costs.Targets()),
@@ -198,7 +198,13 @@ class TCheapCells {
         kept_(static_cast<std::size_t>(Rows())),
         rest_(static_cast<std::size_t>(Rows()), Infinite),
         wide_(static_cast<std::size_t>(Rows()), 0) {
-    for (int row = 0; row < Rows(); ++row) Keep(row, first);
+    for (int row = 0; row < Rows(); ++row) {
+      const std::size_t allowed = RowCosts(row);
+      if (measure)
+        for (const TValue d : costs_of_)
+          if (d != Infinite) largest_ = std::max(largest_, d);
+      Select(row, first, allowed);
+    }
   }
 
   // The sources and the hub, if any.
@@ -231,7 +237,8 @@ class TCheapCells {
 
   bool Wide(int row) const { return wide_[static_cast<std::size_t>(row)] != 0; }
   std::size_t Bytes() const { return bytes_; }
-  // The largest root reduced cost of an allowed cell, the hub's included; 0 when none.
+  // The largest root reduced cost of an allowed cell, the hub's included, when measured;
+  // 0 when none.
   TValue Largest() const { return largest_; }
 
  private:
@@ -250,28 +257,19 @@ class TCheapCells {
   std::size_t bytes_ = 0;
   TValue largest_ = 0;
 
-  void Keep(int row, std::size_t count) { Select(row, count, RowCosts(row)); }
-
   // The row's reduced costs in costs_of_, Infinite where forbidden; how many are allowed.
   std::size_t RowCosts(int row) {
     costs_of_.resize(static_cast<std::size_t>(m_));
     TValue* d = costs_of_.data();
     std::size_t allowed = 0;
-    TValue top = 0;
     if (row == n_) {
-      for (int j = 0; j < m_; ++j) {
-        d[j] = -rootHubU_ - rootV_[static_cast<std::size_t>(j)];
-        top = std::max(top, d[j]);
-      }
+      for (int j = 0; j < m_; ++j) d[j] = -rootHubU_ - rootV_[static_cast<std::size_t>(j)];
       allowed = static_cast<std::size_t>(m_);
     } else if (const std::int32_t* entries = costs_.Plain(row)) {
       const TValue u = rootU_[static_cast<std::size_t>(row)];
       const TValue sign = costs_.Sign();
       const TValue* v = rootV_.data();
-      for (int j = 0; j < m_; ++j) {
-        d[j] = sign * entries[j] - u - v[j];
-        top = std::max(top, d[j]);
-      }
+      for (int j = 0; j < m_; ++j) d[j] = sign * entries[j] - u - v[j];
       allowed = static_cast<std::size_t>(m_);
     } else {
       const TValue u = rootU_[static_cast<std::size_t>(row)];
@@ -279,10 +277,8 @@ class TCheapCells {
         const TValue c = costs_.Cost(row, j);
         d[j] = c == Absent ? Infinite : c - u - rootV_[static_cast<std::size_t>(j)];
         allowed += c != Absent;
-        if (c != Absent) top = std::max(top, d[j]);
       }
     }
-    largest_ = std::max(largest_, top);
     return allowed;
   }
 
@@ -302,24 +298,12 @@ class TCheapCells {
       const std::size_t capacity = count + 1;
       std::array<TCheapCell, SmallSelect + 1> list;
       std::size_t size = 0;
-      // Once the list is full, a stretch of the row with no cost below its last is passed
-      // by one test (on random rows, nearly all stretches).
-      constexpr int Stretch = 16;
-      for (int start = 0; start < m_; start += Stretch) {
-        const int end = std::min(m_, start + Stretch);
-        if (size == capacity && end - start == Stretch) {
-          const TValue last = list[capacity - 1].Reduced;
-          bool below = false;
-          for (int j = start; j < end; ++j) below |= d[j] < last;
-          if (!below) continue;
-        }
-        for (int j = start; j < end; ++j) {
-          const TValue dj = d[j];
-          if (dj == Infinite || (size == capacity && dj >= list[capacity - 1].Reduced)) continue;
-          std::size_t at = size < capacity ? size++ : capacity - 1;
-          for (; at > 0 && list[at - 1].Reduced > dj; --at) list[at] = list[at - 1];
-          list[at] = TCheapCell{j, dj};
-        }
+      for (int j = 0; j < m_; ++j) {
+        const TValue dj = d[j];
+        if (dj == Infinite || (size == capacity && dj >= list[capacity - 1].Reduced)) continue;
+        std::size_t at = size < capacity ? size++ : capacity - 1;
+        for (; at > 0 && list[at - 1].Reduced > dj; --at) list[at] = list[at - 1];
+        list[at] = TCheapCell{j, dj};
       }
       kept.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(size, count)));
       if (size > count) rest = list[count].Reduced;
@@ -1181,7 +1165,7 @@ TCostRanges solver_detail::ComputeCostRangesWith(const TProblem& problem, const 
   // paths take, and sweeps them in every block after. On random problems 12 cells leave
   // one row in eight to be extended at order 1 000 and one in four at 5 000, where 8 left
   // nearly all; the sweeps lower 8 % fewer lanes at order 1 000, as many at 5 000.
-  TCheapCells<TDenseCosts> cells(costs, state, 12);
+  TCheapCells<TDenseCosts> cells(costs, state, 12, true);
   const int nodes = cells.Rows();
   std::vector<TValue> least(static_cast<std::size_t>(n), Infinite);  // the least threshold by source
   // The holders in the order of their first target, so that a block's targets lie close
