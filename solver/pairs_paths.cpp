@@ -283,6 +283,18 @@ class TPairsEngine {
     matchCost_[static_cast<std::size_t>(i)] = cost;
   }
 
+  // Asks for the v of source i's targets and their holders: a step waits on those
+  // loads, at targets all over the table, and then on the holder of the target it takes.
+  void PrefetchTargets(int i) const {
+    for (std::size_t k = g_.Start[i]; k < g_.Start[i + 1]; ++k) {
+      const auto j = static_cast<std::size_t>(g_.Target[k]);
+      __builtin_prefetch(&v_[j]);
+      __builtin_prefetch(&sourceOf_[j]);
+    }
+  }
+
+  // A pass of row reduction over the free sources, taken from the back; those it leaves
+  // free are handed back in the order they were put aside.
   void RowReduction(std::vector<int>& free) {
     std::vector<int> later;
     std::size_t budget = RowReductionSteps * free.size();
@@ -294,60 +306,67 @@ class TPairsEngine {
       --budget;
       const int i = free.back();
       free.pop_back();
-      const std::size_t begin = g_.Start[i];
-      const std::size_t end = g_.Start[i + 1];
-      // The next source's v, asked for while this one is scanned: the steps wait on
-      // those loads, at targets all over the table.
-      if (!free.empty()) {
-        const int next = free.back();
-        for (std::size_t k = g_.Start[next]; k < g_.Start[next + 1]; ++k)
-          __builtin_prefetch(&v_[static_cast<std::size_t>(g_.Target[k])]);
-      }
-      if (begin == end) {
-        later.push_back(i);
-        continue;
-      }
-      TValue u1 = Unreached, u2 = Unreached;
-      std::size_t k1 = end, k2 = end;
-      for (std::size_t k = begin; k < end; ++k) {
-        const TValue h = g_.Cost(k) - v_[static_cast<std::size_t>(g_.Target[k])];
-        if (h < u2) {
-          if (h < u1) {
-            u2 = u1;
-            k2 = k1;
-            u1 = h;
-            k1 = k;
-          } else {
-            u2 = h;
-            k2 = k;
-          }
-        }
-      }
-      std::size_t k = k1;
-      int j = g_.Target[k];
-      int holder = sourceOf_[static_cast<std::size_t>(j)];
-      if (k2 == end) {
-        // A single allowed target: taken only when free.
-        if (holder >= 0) {
-          later.push_back(i);
-          continue;
-        }
-      } else if (u1 < u2) {
-        v_[static_cast<std::size_t>(j)] -= u2 - u1;
-      } else if (holder >= 0) {
-        k = k2;
-        j = g_.Target[k];
-        holder = sourceOf_[static_cast<std::size_t>(j)];
-      }
-      if (holder >= 0) {
-        targetOf_[static_cast<std::size_t>(holder)] = -1;
-        if (u1 < u2) free.push_back(holder);
-        else later.push_back(holder);
-      }
-      Match(i, j, static_cast<std::int32_t>(g_.Cost(k)));
+      // The next source's v, asked for while this one is scanned.
+      if (!free.empty()) PrefetchTargets(free.back());
+      Step(i, free, later);
     }
     free.swap(later);
     std::reverse(free.begin(), free.end());
+  }
+
+  // A step of row reduction for free source i: it takes its cheapest target under v,
+  // putting out the holder, if any, into `free` (taken next) or `later`; a source it
+  // cannot place goes to `later`.
+  void Step(int i, std::vector<int>& free, std::vector<int>& later) {
+    const std::size_t begin = g_.Start[i];
+    const std::size_t end = g_.Start[i + 1];
+    if (begin == end) {
+      later.push_back(i);
+      return;
+    }
+    TValue u1 = Unreached, u2 = Unreached;
+    std::size_t k1 = end, k2 = end;
+    for (std::size_t k = begin; k < end; ++k) {
+      const TValue h = g_.Cost(k) - v_[static_cast<std::size_t>(g_.Target[k])];
+      if (h < u2) {
+        if (h < u1) {
+          u2 = u1;
+          k2 = k1;
+          u1 = h;
+          k1 = k;
+        } else {
+          u2 = h;
+          k2 = k;
+        }
+      }
+    }
+    std::size_t k = k1;
+    int j = g_.Target[k];
+    int holder = sourceOf_[static_cast<std::size_t>(j)];
+    if (k2 == end) {
+      // A single allowed target: taken only when free.
+      if (holder >= 0) {
+        later.push_back(i);
+        return;
+      }
+    } else if (u1 < u2) {
+      v_[static_cast<std::size_t>(j)] -= u2 - u1;
+    } else if (holder >= 0) {
+      k = k2;
+      j = g_.Target[k];
+      holder = sourceOf_[static_cast<std::size_t>(j)];
+    }
+    if (holder >= 0) {
+      targetOf_[static_cast<std::size_t>(holder)] = -1;
+      if (u1 < u2) {
+        // The holder goes next: its loads asked for now.
+        PrefetchTargets(holder);
+        free.push_back(holder);
+      } else {
+        later.push_back(holder);
+      }
+    }
+    Match(i, j, static_cast<std::int32_t>(g_.Cost(k)));
   }
 
   // The cheapest target of source i under v (at k1, reduced cost u1) and the second
