@@ -116,8 +116,11 @@ constexpr TValue AuctionStart = 16;
 constexpr TValue AuctionFactor = 6;
 // The auction runs when row reduction leaves more than one source in this many free.
 constexpr std::size_t AuctionShare = 1000;
-// Bidders taken off the auction's queue at a time (see Auction).
-constexpr std::size_t AuctionBatch = 16;
+// How many turns ahead the auction asks for a bidder's place among the cells, for its
+// cells, and for v and the holders at its targets; and from how many bidders taken on
+// its queue drops them (see Auction).
+constexpr std::size_t AuctionAhead[3] = {24, 16, 8};
+constexpr std::size_t AuctionCompact = std::size_t{1} << 16;
 // Phases run while this many sources or more are free, each matching at least one in
 // PhaseYield of them, and every v is above -PhaseGuard (see Magnitudes).
 constexpr std::size_t PhaseFloor = 8;
@@ -283,6 +286,12 @@ class TPairsEngine {
     matchCost_[static_cast<std::size_t>(i)] = cost;
   }
 
+  // Asks for the v of source i's targets, for a scan of the sources in order.
+  void PrefetchPotentials(int i) const {
+    for (std::size_t k = g_.Start[i]; k < g_.Start[i + 1]; ++k)
+      __builtin_prefetch(&v_[static_cast<std::size_t>(g_.Target[k])]);
+  }
+
   // Asks for the v of source i's targets and their holders: a step waits on those
   // loads, at targets all over the table, and then on the holder of the target it takes.
   void PrefetchTargets(int i) const {
@@ -408,11 +417,11 @@ class TPairsEngine {
     std::size_t budget = std::min(AuctionBids, 8 * pairs + 64 * static_cast<std::size_t>(g_.Sources));
     TValue epsilon = std::max<TValue>(1, (TValue{most} - least) / AuctionStart);
     std::vector<int> queue;
-    std::vector<int> batch;
     for (;;) {
       // The sources that are free or more than epsilon from their cheapest bid again.
       queue.clear();
       for (int i = 0; i < g_.Sources; ++i) {
+        if (const int ahead = i + static_cast<int>(AuctionAhead[2]); ahead < g_.Sources) PrefetchPotentials(ahead);
         const int j = targetOf_[static_cast<std::size_t>(i)];
         if (j < 0) {
           queue.push_back(i);
@@ -426,33 +435,45 @@ class TPairsEngine {
           queue.push_back(i);
         }
       }
-      while (!queue.empty() && budget > 0) {
-        // The bidders go AuctionBatch at a time off the queue, the v of all their targets
-        // asked for before the first bids: a bid waits on those loads, and the next
-        // bidder is mostly the holder the last one put out, known only after its bid.
-        const std::size_t take = std::min(queue.size(), AuctionBatch);
-        batch.assign(queue.end() - static_cast<std::ptrdiff_t>(take), queue.end());
-        queue.resize(queue.size() - take);
-        for (const int b : batch)
-          for (std::size_t k = g_.Start[b]; k < g_.Start[b + 1]; ++k)
-            __builtin_prefetch(&v_[static_cast<std::size_t>(g_.Target[k])]);
-        for (std::size_t at = take; at-- > 0 && budget > 0;) {
-          const int i = batch[at];
-          std::size_t k1 = 0;
-          TValue u1 = 0, u2 = 0;
-          if (!Cheapest(i, k1, u1, u2)) continue;
-          --budget;
-          const int j = g_.Target[k1];
-          const std::size_t sj = static_cast<std::size_t>(j);
-          // The bid: j's v drops until i is epsilon short of preferring its second.
-          v_[sj] -= (u2 == Unreached ? 0 : u2 - u1) + epsilon;
-          const int holder = sourceOf_[sj];
-          if (holder >= 0) {
-            targetOf_[static_cast<std::size_t>(holder)] = -1;
-            queue.push_back(holder);
-          }
-          Match(i, j, static_cast<std::int32_t>(g_.Cost(k1)));
+      // The bidders are taken first in, first out, so that those a few turns ahead are
+      // known: their loads are asked for in three steps, each on what the last brought
+      // (where a source's cells stand, then the cells, then v and the holder at their
+      // targets), and a bid, at cells and targets all over the table, finds them come.
+      std::size_t head = 0;
+      while (head < queue.size() && budget > 0) {
+        if (head >= AuctionCompact && 2 * head >= queue.size()) {
+          queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head));
+          head = 0;
         }
+        if (head + AuctionAhead[0] < queue.size())
+          __builtin_prefetch(&g_.Start[queue[head + AuctionAhead[0]]]);
+        if (head + AuctionAhead[1] < queue.size()) {
+          const int b = queue[head + AuctionAhead[1]];
+          const std::size_t begin = g_.Start[b];
+          const std::size_t end = g_.Start[b + 1];
+          if (begin < end) {
+            __builtin_prefetch(&g_.Target[begin]);
+            __builtin_prefetch(&g_.Target[end - 1]);
+            __builtin_prefetch(&g_.Entry[begin]);
+            __builtin_prefetch(&g_.Entry[end - 1]);
+          }
+        }
+        if (head + AuctionAhead[2] < queue.size()) PrefetchTargets(queue[head + AuctionAhead[2]]);
+        const int i = queue[head++];
+        std::size_t k1 = 0;
+        TValue u1 = 0, u2 = 0;
+        if (!Cheapest(i, k1, u1, u2)) continue;
+        --budget;
+        const int j = g_.Target[k1];
+        const std::size_t sj = static_cast<std::size_t>(j);
+        // The bid: j's v drops until i is epsilon short of preferring its second.
+        v_[sj] -= (u2 == Unreached ? 0 : u2 - u1) + epsilon;
+        const int holder = sourceOf_[sj];
+        if (holder >= 0) {
+          targetOf_[static_cast<std::size_t>(holder)] = -1;
+          queue.push_back(holder);
+        }
+        Match(i, j, static_cast<std::int32_t>(g_.Cost(k1)));
       }
       if (epsilon == 1 || budget == 0) break;
       epsilon = std::max<TValue>(1, epsilon / AuctionFactor);
@@ -460,6 +481,7 @@ class TPairsEngine {
     // What the searches need: every matched source at a cheapest target exactly.
     free.clear();
     for (int i = 0; i < g_.Sources; ++i) {
+      if (const int ahead = i + static_cast<int>(AuctionAhead[2]); ahead < g_.Sources) PrefetchPotentials(ahead);
       const int j = targetOf_[static_cast<std::size_t>(i)];
       if (j >= 0) {
         std::size_t k1 = 0;
