@@ -14,10 +14,13 @@
 // The start: augmenting row reduction (Jonker and Volgenant 1987), in two passes over the
 // free sources. A free source i takes its cheapest target j1 under v (reduced cost u1),
 // the second cheapest costing u2; v[j1] drops by u2 - u1 so that i is tight at both, and
-// j1's holder, if any, becomes free and is taken next (when u1 < u2) or at the end of the
-// pass (when u1 == u2, i takes j2 instead so that the pair cannot swap forever). Lowering
-// v[j1] only makes j1 dearer for every other source, so (I) holds throughout; a source
-// with a single allowed target takes it only when it is free. Each pass takes at most
+// j1's holder, if any, becomes free and is taken later in the pass (when u1 < u2) or in
+// the next (when u1 == u2, i takes j2 instead so that the pair cannot swap forever). The
+// free sources are taken in a queue, first in, first out: a step waits on loads at cells
+// and targets all over the table, and in queue order those of the sources a few turns
+// ahead are asked for in time (PrefetchQueue); the auction takes its bidders so too.
+// Lowering v[j1] only makes j1 dearer for every other source, so (I) holds throughout; a
+// source with a single allowed target takes it only when it is free. Each pass takes at most
 // RowReductionSteps steps per free source at its start, so stopping is safe anywhere.
 // When it leaves more than one source in AuctionShare free on a square problem, an
 // auction with epsilon scaling (below) brings v near the optimum, its matches that are
@@ -116,11 +119,11 @@ constexpr TValue AuctionStart = 16;
 constexpr TValue AuctionFactor = 6;
 // The auction runs when row reduction leaves more than one source in this many free.
 constexpr std::size_t AuctionShare = 1000;
-// How many turns ahead the auction asks for a bidder's place among the cells, for its
-// cells, and for v and the holders at its targets; and from how many bidders taken on
-// its queue drops them (see Auction).
-constexpr std::size_t AuctionAhead[3] = {24, 16, 8};
-constexpr std::size_t AuctionCompact = std::size_t{1} << 16;
+// How many turns ahead row reduction and the auction ask for a source's place among the
+// cells, for its cells, and for v and the holders at its targets; and from how many
+// sources taken their queues drop them (see PrefetchQueue).
+constexpr std::size_t QueueAhead[3] = {24, 16, 8};
+constexpr std::size_t QueueCompact = std::size_t{1} << 16;
 // Phases run while this many sources or more are free, each matching at least one in
 // PhaseYield of them, and every v is above -PhaseGuard (see Magnitudes).
 constexpr std::size_t PhaseFloor = 8;
@@ -302,31 +305,58 @@ class TPairsEngine {
     }
   }
 
-  // A pass of row reduction over the free sources, taken from the back; those it leaves
-  // free are handed back in the order they were put aside.
+  // Sources taken first in, first out from queue[head] on, each step at cells and
+  // targets all over the table: the loads of the sources a few turns ahead asked for in
+  // three steps, each on what the last brought (where a source's cells stand, then the
+  // cells, then v and the holder at their targets), so that a step finds them come.
+  // Drops the sources taken once they are half of the queue.
+  void PrefetchQueue(std::vector<int>& queue, std::size_t& head) const {
+    if (head >= QueueCompact && 2 * head >= queue.size()) {
+      queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head));
+      head = 0;
+    }
+    if (head + QueueAhead[0] < queue.size()) __builtin_prefetch(&g_.Start[queue[head + QueueAhead[0]]]);
+    if (head + QueueAhead[1] < queue.size()) {
+      const int b = queue[head + QueueAhead[1]];
+      const std::size_t begin = g_.Start[b];
+      const std::size_t end = g_.Start[b + 1];
+      if (begin < end) {
+        __builtin_prefetch(&g_.Target[begin]);
+        __builtin_prefetch(&g_.Target[end - 1]);
+        __builtin_prefetch(&g_.Entry[begin]);
+        __builtin_prefetch(&g_.Entry[end - 1]);
+      }
+    }
+    if (head + QueueAhead[2] < queue.size()) PrefetchTargets(queue[head + QueueAhead[2]]);
+  }
+
+  // A pass of row reduction over the free sources, taken from the back; the holders put
+  // out go to the front. Those it leaves free are handed back in the order they were put
+  // aside.
   void RowReduction(std::vector<int>& free) {
     std::vector<int> later;
     std::size_t budget = RowReductionSteps * free.size();
-    while (!free.empty()) {
+    // In the order taken, the holders put out behind the rest.
+    std::reverse(free.begin(), free.end());
+    std::size_t head = 0;
+    while (head < free.size()) {
       if (budget == 0) {
-        later.insert(later.end(), free.begin(), free.end());
+        later.insert(later.end(), free.begin() + static_cast<std::ptrdiff_t>(head), free.end());
         break;
       }
       --budget;
-      const int i = free.back();
-      free.pop_back();
-      // The next source's v, asked for while this one is scanned.
-      if (!free.empty()) PrefetchTargets(free.back());
-      Step(i, free, later);
+      PrefetchQueue(free, head);
+      const int i = free[head++];
+      Step(i, free, free.size() - head < QueueAhead[2], later);
     }
     free.swap(later);
     std::reverse(free.begin(), free.end());
   }
 
   // A step of row reduction for free source i: it takes its cheapest target under v,
-  // putting out the holder, if any, into `free` (taken next) or `later`; a source it
-  // cannot place goes to `later`.
-  void Step(int i, std::vector<int>& free, std::vector<int>& later) {
+  // putting out the holder, if any, into `free` (taken in this pass, its loads asked for
+  // at once when `soon`) or `later`; a source it cannot place goes to `later`.
+  void Step(int i, std::vector<int>& free, bool soon, std::vector<int>& later) {
     const std::size_t begin = g_.Start[i];
     const std::size_t end = g_.Start[i + 1];
     if (begin == end) {
@@ -368,8 +398,7 @@ class TPairsEngine {
     if (holder >= 0) {
       targetOf_[static_cast<std::size_t>(holder)] = -1;
       if (u1 < u2) {
-        // The holder goes next: its loads asked for now.
-        PrefetchTargets(holder);
+        if (soon) PrefetchTargets(holder);
         free.push_back(holder);
       } else {
         later.push_back(holder);
@@ -421,7 +450,7 @@ class TPairsEngine {
       // The sources that are free or more than epsilon from their cheapest bid again.
       queue.clear();
       for (int i = 0; i < g_.Sources; ++i) {
-        if (const int ahead = i + static_cast<int>(AuctionAhead[2]); ahead < g_.Sources) PrefetchPotentials(ahead);
+        if (const int ahead = i + static_cast<int>(QueueAhead[2]); ahead < g_.Sources) PrefetchPotentials(ahead);
         const int j = targetOf_[static_cast<std::size_t>(i)];
         if (j < 0) {
           queue.push_back(i);
@@ -435,30 +464,10 @@ class TPairsEngine {
           queue.push_back(i);
         }
       }
-      // The bidders are taken first in, first out, so that those a few turns ahead are
-      // known: their loads are asked for in three steps, each on what the last brought
-      // (where a source's cells stand, then the cells, then v and the holder at their
-      // targets), and a bid, at cells and targets all over the table, finds them come.
+      // The bidders are taken first in, first out, their loads asked for ahead.
       std::size_t head = 0;
       while (head < queue.size() && budget > 0) {
-        if (head >= AuctionCompact && 2 * head >= queue.size()) {
-          queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head));
-          head = 0;
-        }
-        if (head + AuctionAhead[0] < queue.size())
-          __builtin_prefetch(&g_.Start[queue[head + AuctionAhead[0]]]);
-        if (head + AuctionAhead[1] < queue.size()) {
-          const int b = queue[head + AuctionAhead[1]];
-          const std::size_t begin = g_.Start[b];
-          const std::size_t end = g_.Start[b + 1];
-          if (begin < end) {
-            __builtin_prefetch(&g_.Target[begin]);
-            __builtin_prefetch(&g_.Target[end - 1]);
-            __builtin_prefetch(&g_.Entry[begin]);
-            __builtin_prefetch(&g_.Entry[end - 1]);
-          }
-        }
-        if (head + AuctionAhead[2] < queue.size()) PrefetchTargets(queue[head + AuctionAhead[2]]);
+        PrefetchQueue(queue, head);
         const int i = queue[head++];
         std::size_t k1 = 0;
         TValue u1 = 0, u2 = 0;
@@ -481,7 +490,7 @@ class TPairsEngine {
     // What the searches need: every matched source at a cheapest target exactly.
     free.clear();
     for (int i = 0; i < g_.Sources; ++i) {
-      if (const int ahead = i + static_cast<int>(AuctionAhead[2]); ahead < g_.Sources) PrefetchPotentials(ahead);
+      if (const int ahead = i + static_cast<int>(QueueAhead[2]); ahead < g_.Sources) PrefetchPotentials(ahead);
       const int j = targetOf_[static_cast<std::size_t>(i)];
       if (j >= 0) {
         std::size_t k1 = 0;
