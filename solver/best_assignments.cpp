@@ -72,6 +72,7 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <new>
 #include <queue>
 #include <utility>
 
@@ -85,46 +86,6 @@
 namespace {
 
 using TValue = std::int64_t;
-
-// A vector of `size` values, all `value`, on large pages where the system gives them on
-// request: the tables of the ranges are written all over once, and a page fault for every
-// 4 KB of them would cost as much as a good part of the work.
-constexpr std::uintptr_t LargePage = std::uintptr_t{1} << 21;
-inline void AdviseLarge([[maybe_unused]] std::uintptr_t begin, [[maybe_unused]] std::uintptr_t end) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  const std::uintptr_t first = (begin + LargePage - 1) & ~(LargePage - 1);
-  const std::uintptr_t last = end & ~(LargePage - 1);
-  if (first < last) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
-}
-template <typename T>
-void AssignLarge(std::vector<T>& to, std::size_t size, T value) {
-  to.clear();
-  to.reserve(size);
-  const auto begin = reinterpret_cast<std::uintptr_t>(to.data());
-  AdviseLarge(begin, begin + size * sizeof(T));
-  to.assign(size, value);
-}
-// The same for a table of the solver's own of `size` values from 512 KB: `storage` holds
-// room for them to begin on a large page's bound and fill whole large pages; where they
-// begin.
-template <typename T>
-T* LargeTable(std::vector<T>& storage, std::size_t size, T value) {
-  const std::size_t bytes = size * sizeof(T);
-  if (bytes < LargePage / 4) {
-    storage.assign(size, value);
-    return storage.data();
-  }
-  const std::size_t whole = (bytes + LargePage - 1) / LargePage * LargePage;
-  storage.clear();
-  storage.reserve((whole + LargePage) / sizeof(T));
-  const auto begin = reinterpret_cast<std::uintptr_t>(storage.data());
-  const std::uintptr_t first = (begin + LargePage - 1) & ~(LargePage - 1);
-  AdviseLarge(first, first + whole);
-  const std::size_t skip = (first - begin) / sizeof(T);
-  storage.assign(skip + size, value);
-  return storage.data() + skip;
-}
 
 constexpr TValue Infinite = std::numeric_limits<TValue>::max();
 constexpr TValue Absent = std::numeric_limits<TValue>::max();  // the cost of a forbidden cell
@@ -226,7 +187,8 @@ struct TCheapCell {
 template <typename TCosts>
 class TCheapCells {
  public:
-  TCheapCells(const TCosts& costs, const TState& root)
+  // With the `first` cheapest cells of each row kept; Largest() measured when `measure`.
+  TCheapCells(const TCosts& costs, const TState& root, std::size_t first = 8, bool measure = false)
       : costs_(costs),
         n_(costs.Sources()),
         m_(costs.Targets()),
@@ -236,7 +198,13 @@ class TCheapCells {
         kept_(static_cast<std::size_t>(Rows())),
         rest_(static_cast<std::size_t>(Rows()), Infinite),
         wide_(static_cast<std::size_t>(Rows()), 0) {
-    for (int row = 0; row < Rows(); ++row) Keep(row, First);
+    for (int row = 0; row < Rows(); ++row) {
+      const std::size_t allowed = RowCosts(row);
+      if (measure)
+        for (const TValue d : costs_of_)
+          if (d != Infinite) largest_ = std::max(largest_, d);
+      Select(row, first, allowed);
+    }
   }
 
   // The sources and the hub, if any.
@@ -259,15 +227,21 @@ class TCheapCells {
       wide_[static_cast<std::size_t>(row)] = 1;
       return false;
     }
-    Select(row, count, more ? allowed : RowCosts(row));
+    if (more && count > 2 * Kept(row).size()) {
+      SelectBelow(row, below);  // the cells below `below` are the count cheapest
+    } else {
+      Select(row, count, more ? allowed : RowCosts(row));
+    }
     return true;
   }
 
   bool Wide(int row) const { return wide_[static_cast<std::size_t>(row)] != 0; }
   std::size_t Bytes() const { return bytes_; }
+  // The largest root reduced cost of an allowed cell, the hub's included, when measured;
+  // 0 when none.
+  TValue Largest() const { return largest_; }
 
  private:
-  static constexpr std::size_t First = 8;
   static constexpr std::size_t MaxKept = 256;
   static constexpr std::size_t SmallSelect = 64;
 
@@ -281,8 +255,7 @@ class TCheapCells {
   std::vector<TValue> costs_of_;  // scratch: a row's reduced costs, Infinite where forbidden
   std::vector<TValue> selection_;
   std::size_t bytes_ = 0;
-
-  void Keep(int row, std::size_t count) { Select(row, count, RowCosts(row)); }
+  TValue largest_ = 0;
 
   // The row's reduced costs in costs_of_, Infinite where forbidden; how many are allowed.
   std::size_t RowCosts(int row) {
@@ -355,6 +328,28 @@ class TCheapCells {
         return a.Reduced != b.Reduced ? a.Reduced < b.Reduced : a.Target < b.Target;
       });
     }
+    kept.shrink_to_fit();
+    bytes_ += kept.capacity() * sizeof(TCheapCell);
+    rest_[static_cast<std::size_t>(row)] = rest;
+  }
+
+  // Keeps every cell of the row (costs_of_) below `below`, in the order of Select.
+  void SelectBelow(int row, TValue below) {
+    const TValue* d = costs_of_.data();
+    std::vector<TCheapCell>& kept = kept_[static_cast<std::size_t>(row)];
+    bytes_ -= kept.capacity() * sizeof(TCheapCell);
+    kept.clear();
+    TValue rest = Infinite;  // Infinite stands for the forbidden cells too
+    for (int j = 0; j < m_; ++j) {
+      if (d[j] < below) {
+        kept.push_back(TCheapCell{j, d[j]});
+      } else {
+        rest = std::min(rest, d[j]);
+      }
+    }
+    std::sort(kept.begin(), kept.end(), [](const TCheapCell& a, const TCheapCell& b) {
+      return a.Reduced != b.Reduced ? a.Reduced < b.Reduced : a.Target < b.Target;
+    });
     kept.shrink_to_fit();
     bytes_ += kept.capacity() * sizeof(TCheapCell);
     rest_[static_cast<std::size_t>(row)] = rest;
@@ -856,7 +851,7 @@ class TMurty {
   }
 };
 
-// Ranges: the distances between every two holders, for a block of Lanes holders at a time,
+// Ranges: the distances between every two holders, for a block of holders at a time,
 // by Bellman and Ford's relaxation over the cheap cells, each step done for every holder
 // of the block at once (one vector operation per few holders). F[x][w] is the distance from
 // the block's holder w to node x (a source, or the hub as node n). Starting from 0 at each
@@ -872,19 +867,23 @@ class TMurty {
 // problems a few cells a row suffice and a few sweeps settle a block. The nodes are swept
 // in order of the least value lowered since they last swept (Dijkstra's order, were
 // there one lane), and a sweep carries only the groups of lanes lowered since: a random
-// problem of order 1 000 sweeps each node some 8 times a block, carrying about 9 of the
-// 16 groups each time, and a lane's value is lowered some 5 times before it is final.
-constexpr int Lanes = 128;
+// problem of order 1 000 sweeps each node some 8 times a block of 256 lanes, carrying about
+// 20 of the 32 groups each time.
 constexpr TValue Far = TValue{1} << 60;  // not reached: above every distance, and far from overflow
 
 // The lanes come in groups of GroupLanes, one vector of the widest kind (or two of the
 // next) each: a node notes which of its groups were lowered since it last swept its cells,
 // and a sweep carries only those (the values of the others are already where its cells lead).
+// A block holds 1 KB of lanes a node: 256 lanes of 32 bits, or 128 of 64.
 constexpr int GroupLanes = solver_detail::RangeGroupLanes;
-constexpr int Groups = Lanes / GroupLanes;
 using TGroups = solver_detail::TRangeGroups;  // a bit a group
-static_assert(Groups <= 32 && Lanes % GroupLanes == 0);
-constexpr TGroups AllGroups = Groups == 32 ? ~TGroups{0} : (TGroups{1} << Groups) - 1;
+template <typename TLane>
+constexpr int BlockLanes = 1024 / static_cast<int>(sizeof(TLane));
+template <typename TLane>
+constexpr int BlockGroups = BlockLanes<TLane> / GroupLanes;
+static_assert(BlockGroups<std::int32_t> <= 32 && BlockLanes<std::int32_t> % GroupLanes == 0);
+template <typename TLane>
+constexpr TGroups AllGroups = BlockGroups<TLane> == 32 ? ~TGroups{0} : (TGroups{1} << BlockGroups<TLane>) - 1;
 
 // The kernels, LowerGroups in each instruction set's namespace below: to[w] = min(to[w],
 // from[w] + d) over the lanes of the groups given; the least of the values lowered (the
@@ -999,53 +998,67 @@ namespace range_avx2 {
 namespace range_avx512 {
 [[gnu::always_inline]] inline TValue LowerGroups(TValue* __restrict to, const TValue* __restrict from,
                                                                      TValue d, TGroups groups, TGroups& lowered) {
+  static_assert(sizeof(TGroups) == 4);
   const __m512i dv = _mm512_set1_epi64(d);
   __m512i least = _mm512_set1_epi64(Infinite);
-  TGroups out = 0;
+  // The mask lowered of each group, a byte each: the groups lowered are read from them at
+  // the end, with no branch on each group's.
+  alignas(32) std::uint8_t masks[32];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(masks), _mm256_setzero_si256());
   for (; groups != 0; groups &= groups - 1) {
     const int g = std::countr_zero(groups);
     TValue* t = to + g * GroupLanes;
     const __m512i via = _mm512_add_epi64(_mm512_loadu_si512(from + g * GroupLanes), dv);
     const __mmask8 lower = _mm512_cmplt_epi64_mask(via, _mm512_loadu_si512(t));
-    if (lower == 0) continue;
     _mm512_mask_storeu_epi64(t, lower, via);
     least = _mm512_mask_min_epi64(least, lower, least, via);
-    out |= TGroups{1} << g;
+    masks[g] = lower;
   }
+  const __m256i bytes = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks));
+  const TGroups out =
+      ~static_cast<TGroups>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())));
   lowered = out;
   if (out == 0) return Infinite;
   alignas(64) TValue lanes[GroupLanes];
   _mm512_store_si512(lanes, least);
   return *std::min_element(lanes, lanes + GroupLanes);
 }
-// Two groups of 32-bit lanes a vector, every pair up to the last group given, the lanes of
-// a group not given masked off: without a branch on which groups are given or lowered
-// (those change from cell to cell and would be mispredicted), as most of a block's groups
-// usually are.
+// Two groups of 32-bit lanes a vector, for each pair with a group given, the lanes of a
+// group not given masked off: the groups given and lowered change from cell to cell, so
+// nothing branches on them but the loop over the pairs; the masks lowered are kept a pair
+// a 16-bit word, and the groups lowered read from them at the end, a byte a group.
 [[gnu::always_inline]] inline std::int32_t LowerGroups(std::int32_t* __restrict to, const std::int32_t* __restrict from,
                                                        std::int32_t d, TGroups groups, TGroups& lowered) {
+  static_assert(sizeof(TGroups) == 4);
   constexpr std::int32_t None = std::numeric_limits<std::int32_t>::max();
-  lowered = 0;
-  if (groups == 0) return None;
+  constexpr std::uint16_t PairLanes[4] = {0x0000u, 0x00FFu, 0xFF00u, 0xFFFFu};
   const __m512i dv = _mm512_set1_epi32(d);
   __m512i least = _mm512_set1_epi32(None);
-  TGroups out = 0;
-  const int pairs = (std::bit_width(groups) + 1) / 2;
-  for (int p = 0; p < pairs; ++p) {
-    const unsigned pair = (groups >> (2 * p)) & 3u;
-    const auto lanes = static_cast<__mmask16>((pair & 1u ? 0x00FFu : 0u) | (pair & 2u ? 0xFF00u : 0u));
-    std::int32_t* t = to + 2 * p * GroupLanes;
-    const __m512i via = _mm512_add_epi32(_mm512_loadu_si512(from + 2 * p * GroupLanes), dv);
+  alignas(32) std::uint16_t masks[16];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(masks), _mm256_setzero_si256());
+  for (TGroups pairs = (groups | groups >> 1) & 0x55555555u; pairs != 0; pairs &= pairs - 1) {
+    const int g = std::countr_zero(pairs);  // the pair's first group
+    const auto lanes = static_cast<__mmask16>(PairLanes[(groups >> g) & 3u]);
+    std::int32_t* t = to + g * GroupLanes;
+    const __m512i via = _mm512_add_epi32(_mm512_loadu_si512(from + g * GroupLanes), dv);
     const __mmask16 lower = _mm512_mask_cmplt_epi32_mask(lanes, via, _mm512_loadu_si512(t));
     _mm512_mask_storeu_epi32(t, lower, via);
     least = _mm512_mask_min_epi32(least, lower, least, via);
-    out |= (((lower & 0x00FFu) != 0 ? 1u : 0u) | ((lower & 0xFF00u) != 0 ? 2u : 0u)) << (2 * p);
+    masks[g / 2] = lower;
   }
+  const __m256i words = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks));
+  const TGroups out =
+      ~static_cast<TGroups>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(words, _mm256_setzero_si256())));
   lowered = out;
   if (out == 0) return None;
   alignas(64) std::int32_t lanes[2 * GroupLanes];
   _mm512_store_si512(lanes, least);
-  return *std::min_element(lanes, lanes + 2 * GroupLanes);
+  const __m256i half = _mm256_min_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(lanes)),
+                                        _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes + GroupLanes)));
+  __m128i m = _mm_min_epi32(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0x4E));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0xB1));
+  return _mm_cvtsi128_si32(m);
 }
 #include "range_blocks.inc"
 }  // namespace range_avx512
@@ -1079,6 +1092,32 @@ const solver_detail::TRangeKernel& WidestKernel() {
 
 }  // namespace
 
+// A table of 512 KB or more begins on a large page's bound and fills whole large pages, so
+// that the system may back all of it with them.
+namespace {
+constexpr std::size_t LargePage = std::size_t{1} << 21;
+constexpr std::size_t LargeFrom = LargePage / 4;
+}  // namespace
+
+void* solver_detail::AllocateLarge(std::size_t bytes) {
+  if (bytes < LargeFrom) return ::operator new(bytes);
+  const std::size_t whole = (bytes + LargePage - 1) / LargePage * LargePage;
+  void* memory = ::operator new(whole, std::align_val_t{LargePage});
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  (void)madvise(memory, whole, MADV_HUGEPAGE);
+#endif
+  return memory;
+}
+
+void solver_detail::FreeLarge(void* memory, std::size_t bytes) noexcept {
+  if (bytes < LargeFrom) {
+    ::operator delete(memory, bytes);
+    return;
+  }
+  const std::size_t whole = (bytes + LargePage - 1) / LargePage * LargePage;
+  ::operator delete(memory, whole, std::align_val_t{LargePage});
+}
+
 TBestAssignments FindBestAssignments(const TProblem& problem, const TSolution& solution, int count,
                                      std::size_t memory) {
   const TDenseCosts costs(problem);
@@ -1104,7 +1143,8 @@ std::vector<solver_detail::TRangeKernel> solver_detail::RangeKernels() {
   return kernels;
 }
 
-// The distances come on 32-bit lanes when they fit: half the memory the blocks go through.
+// The distances come on 32-bit lanes when they fit: twice the lanes a block in its memory,
+// so half the blocks, each sweep carrying more holders at one vector operation per cell.
 // Every distance is the length of a path of at most nodes - 1 cells, each of reduced cost
 // at most the largest one of the problem, L; so with nodes * L below 2^31 - 1 every
 // distance lies below 2^31 - 1 - L, the value of a node not reached, and a value lowered
@@ -1116,11 +1156,16 @@ TCostRanges solver_detail::ComputeCostRangesWith(const TProblem& problem, const 
   const int m = costs.Targets();
   TCostRanges ranges;
   ranges.Tolerance.assign(static_cast<std::size_t>(problem.Rows), TCostRanges::None);
-  AssignLarge(ranges.Threshold, static_cast<std::size_t>(problem.Rows) * static_cast<std::size_t>(problem.Columns),
-              TCostRanges::None);
+  ranges.Threshold.assign(static_cast<std::size_t>(problem.Rows) * static_cast<std::size_t>(problem.Columns),
+                          TCostRanges::None);
   if (n == 0) return ranges;
   const TState state = StateOf(costs, solution);
-  TCheapCells<TDenseCosts> cells(costs, state);
+  // A few more cells a row than the searches of the K best keep at first: a row that a
+  // round finds short keeps every cell below the farthest reach of a lane, more than its
+  // paths take, and sweeps them in every block after. On random problems 12 cells leave
+  // one row in eight to be extended at order 1 000 and one in four at 5 000, where 8 left
+  // nearly all; the sweeps lower 8 % fewer lanes at order 1 000, as many at 5 000.
+  TCheapCells<TDenseCosts> cells(costs, state, 12, true);
   const int nodes = cells.Rows();
   std::vector<TValue> least(static_cast<std::size_t>(n), Infinite);  // the least threshold by source
   // The holders in the order of their first target, so that a block's targets lie close
@@ -1138,23 +1183,7 @@ TCostRanges solver_detail::ComputeCostRangesWith(const TProblem& problem, const 
   }
   const TRangeJob job{problem, costs, state, cells, holders, hubTargets, ranges, least};
   // L: the largest reduced cost of a cell, the hub's included (all its cells are open).
-  TValue largest = 0;
-  const TValue* v = state.V.data();
-  for (int i = 0; i < n && narrow; ++i) {
-    TValue row = std::numeric_limits<TValue>::min();
-    if (const std::int32_t* plain = costs.Plain(i)) {
-      const TValue sign = costs.Sign();
-      for (int j = 0; j < m; ++j) row = std::max(row, sign * plain[j] - v[j]);
-    } else {
-      for (int j = 0; j < m; ++j) {
-        const TValue c = costs.Cost(i, j);
-        if (c != Absent) row = std::max(row, c - v[j]);
-      }
-    }
-    if (row != std::numeric_limits<TValue>::min()) largest = std::max(largest, row - state.U[static_cast<std::size_t>(i)]);
-  }
-  if (m > n)
-    for (int j = 0; j < m; ++j) largest = std::max(largest, -state.HubU - v[j]);
+  const TValue largest = cells.Largest();
   constexpr TValue Most32 = std::numeric_limits<std::int32_t>::max();
   if (narrow && largest < Most32 / nodes) {
     kernel.Sweeps->Blocks32(job, static_cast<std::int32_t>(Most32 - largest));

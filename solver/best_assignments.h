@@ -41,6 +41,26 @@ struct TBestAssignments {
 TBestAssignments FindBestAssignments(const TProblem& problem, const TSolution& solution, int count,
                                      std::size_t memory = DefaultBestMemory);
 
+// Memory for tables written all over at once, such as the ranges' answer: from 512 KB on,
+// whole large pages of the system where it gives them on request (a page fault for every
+// 4 KB of such a table would cost as much as a good part of the work that fills it);
+// smaller ones as operator new gives them.
+namespace solver_detail {
+void* AllocateLarge(std::size_t bytes);
+void FreeLarge(void* memory, std::size_t bytes) noexcept;
+}  // namespace solver_detail
+
+template <typename T>
+struct TLargeAllocator {
+  using value_type = T;
+  TLargeAllocator() noexcept = default;
+  template <typename U>
+  TLargeAllocator(const TLargeAllocator<U>&) noexcept {}
+  T* allocate(std::size_t count) { return static_cast<T*>(solver_detail::AllocateLarge(count * sizeof(T))); }
+  void deallocate(T* memory, std::size_t count) noexcept { solver_detail::FreeLarge(memory, count * sizeof(T)); }
+  friend bool operator==(const TLargeAllocator&, const TLargeAllocator&) noexcept { return true; }
+};
+
 // The most cells ComputeCostRanges takes: its answer holds 8 bytes a cell.
 inline constexpr std::int64_t MaxRangeCells = 25'000'000;
 
@@ -58,15 +78,15 @@ struct TCostRanges {
   // chosen must improve before some optimal assignment takes it: exactly that amount
   // makes one take it, one less does not. None on chosen and forbidden cells and where no
   // assignment avoiding the forbidden cells takes it.
-  std::vector<std::int64_t> Threshold;
+  std::vector<std::int64_t, TLargeAllocator<std::int64_t>> Threshold;
 };
 
 // Requires: `solution` is feasible and certifies its optimum for `problem`;
 // Rows * Columns <= MaxRangeCells. The shortest paths from each line of the shorter side
-// that holds a cell, and from the lines of the longer side left over, 128 of them at a
-// time over the cheapest cells of each row: O(N^3) in all at worst, much less on most
-// problems (see the .cpp). Memory beside the answer: 1 KB a line of the shorter side for
-// the distances of a block (512 bytes when every distance fits 32 bits: the line count
-// times the largest reduced cost below 2^31), and the cells kept (16 bytes each, at most
-// 256 a row).
+// that holds a cell, and from the lines of the longer side left over, 256 of them at a
+// time (128 when a distance may not fit 32 bits: the line count times the largest reduced
+// cost reaches 2^31) over the cheapest cells of each row: O(N^3) in all at worst, much less
+// on most problems (see the .cpp). Memory beside the answer: 1 KB a line of the shorter
+// side for the distances of a block, and the cells kept (16 bytes each, at most 256 a row).
+// The answer, and the distances from 512 KB on, fill whole large pages (TLargeAllocator).
 TCostRanges ComputeCostRanges(const TProblem& problem, const TSolution& solution);

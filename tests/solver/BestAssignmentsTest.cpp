@@ -352,15 +352,15 @@ TEST(CostRanges, LargerOrdersAgreeWithWholeSolves) {
         }
 }
 
-// More sources than one block of the distances takes (128), so that blocks after the first
-// and blocks narrower than a vector group are reached; ties (entries 0 to 2) keep many cells
+// More sources than one block of the distances takes (256 on 32-bit lanes, 128 on 64-bit
+// ones), so that blocks after the first and blocks narrower than a vector group are reached; ties (entries 0 to 2) keep many cells
 // of a row at one cost, and forbidden cells, held lines and lines split in two (the rows
 // of the first half reach the columns of the second, not back) leave nodes that some
 // holders never reach. A sample of the rows and cells against the problem solved again.
 TEST(CostRanges, SeveralBlocksAgreeWithWholeSolves) {
   enum class TLayout { Open, Forbidden, Held, Split };
   std::uint64_t seed = 6000;
-  for (const TShape shape : {TShape{140, 140}, TShape{131, 190}, TShape{190, 131}})
+  for (const TShape shape : {TShape{270, 270}, TShape{261, 300}, TShape{300, 261}})
     for (const TDraw draw : {TDraw::Ties, TDraw::Million})
       for (const TLayout layout : {TLayout::Open, TLayout::Forbidden, TLayout::Held, TLayout::Split})
         for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
@@ -396,7 +396,7 @@ TEST(CostRanges, SeveralBlocksAgreeWithWholeSolves) {
 // at the largest that 32-bit lanes take (nodes * step below 2^31 - 1), one past it, and far
 // past it (64-bit lanes), over two blocks of holders.
 TEST(CostRanges, DistancesAtTheLimitOfNarrowLanes) {
-  constexpr int Order = 200;
+  constexpr int Order = 300;
   constexpr std::int64_t Limit = (std::int64_t{Most32} / Order) - 1;
   for (const std::int64_t step : {Limit, Limit + 1, 4 * Limit})
     for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
