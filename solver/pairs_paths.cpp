@@ -14,10 +14,13 @@
 // The start: augmenting row reduction (Jonker and Volgenant 1987), in two passes over the
 // free sources. A free source i takes its cheapest target j1 under v (reduced cost u1),
 // the second cheapest costing u2; v[j1] drops by u2 - u1 so that i is tight at both, and
-// j1's holder, if any, becomes free and is taken next (when u1 < u2) or at the end of the
-// pass (when u1 == u2, i takes j2 instead so that the pair cannot swap forever). Lowering
-// v[j1] only makes j1 dearer for every other source, so (I) holds throughout; a source
-// with a single allowed target takes it only when it is free. Each pass takes at most
+// j1's holder, if any, becomes free and is taken later in the pass (when u1 < u2) or in
+// the next (when u1 == u2, i takes j2 instead so that the pair cannot swap forever). The
+// free sources are taken in a queue, first in, first out: a step waits on loads at cells
+// and targets all over the table, and in queue order those of the sources a few turns
+// ahead are asked for in time (PrefetchQueue); the auction takes its bidders so too.
+// Lowering v[j1] only makes j1 dearer for every other source, so (I) holds throughout; a
+// source with a single allowed target takes it only when it is free. Each pass takes at most
 // RowReductionSteps steps per free source at its start, so stopping is safe anywhere.
 // When it leaves more than one source in AuctionShare free on a square problem, an
 // auction with epsilon scaling (below) brings v near the optimum, its matches that are
@@ -92,7 +95,9 @@
 // of them by columns (8 bytes a pair). For the phases 4 bytes a tight cell and 16 a
 // source, and for layered rounds 4 more a tight cell and 12 a target; per target 12
 // bytes, and 13 more once a search or a phase runs; per source 12 (and 8 for a sweep's
-// stack). The answer is made of the engine's arrays where it can.
+// stack), and for the start's queues up to 8, or 256 kB on small tables: they keep the
+// sources taken until those are half of them. The answer is made of the engine's arrays
+// where it can.
 #include "pairs.h"
 
 #include <algorithm>
@@ -116,8 +121,11 @@ constexpr TValue AuctionStart = 16;
 constexpr TValue AuctionFactor = 6;
 // The auction runs when row reduction leaves more than one source in this many free.
 constexpr std::size_t AuctionShare = 1000;
-// Bidders taken off the auction's queue at a time (see Auction).
-constexpr std::size_t AuctionBatch = 16;
+// How many turns ahead row reduction and the auction ask for a source's place among the
+// cells, for its cells, and for v and the holders at its targets; and from how many
+// sources taken their queues drop them (see PrefetchQueue).
+constexpr std::size_t QueueAhead[3] = {24, 16, 8};
+constexpr std::size_t QueueCompact = std::size_t{1} << 16;
 // Phases run while this many sources or more are free, each matching at least one in
 // PhaseYield of them, and every v is above -PhaseGuard (see Magnitudes).
 constexpr std::size_t PhaseFloor = 8;
@@ -283,71 +291,122 @@ class TPairsEngine {
     matchCost_[static_cast<std::size_t>(i)] = cost;
   }
 
+  // Asks for the v of source i's targets, for a scan of the sources in order.
+  void PrefetchPotentials(int i) const {
+    for (std::size_t k = g_.Start[i]; k < g_.Start[i + 1]; ++k)
+      __builtin_prefetch(&v_[static_cast<std::size_t>(g_.Target[k])]);
+  }
+
+  // Asks for the v of source i's targets and their holders: a step waits on those
+  // loads, at targets all over the table, and then on the holder of the target it takes.
+  void PrefetchTargets(int i) const {
+    for (std::size_t k = g_.Start[i]; k < g_.Start[i + 1]; ++k) {
+      const auto j = static_cast<std::size_t>(g_.Target[k]);
+      __builtin_prefetch(&v_[j]);
+      __builtin_prefetch(&sourceOf_[j]);
+    }
+  }
+
+  // Sources taken first in, first out from queue[head] on, each step at cells and
+  // targets all over the table: the loads of the sources a few turns ahead asked for in
+  // three steps, each on what the last brought (where a source's cells stand, then the
+  // cells, then v and the holder at their targets), so that a step finds them come.
+  // Drops the sources taken once they are half of the queue.
+  void PrefetchQueue(std::vector<int>& queue, std::size_t& head) const {
+    if (head >= QueueCompact && 2 * head >= queue.size()) {
+      queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head));
+      head = 0;
+    }
+    if (head + QueueAhead[0] < queue.size()) __builtin_prefetch(&g_.Start[queue[head + QueueAhead[0]]]);
+    if (head + QueueAhead[1] < queue.size()) {
+      const int b = queue[head + QueueAhead[1]];
+      const std::size_t begin = g_.Start[b];
+      const std::size_t end = g_.Start[b + 1];
+      if (begin < end) {
+        __builtin_prefetch(&g_.Target[begin]);
+        __builtin_prefetch(&g_.Target[end - 1]);
+        __builtin_prefetch(&g_.Entry[begin]);
+        __builtin_prefetch(&g_.Entry[end - 1]);
+      }
+    }
+    if (head + QueueAhead[2] < queue.size()) PrefetchTargets(queue[head + QueueAhead[2]]);
+  }
+
+  // A pass of row reduction over the free sources, taken from the back; the holders put
+  // out go to the front. Those it leaves free are handed back in the order they were put
+  // aside.
   void RowReduction(std::vector<int>& free) {
     std::vector<int> later;
     std::size_t budget = RowReductionSteps * free.size();
-    while (!free.empty()) {
+    // In the order taken, the holders put out behind the rest.
+    std::reverse(free.begin(), free.end());
+    std::size_t head = 0;
+    while (head < free.size()) {
       if (budget == 0) {
-        later.insert(later.end(), free.begin(), free.end());
+        later.insert(later.end(), free.begin() + static_cast<std::ptrdiff_t>(head), free.end());
         break;
       }
       --budget;
-      const int i = free.back();
-      free.pop_back();
-      const std::size_t begin = g_.Start[i];
-      const std::size_t end = g_.Start[i + 1];
-      // The next source's v, asked for while this one is scanned: the steps wait on
-      // those loads, at targets all over the table.
-      if (!free.empty()) {
-        const int next = free.back();
-        for (std::size_t k = g_.Start[next]; k < g_.Start[next + 1]; ++k)
-          __builtin_prefetch(&v_[static_cast<std::size_t>(g_.Target[k])]);
-      }
-      if (begin == end) {
-        later.push_back(i);
-        continue;
-      }
-      TValue u1 = Unreached, u2 = Unreached;
-      std::size_t k1 = end, k2 = end;
-      for (std::size_t k = begin; k < end; ++k) {
-        const TValue h = g_.Cost(k) - v_[static_cast<std::size_t>(g_.Target[k])];
-        if (h < u2) {
-          if (h < u1) {
-            u2 = u1;
-            k2 = k1;
-            u1 = h;
-            k1 = k;
-          } else {
-            u2 = h;
-            k2 = k;
-          }
-        }
-      }
-      std::size_t k = k1;
-      int j = g_.Target[k];
-      int holder = sourceOf_[static_cast<std::size_t>(j)];
-      if (k2 == end) {
-        // A single allowed target: taken only when free.
-        if (holder >= 0) {
-          later.push_back(i);
-          continue;
-        }
-      } else if (u1 < u2) {
-        v_[static_cast<std::size_t>(j)] -= u2 - u1;
-      } else if (holder >= 0) {
-        k = k2;
-        j = g_.Target[k];
-        holder = sourceOf_[static_cast<std::size_t>(j)];
-      }
-      if (holder >= 0) {
-        targetOf_[static_cast<std::size_t>(holder)] = -1;
-        if (u1 < u2) free.push_back(holder);
-        else later.push_back(holder);
-      }
-      Match(i, j, static_cast<std::int32_t>(g_.Cost(k)));
+      PrefetchQueue(free, head);
+      const int i = free[head++];
+      Step(i, free, free.size() - head < QueueAhead[2], later);
     }
     free.swap(later);
     std::reverse(free.begin(), free.end());
+  }
+
+  // A step of row reduction for free source i: it takes its cheapest target under v,
+  // putting out the holder, if any, into `free` (taken in this pass, its loads asked for
+  // at once when `soon`) or `later`; a source it cannot place goes to `later`.
+  void Step(int i, std::vector<int>& free, bool soon, std::vector<int>& later) {
+    const std::size_t begin = g_.Start[i];
+    const std::size_t end = g_.Start[i + 1];
+    if (begin == end) {
+      later.push_back(i);
+      return;
+    }
+    TValue u1 = Unreached, u2 = Unreached;
+    std::size_t k1 = end, k2 = end;
+    for (std::size_t k = begin; k < end; ++k) {
+      const TValue h = g_.Cost(k) - v_[static_cast<std::size_t>(g_.Target[k])];
+      if (h < u2) {
+        if (h < u1) {
+          u2 = u1;
+          k2 = k1;
+          u1 = h;
+          k1 = k;
+        } else {
+          u2 = h;
+          k2 = k;
+        }
+      }
+    }
+    std::size_t k = k1;
+    int j = g_.Target[k];
+    int holder = sourceOf_[static_cast<std::size_t>(j)];
+    if (k2 == end) {
+      // A single allowed target: taken only when free.
+      if (holder >= 0) {
+        later.push_back(i);
+        return;
+      }
+    } else if (u1 < u2) {
+      v_[static_cast<std::size_t>(j)] -= u2 - u1;
+    } else if (holder >= 0) {
+      k = k2;
+      j = g_.Target[k];
+      holder = sourceOf_[static_cast<std::size_t>(j)];
+    }
+    if (holder >= 0) {
+      targetOf_[static_cast<std::size_t>(holder)] = -1;
+      if (u1 < u2) {
+        if (soon) PrefetchTargets(holder);
+        free.push_back(holder);
+      } else {
+        later.push_back(holder);
+      }
+    }
+    Match(i, j, static_cast<std::int32_t>(g_.Cost(k)));
   }
 
   // The cheapest target of source i under v (at k1, reduced cost u1) and the second
@@ -389,11 +448,11 @@ class TPairsEngine {
     std::size_t budget = std::min(AuctionBids, 8 * pairs + 64 * static_cast<std::size_t>(g_.Sources));
     TValue epsilon = std::max<TValue>(1, (TValue{most} - least) / AuctionStart);
     std::vector<int> queue;
-    std::vector<int> batch;
     for (;;) {
       // The sources that are free or more than epsilon from their cheapest bid again.
       queue.clear();
       for (int i = 0; i < g_.Sources; ++i) {
+        if (const int ahead = i + static_cast<int>(QueueAhead[2]); ahead < g_.Sources) PrefetchPotentials(ahead);
         const int j = targetOf_[static_cast<std::size_t>(i)];
         if (j < 0) {
           queue.push_back(i);
@@ -407,33 +466,25 @@ class TPairsEngine {
           queue.push_back(i);
         }
       }
-      while (!queue.empty() && budget > 0) {
-        // The bidders go AuctionBatch at a time off the queue, the v of all their targets
-        // asked for before the first bids: a bid waits on those loads, and the next
-        // bidder is mostly the holder the last one put out, known only after its bid.
-        const std::size_t take = std::min(queue.size(), AuctionBatch);
-        batch.assign(queue.end() - static_cast<std::ptrdiff_t>(take), queue.end());
-        queue.resize(queue.size() - take);
-        for (const int b : batch)
-          for (std::size_t k = g_.Start[b]; k < g_.Start[b + 1]; ++k)
-            __builtin_prefetch(&v_[static_cast<std::size_t>(g_.Target[k])]);
-        for (std::size_t at = take; at-- > 0 && budget > 0;) {
-          const int i = batch[at];
-          std::size_t k1 = 0;
-          TValue u1 = 0, u2 = 0;
-          if (!Cheapest(i, k1, u1, u2)) continue;
-          --budget;
-          const int j = g_.Target[k1];
-          const std::size_t sj = static_cast<std::size_t>(j);
-          // The bid: j's v drops until i is epsilon short of preferring its second.
-          v_[sj] -= (u2 == Unreached ? 0 : u2 - u1) + epsilon;
-          const int holder = sourceOf_[sj];
-          if (holder >= 0) {
-            targetOf_[static_cast<std::size_t>(holder)] = -1;
-            queue.push_back(holder);
-          }
-          Match(i, j, static_cast<std::int32_t>(g_.Cost(k1)));
+      // The bidders are taken first in, first out, their loads asked for ahead.
+      std::size_t head = 0;
+      while (head < queue.size() && budget > 0) {
+        PrefetchQueue(queue, head);
+        const int i = queue[head++];
+        std::size_t k1 = 0;
+        TValue u1 = 0, u2 = 0;
+        if (!Cheapest(i, k1, u1, u2)) continue;
+        --budget;
+        const int j = g_.Target[k1];
+        const std::size_t sj = static_cast<std::size_t>(j);
+        // The bid: j's v drops until i is epsilon short of preferring its second.
+        v_[sj] -= (u2 == Unreached ? 0 : u2 - u1) + epsilon;
+        const int holder = sourceOf_[sj];
+        if (holder >= 0) {
+          targetOf_[static_cast<std::size_t>(holder)] = -1;
+          queue.push_back(holder);
         }
+        Match(i, j, static_cast<std::int32_t>(g_.Cost(k1)));
       }
       if (epsilon == 1 || budget == 0) break;
       epsilon = std::max<TValue>(1, epsilon / AuctionFactor);
@@ -441,6 +492,7 @@ class TPairsEngine {
     // What the searches need: every matched source at a cheapest target exactly.
     free.clear();
     for (int i = 0; i < g_.Sources; ++i) {
+      if (const int ahead = i + static_cast<int>(QueueAhead[2]); ahead < g_.Sources) PrefetchPotentials(ahead);
       const int j = targetOf_[static_cast<std::size_t>(i)];
       if (j >= 0) {
         std::size_t k1 = 0;

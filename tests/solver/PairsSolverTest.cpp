@@ -275,6 +275,44 @@ TEST(Pairs, ManyTiesOverSparseTables) {
     }
 }
 
+// Ten pairs a row of costs up to a million over tens of thousands of lines: row reduction
+// and the auction take hundreds of thousands of steps through their queues, which drop
+// the sources taken as they go. Both problem types, each proved by its certificate.
+TEST(Pairs, WideCostsOverALargeTable) {
+#ifdef HUNGARIAN_SANITIZED_BUILD
+  const int n = 8000;
+#else
+  const int n = 30000;
+#endif
+  std::uint64_t seed = 501;
+  for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
+    std::mt19937_64 random(++seed);
+    std::vector<int> perm(static_cast<std::size_t>(n));
+    for (std::size_t k = 0; k < perm.size(); ++k) perm[k] = static_cast<int>(k);
+    std::shuffle(perm.begin(), perm.end(), random);
+    TPairsProblem p;
+    p.Type = type;
+    p.Rows = p.Columns = n;
+    p.Start.push_back(0);
+    std::vector<int> row;
+    for (int r = 0; r < n; ++r) {
+      row.assign(1, perm[static_cast<std::size_t>(r)]);
+      while (row.size() < 10) {
+        const int c = static_cast<int>(random() % static_cast<std::uint64_t>(n));
+        if (std::find(row.begin(), row.end(), c) == row.end()) row.push_back(c);
+      }
+      for (const int c : row) {
+        p.Column.push_back(c);
+        p.Entry.push_back(static_cast<std::int32_t>(1 + random() % 1'000'000));
+      }
+      p.Start.push_back(static_cast<std::uint32_t>(p.Column.size()));
+    }
+    const TSolution solution = SolvePairs(p);
+    ASSERT_TRUE(solution.Feasible);
+    EXPECT_TRUE(CertifiesOptimum(p, solution));
+  }
+}
+
 // A row listed with no pair at all, and a column nobody may take in a square table.
 TEST(Pairs, LinesWithoutPairsAreTheHallSet) {
   TPairsProblem p;
