@@ -65,13 +65,23 @@ constexpr std::string_view kStyle =
     "margin:.4em 0}"
     // On paper the contents have neither links to follow nor page numbers: they stay on
     // screen. The prose is set denser than on screen, with tighter headings and gaps, so
-    // that a 4 x 4 solution takes two pages; the tableaux follow the prose's size, and the
+    // that a 4 x 4 solution takes two pages, whatever its numbers, names and stalls; the
     // names under the numbers of a list keep 8pt.
-    "@media print{body{margin:0;font-size:9.5pt;line-height:1.18}nav.toc{display:none}"
+    "@media print{body{margin:0;font-size:9.5pt;line-height:1.15}nav.toc{display:none}"
     "h1{font-size:14pt;margin:0 0 .2em}h2{font-size:11pt;margin:.4em 0 .15em}p{margin:.12em 0}"
     "section{margin:0 0 .35em}.legend{font-size:8pt;padding:.15em .7em}.legend ul{margin:.1em 0}"
     ".legend li{margin:0}.row{gap:.6em 1.2em}.total{font-size:12pt;margin:.2em 0}"
-    "table{line-height:1.15}figcaption{font-size:8pt;line-height:1.15}"
+    // The tableaux in 8.5pt with tight cells, so that numbers of four digits and a sign
+    // keep two tableaux and a column of words across the page; the names in their headers
+    // at 6.5pt, whatever the tableau's type.
+    "table{font-size:8.5pt;line-height:1.12}td,th{padding:1px 2px}"
+    "table:not(.small):not(.tiny) th>.n{font-size:6.5pt}"
+    // The words beside the tableaux in the captions' type; an iteration takes the page's
+    // width, its heading at the head of its words, and the iterations follow one another
+    // (a flex row of them would not break between pages). The reduction's words go after
+    // its tableaux, into what the last line of them leaves.
+    ".steps{font-size:8pt;line-height:1.15}figcaption{font-size:8pt;line-height:1.15}.its{display:block}"
+    ".reduction>.steps{order:1}.reduction>.figs{display:contents}"
     ".legend{line-height:1.15}table.list span.n{font-size:8pt}}";
 
 // Above this order the report summarises: of the iterations only lines of a table; of
@@ -571,8 +581,9 @@ void Reduction(std::string& out, const TStepRecord& record) {
   out += "<section id=\"reduction\" class=\"long\"><h2>Исходная матрица и приведение</h2>";
   NamesLegend(out, record.Entered);
   const bool maximum = record.Converted.has_value();
-  // The words beside the tableaux where they leave room for them, above where not.
-  out += "<div class=\"row\"><div class=\"steps\">";
+  // The words beside the tableaux where they leave room for them, above where not (on
+  // paper after them).
+  out += "<div class=\"row reduction\"><div class=\"steps\">";
   if (maximum)
     out += "<p>Задача на максимум сводится к задаче на минимум: каждое число заменено разностью "
            "наибольшего числа матрицы, " + Num(record.Largest) + ", и самого числа.</p>";
@@ -581,7 +592,7 @@ void Reduction(std::string& out, const TStepRecord& record) {
   const bool named = RowNamesShown(record.Entered) || ColumnNamesShown(record.Entered);
   out += "<p>Из каждой строки вычтено её наименьшее число (справа), затем из каждого столбца — его "
          "наименьшее число (снизу).</p></div>";
-  if (!named) out += "<div class=\"row\">";
+  if (!named) out += "<div class=\"row figs\">";
   const bool padded = record.Rows != record.Order || record.Columns != record.Order;
   // From the padded square on, each filler line is labelled "доп." under its number.
   TDrawing filler;
@@ -665,32 +676,38 @@ void DrawnIteration(std::string& out, const TStepRecord& record, const TDrawnSte
   const int n = record.Order;
   const bool window = IsWindow(record);
   const bool adjusted = step.Kind == TStepKind::Adjustment;
-  out += Cat("<section id=\"iteration-", std::to_string(step.Number), "\"><h2>Итерация ", std::to_string(step.Number),
-             "</h2><div class=\"row\">");
+  // The heading and the words in a column beside the tableaux where they leave room for
+  // one, above them where not.
+  out += Cat("<section id=\"iteration-", std::to_string(step.Number), "\"><div class=\"row\"><div class=\"steps\"><h2>Итерация ",
+             std::to_string(step.Number), "</h2>");
   if (!window) {
-    // The words beside the tableaux where they leave room for a column of text, above them
-    // where not.
-    out += Cat("<p class=\"steps\">", EscapeHtml(IndependentZerosText(step)), "<br>", EscapeHtml(MarkingText(step)),
-               "<br>", EscapeHtml(LinesText(step, n)), "<br>",
-               EscapeHtml(adjusted ? AdjustmentText(step) : FinishedText()));
+    out += Cat("<p>", EscapeHtml(IndependentZerosText(step)), "<br>", EscapeHtml(MarkingText(step)), "<br>",
+               EscapeHtml(LinesText(step, n)), "<br>", EscapeHtml(adjusted ? AdjustmentText(step) : FinishedText()));
     // The last matrix is drawn once, with the potentials, in the result.
     if (!adjusted) {
-      out += " Эта матрица — последняя, она показана в разделе «Итог».</p></div></section>\n";
+      out += " Эта матрица — последняя, она показана в разделе «Итог».</p></div></div></section>\n";
       return;
     }
-    out += "</p><div class=\"row\">";
+    out += "</p></div><div class=\"row\">";
   }
   const std::vector<TGridCell> least{step.Least};
   TDrawing drawing;
   if (window && !adjusted && step.Stars == n) {
     // The full assignment's matrix is the final one, drawn once, with the potentials, in the result.
-    out += Cat("<p>", WindowCaption(step, n, record.Stalled), " Эта матрица — итоговая, она показана в разделе «Итог».</p></div></section>\n");
+    out += Cat("<p>", WindowCaption(step, n, record.Stalled), " Эта матрица — итоговая, она показана в разделе «Итог».</p></div></div></section>\n");
     return;
   }
+  const bool after = window ? drawn->After[i] : adjusted;
+  const TStep* cycle =
+      window && i + 1 < record.Steps.size() && record.Steps[i + 1].Kind == TStepKind::Cycle ? &record.Steps[i + 1] : nullptr;
   if (window) {
+    // Each tableau keeps a short caption that says which it is.
+    out += Cat("<p>", WindowCaption(step, n, record.Stalled), "</p>");
+    if (cycle != nullptr) out += "<p>" + CycleText(*cycle) + "</p>";
+    out += "</div><div class=\"row\">";
     drawing.FreeZeros = step.FreeZeros > 0;
     if (adjusted) drawing.Lines = &step.Marks;
-    Figure(out, *step.Matrix, drawing, WindowCaption(step, n, record.Stalled));
+    Figure(out, *step.Matrix, drawing, "");
   } else {
     drawing.Lines = &step.Marks;
     drawing.Crosses = false;
@@ -698,15 +715,12 @@ void DrawnIteration(std::string& out, const TStepRecord& record, const TDrawnSte
     Figure(out, *step.Matrix, drawing,
            "Независимые нули (*), отметки (+) и линии; наименьшее непокрытое число обведено.");
   }
-  const bool after = window ? drawn->After[i] : adjusted;
   if (after) {
     const TTableau& next = *record.Steps[i + 1].Matrix;
     TDrawing shifted;
     shifted.Shifted = &step.Marks;
     if (window) {
-      Figure(out, WithMarksOf(next, *step.Matrix), shifted,
-             "После сдвига на " + Num(step.Amount) +
-                 ": вычтено из непокрытых клеток (красные, ▼), прибавлено под двумя линиями (зелёные, ▲).");
+      Figure(out, WithMarksOf(next, *step.Matrix), shifted, "После сдвига на " + Num(step.Amount) + ": ▼ вычтено, ▲ прибавлено.");
     } else {
       shifted.Crosses = false;
       Figure(out, Unmarked(next), shifted,
@@ -714,23 +728,19 @@ void DrawnIteration(std::string& out, const TStepRecord& record, const TDrawnSte
                             "(красные, ▼), прибавлено на пересечениях линий (зелёные, ▲).")));
     }
   }
-  if (window && i + 1 < record.Steps.size() && record.Steps[i + 1].Kind == TStepKind::Cycle) {
-    const TStep& cycle = record.Steps[i + 1];
-    if (drawn->Repeats[i]) {
-      // One adjustment repeated moves the same lines; a longer cycle is shown by what it changed.
-      const TTableau afterAdjustment = WithMarksOf(*cycle.Matrix, *step.Matrix);
-      TDrawing repeats;
-      if (cycle.Period == 1) {
-        repeats.Shifted = &step.Marks;
-      } else {
-        repeats.Previous = &afterAdjustment;
-      }
-      Figure(out, WithMarksOf(*record.Steps[i + 2].Matrix, *step.Matrix), repeats, CycleText(cycle));
+  if (cycle != nullptr && drawn->Repeats[i]) {
+    // One adjustment repeated moves the same lines; a longer cycle is shown by what it changed.
+    const TTableau afterAdjustment = WithMarksOf(*cycle->Matrix, *step.Matrix);
+    TDrawing repeats;
+    if (cycle->Period == 1) {
+      repeats.Shifted = &step.Marks;
     } else {
-      out += "<p>" + CycleText(cycle) + "</p>";
+      repeats.Previous = &afterAdjustment;
     }
+    Figure(out, WithMarksOf(*record.Steps[i + 2].Matrix, *step.Matrix), repeats,
+           cycle->Period == 1 ? "После повторов сдвига." : "После повторов цикла.");
   }
-  out += window ? "</div></section>\n" : "</div></div></section>\n";
+  out += "</div></div></section>\n";
 }
 
 // The first iteration of a window's calculation above the drawn order, with its lines.
@@ -922,8 +932,9 @@ void Finish(std::string& out, const TStepRecord& record) {
     }
   if (at < record.Steps.size() && !record.Steps[at].NewStars.empty()) {
     const TStep& free = record.Steps[at];
-    out += "<section><p>Сначала каждый ноль, в строке и столбце которого ещё нет *, получает * (столбцы "
-           "слева направо): " + CellList(free.NewStars) + ".</p>";
+    // The words beside the tableau, as in an iteration.
+    out += Cat("<section><div class=\"row\"><p class=\"steps\">Сначала каждый ноль, в строке и столбце которого ещё "
+               "нет *, получает * (столбцы слева направо): ", CellList(free.NewStars), ".</p>");
     if (drawn.Start[at]) {
       TDrawing drawing;
       drawing.Crosses = false;
@@ -931,7 +942,7 @@ void Finish(std::string& out, const TStepRecord& record) {
       Figure(out, *free.Matrix, drawing, "");
       previous = &*free.Matrix;
     }
-    out += "</section>\n";
+    out += "</div></section>\n";
   }
   if (!Drawn(record)) {
     // Above the drawn order each path is a line of one table.
@@ -956,7 +967,8 @@ void Finish(std::string& out, const TStepRecord& record) {
     const std::string said = PathStarsText(path.Number, newStars, oldStars);
     // "Путь N" in bold, as the heading of its paragraph.
     const std::size_t colon = said.find(':');
-    out += Cat("<section><p><b>", EscapeHtml(said.substr(0, colon)), ".</b>", EscapeHtml(said.substr(colon + 1)));
+    out += Cat("<section><div class=\"row\"><p class=\"steps\"><b>", EscapeHtml(said.substr(0, colon)), ".</b>",
+               EscapeHtml(said.substr(colon + 1)));
     if (path.Shift == 0) {
       out += " Путь идёт только по нулям, числа не меняются.";
     } else {
@@ -972,7 +984,7 @@ void Finish(std::string& out, const TStepRecord& record) {
       Figure(out, *record.Steps[i + 1].Matrix, drawing, "");
       previous = &*record.Steps[i + 1].Matrix;
     }
-    out += "</section>\n";
+    out += "</div></section>\n";
   }
 }
 

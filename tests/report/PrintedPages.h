@@ -121,11 +121,24 @@ inline bool RowPrinted(const std::vector<std::vector<std::string>>& lines, int r
   return true;
 }
 
-// The words of row r of a tableau as the report prints them.
+// The words of row r of a tableau as the report prints them. The thin space between a
+// number's thousands comes off the page as a space: each group is a word of its own.
 inline std::vector<std::string> RowCells(const TTableau& t, int r, int columns) {
   std::vector<std::string> cells;
-  for (int c = 1; c <= columns; ++c)
-    cells.push_back(t.IsForbidden(r, c) && !t.Star(r, c) ? "—" : NumberText(t.Value(r, c)));
+  const std::string thin = "\u2009";
+  for (int c = 1; c <= columns; ++c) {
+    if (t.IsForbidden(r, c) && !t.Star(r, c)) {
+      cells.push_back("—");
+      continue;
+    }
+    const std::string text = NumberText(t.Value(r, c));
+    std::size_t from = 0;
+    for (std::size_t at = text.find(thin); at != std::string::npos; at = text.find(thin, from)) {
+      cells.push_back(text.substr(from, at - from));
+      from = at + thin.size();
+    }
+    cells.push_back(text.substr(from));
+  }
   return cells;
 }
 

@@ -385,28 +385,31 @@ TEST_P(ReportPrinted, ClassicMethodOnA4) {
 
 INSTANTIATE_TEST_SUITE_P(Report, ReportPrinted, ::testing::Values(4, 11, 15, 50, 200));
 
-// The longest classic solutions of a 4 x 4 ("-" a forbidden cell), found among the
-// exercises the generator makes with the most adjustments a 4 x 4 can take (3, so four
-// iterations): maxima with forbidden cells, a filler column or row, names, the
-// exercise's note; and two such problems entered by hand, with the file's name and the
-// section on stability in place of the note. Each prints on at most two pages, none of
-// them blank, with every entered number.
+// The longest solutions of a 4 x 4 ("-" a forbidden cell). By the classic method: found
+// among the exercises the generator makes with the most adjustments a 4 x 4 can take (3,
+// so four iterations), maxima with forbidden cells, a filler column or row, names, the
+// exercise's note; and such problems entered by hand, with the file's name and the
+// section on stability in place of the note. By the window's method: problems entered by
+// hand whose calculation stalls after three adjustments and ends by paths, with names,
+// entries of four digits either side of 0, forbidden cells. Each prints on at most two
+// pages, none of them blank, with every entered number.
 struct TLongCase {
   const char* Name;
   TProblemType Type;
   std::vector<std::vector<std::string>> Rows;
   std::vector<std::string> RowNames;
   std::vector<std::string> ColumnNames;
-  // Entered by hand from this file (hungarian-solve --method classic --report R.html FILE):
+  // Entered by hand from this file (hungarian-solve [--method classic] --report R.html FILE):
   // the file's name in place of the exercise's note, and the section on stability at the end.
   std::string Source;
+  bool Window = false;  // solved by the window's method, as hungarian-solve does without --method
 };
 
 void PrintTo(const TLongCase& test, std::ostream* out) { *out << test.Name; }
 
-class LongestClassicOnA4 : public TScratchFolderTest, public ::testing::WithParamInterface<TLongCase> {};
+class Longest4x4OnA4 : public TScratchFolderTest, public ::testing::WithParamInterface<TLongCase> {};
 
-TEST_P(LongestClassicOnA4, TakesTwoPages) {
+TEST_P(Longest4x4OnA4, TakesTwoPages) {
   const TLongCase& test = GetParam();
   const int rows = static_cast<int>(test.Rows.size());
   const int columns = static_cast<int>(test.Rows.front().size());
@@ -438,8 +441,12 @@ TEST_P(LongestClassicOnA4, TakesTwoPages) {
   }
   const TStepInput stepInput = input.StepInput();
   TSolution solution;
-  const TStepRecord record = RecordClassic(stepInput, &solution);
-  ASSERT_EQ(IterationSteps(record).size(), 4u);
+  const TStepRecord record = test.Window ? RecordWindow(stepInput, &solution) : RecordClassic(stepInput, &solution);
+  if (test.Window) {
+    ASSERT_TRUE(record.Stalled);
+  } else {
+    ASSERT_EQ(IterationSteps(record).size(), 4u);
+  }
   std::string html = RenderHtmlReport(record);
   if (!test.Source.empty()) {
     const TCostRanges ranges = ComputeCostRanges(stepInput.Problem, solution);
@@ -466,7 +473,7 @@ TEST_P(LongestClassicOnA4, TakesTwoPages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Report, LongestClassicOnA4,
+    Report, Longest4x4OnA4,
     ::testing::Values(
         TLongCase{"MaxForbidden4x4", TProblemType::Maximum, {{"95", "92", "-", "71"}, {"99", "39", "44", "39"}, {"1", "42", "16", "28"},
                                           {"86", "67", "19", "-"}}, {}, {}, {}},
@@ -483,7 +490,25 @@ INSTANTIATE_TEST_SUITE_P(
         TLongCase{"MinEnteredByHand4x4", TProblemType::Minimum, {{"28", "62", "30", "46"}, {"87", "6", "28", "65"},
                                           {"48", "11", "19", "58"}, {"77", "7", "80", "88"}}, {}, {}, "задачи/минимум-4x4.txt"},
         TLongCase{"MaxForbiddenEnteredByHand4x4", TProblemType::Maximum, {{"93", "57", "42", "99"}, {"71", "-", "10", "69"},
-                                          {"92", "13", "-", "7"}, {"68", "-", "-", "50"}}, {}, {}, "задачи/максимум-4x4.txt"}),
+                                          {"92", "13", "-", "7"}, {"68", "-", "-", "50"}}, {}, {}, "задачи/максимум-4x4.txt"},
+        TLongCase{"MaxNamedForbiddenEnteredByHand4x4", TProblemType::Maximum,
+                  {{"12", "26", "0", "27"}, {"75", "53", "95", "87"}, {"23", "8", "60", "22"}, {"-", "36", "66", "-"}},
+                  {"Сидоров", "Васильев", "Смирнов", "Новикова"}, {"Упаковка", "Сборка", "Шлифовка", "Сварка"},
+                  "задачи/бригада-4x4.txt"},
+        TLongCase{"MaxNamedWideEnteredByHand4x4", TProblemType::Maximum,
+                  {{"-1000", "-1144", "2119", "2630"}, {"-1615", "2141", "-7312", "-9211"},
+                   {"-4158", "7772", "-6241", "-6607"}, {"-4258", "3951", "-", "-7703"}},
+                  {"Петрова", "Васильев", "Попова", "Кузнецова"}, {"Погрузка", "Разметка", "Монтаж", "Сварка"},
+                  "задачи/смена-4x4.txt"},
+        TLongCase{"MaxNamedForbiddenStallWindow4x4", TProblemType::Maximum,
+                  {{"12", "26", "0", "27"}, {"75", "53", "95", "87"}, {"23", "8", "60", "22"}, {"-", "36", "66", "-"}},
+                  {"Сидоров", "Васильев", "Смирнов", "Новикова"}, {"Упаковка", "Сборка", "Шлифовка", "Сварка"},
+                  "задачи/бригада-4x4.txt", true},
+        TLongCase{"MinNamedWideStallWindow4x4", TProblemType::Minimum,
+                  {{"-9470", "-9178", "1635", "-8696"}, {"4757", "4202", "637", "6421"},
+                   {"3496", "2520", "-3609", "5671"}, {"-", "4105", "-7770", "6389"}},
+                  {"Сидоров", "Васильев", "Смирнов", "Новикова"}, {"Упаковка", "Сборка", "Шлифовка", "Сварка"},
+                  "задачи/цех-4x4.txt", true}),
     [](const ::testing::TestParamInfo<TLongCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
