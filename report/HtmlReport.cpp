@@ -66,8 +66,10 @@ constexpr std::string_view kStyle =
     // On paper the contents have neither links to follow nor page numbers: they stay on
     // screen. The prose is set denser than on screen, with tighter headings and gaps, so
     // that a 4 x 4 solution takes two pages, whatever its numbers, names and stalls; the
-    // names under the numbers of a list keep 8pt.
-    "@media print{body{margin:0;font-size:9.5pt;line-height:1.15}nav.toc{display:none}"
+    // names under the numbers of a list keep 8pt. Chromium cuts the page's content a
+    // fraction of a pixel inside the margin: a box as wide as the page would lose most of
+    // its right border, so the body stops 2px short of it.
+    "@media print{body{margin:0 2px 0 0;font-size:9.5pt;line-height:1.15}nav.toc{display:none}"
     "h1{font-size:14pt;margin:0 0 .2em}h2{font-size:11pt;margin:.4em 0 .15em}p{margin:.12em 0}"
     "section{margin:0 0 .35em}.legend{font-size:8pt;padding:.15em .7em}.legend ul{margin:.1em 0}"
     ".legend li{margin:0}.row{gap:.6em 1.2em}.total{font-size:12pt;margin:.2em 0}"

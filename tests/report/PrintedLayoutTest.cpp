@@ -18,6 +18,8 @@
 #include "PrintedPages.h"
 #include "RecordInput.h"
 #include "StepText.h"
+#include "StabilitySection.h"
+#include "best_assignments.h"
 
 namespace {
 
@@ -294,6 +296,78 @@ TEST_F(PrintedLayout, RingedDigitsStayVisibleAt300Dpi) {
     }
     EXPECT_EQ(rings, ringed) << "rings found on the pages against ringed cells in the document";
   }
+}
+
+
+// The horizontal lines of tables' grey borders (150 pixels or more, at 300 dpi) that end
+// on the right with no vertical line across their end and nothing beyond it (a dashed
+// line going on, a ring): a table whose right edge is not drawn.
+std::vector<std::string> OpenRightEdges(const TImage& image) {
+  const auto grey = [&image](int x, int y) {
+    const unsigned char v = image.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x)];
+    return v >= 96 && v <= 200;
+  };
+  const auto inked = [&image](int x, int y) {
+    return image.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x)] <= 200;
+  };
+  std::vector<std::string> open;
+  for (int y = 12; y + 12 < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x) {
+      if (!grey(x, y)) continue;
+      int end = x;
+      while (end + 1 < image.Width && grey(end + 1, y)) ++end;
+      if (end - x + 1 >= 150) {
+        bool crossed = false;  // a vertical line at the line's end, 12 pixels up or down,
+        for (int cx = end + 1; cx <= std::min(end + 16, image.Width - 1) && !crossed; ++cx)
+          crossed = inked(cx, y);  // or ink going on past it: a dashed line, a ring
+        // Two columns side by side: a border cut at the page's margin leaves a sliver of one.
+        for (int cx = std::max(x + 1, end - 4); cx <= end && !crossed; ++cx) {
+          bool up = true, down = true;
+          for (int d = 1; d <= 12; ++d) {
+            up = up && inked(cx - 1, y - d) && inked(cx, y - d);
+            down = down && inked(cx - 1, y + d) && inked(cx, y + d);
+          }
+          crossed = up || down;
+        }
+        if (!crossed) open.push_back(std::to_string(x) + ".." + std::to_string(end) + " at " + std::to_string(y));
+      }
+      x = end;
+    }
+  return open;
+}
+
+// A table the page's width holds exactly keeps its right border on paper: a collapsed
+// border lies half outside the table's box, and Chromium cuts what passes the margin. The
+// list of a named 4 x 4's stability, beside its words, is such a table.
+TEST_F(PrintedLayout, TablesKeepTheirRightEdgeOnPaper) {
+  TStepInput input;
+  TProblem& p = input.Problem;
+  p.Type = TProblemType::Maximum;
+  p.Rows = p.Columns = 4;
+  p.Entries = {12, 26, 0, 27, 75, 53, 95, 87, 23, 8, 60, 22, 0, 36, 66, 0};
+  p.Forbidden = {false, false, false, false, false, false, false, false,
+                 false, false, false, false, true,  false, false, true};
+  input.RowNames = {"Сидоров", "Васильев", "Смирнов", "Новикова"};
+  input.ColumnNames = {"Упаковка", "Сборка", "Шлифовка", "Сварка"};
+  input.Source = "бригада-4x4.txt";
+  TSolution solution;
+  std::string html = RenderHtmlReport(RecordWindow(input, &solution));
+  const TCostRanges ranges = ComputeCostRanges(p, solution);
+  AddReportSection(html, RenderStabilitySection(TStabilityData{.Problem = &p, .Solution = &solution, .Ranges = &ranges,
+                                                               .RowNames = input.RowNames,
+                                                               .ColumnNames = input.ColumnNames}));
+  printed::PrintedPages(dir_, html);
+  const std::string draw = std::string("'") + PDFTOPPM_PATH + "' -r 300 -gray '" + (dir_ / "doc.pdf").string() +
+                           "' '" + (dir_ / "page").string() + "'";
+  ASSERT_EQ(std::system(draw.c_str()), 0);
+  int drawn = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    if (entry.path().extension() != ".pgm") continue;
+    ++drawn;
+    const std::vector<std::string> open = OpenRightEdges(ReadPgm(entry.path()));
+    EXPECT_TRUE(open.empty()) << entry.path().filename() << ": lines with no right edge, the first " << (open.empty() ? std::string() : open.front());
+  }
+  EXPECT_GT(drawn, 0);
 }
 
 }  // namespace
