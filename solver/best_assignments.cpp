@@ -324,13 +324,9 @@ class TCheapCells {
           rest = std::min(rest, d[j]);
         }
       }
-      std::sort(kept.begin(), kept.end(), [](const TCheapCell& a, const TCheapCell& b) {
-        return a.Reduced != b.Reduced ? a.Reduced < b.Reduced : a.Target < b.Target;
-      });
+      SortCells(kept);
     }
-    kept.shrink_to_fit();
-    bytes_ += kept.capacity() * sizeof(TCheapCell);
-    rest_[static_cast<std::size_t>(row)] = rest;
+    File(row, rest);
   }
 
   // Keeps every cell of the row (costs_of_) below `below`, in the order of Select.
@@ -347,9 +343,20 @@ class TCheapCells {
         rest = std::min(rest, d[j]);
       }
     }
+    SortCells(kept);
+    File(row, rest);
+  }
+
+  // The order of Select: by cost, then target.
+  static void SortCells(std::vector<TCheapCell>& kept) {
     std::sort(kept.begin(), kept.end(), [](const TCheapCell& a, const TCheapCell& b) {
       return a.Reduced != b.Reduced ? a.Reduced < b.Reduced : a.Target < b.Target;
     });
+  }
+
+  // The row's cells just kept, counted in the memory held, and the least cost left out.
+  void File(int row, TValue rest) {
+    std::vector<TCheapCell>& kept = kept_[static_cast<std::size_t>(row)];
     kept.shrink_to_fit();
     bytes_ += kept.capacity() * sizeof(TCheapCell);
     rest_[static_cast<std::size_t>(row)] = rest;

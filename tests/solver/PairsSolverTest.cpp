@@ -218,6 +218,44 @@ TEST(Pairs, LongAugmentingPathsChain) {
   }
 }
 
+// Ten pairs a row, costs 1..most, each row's pairs including its column under a
+// permutation of the longer side, so that every line of the shorter side can be matched.
+TPairsProblem TenPairsARow(int rows, int columns, TProblemType type, std::uint64_t most, std::mt19937_64& random) {
+  std::vector<int> perm(static_cast<std::size_t>(std::max(rows, columns)));
+  for (std::size_t k = 0; k < perm.size(); ++k) perm[k] = static_cast<int>(k);
+  std::shuffle(perm.begin(), perm.end(), random);
+  TPairsProblem p;
+  p.Type = type;
+  p.Rows = rows;
+  p.Columns = columns;
+  p.Start.push_back(0);
+  std::vector<int> row;
+  for (int r = 0; r < rows; ++r) {
+    row.clear();
+    if (rows <= columns) row.push_back(perm[static_cast<std::size_t>(r)]);
+    while (row.size() < 10) {
+      const int c = static_cast<int>(random() % static_cast<std::uint64_t>(columns));
+      if (std::find(row.begin(), row.end(), c) == row.end()) row.push_back(c);
+    }
+    for (const int c : row) {
+      p.Column.push_back(c);
+      p.Entry.push_back(static_cast<std::int32_t>(1 + random() % most));
+    }
+    p.Start.push_back(static_cast<std::uint32_t>(p.Column.size()));
+  }
+  if (rows > columns) {
+    // Every column listed in the row perm sends it to, once more if not there already.
+    for (int r = 0; r < rows; ++r) {
+      const int c = perm[static_cast<std::size_t>(r)];
+      if (c >= columns) continue;
+      bool listed = false;
+      for (std::size_t k = p.Begin(r); k < p.End(r); ++k) listed = listed || p.Column[k] == c;
+      if (!listed) p.Column[p.Begin(r)] = c;
+    }
+  }
+  return p;
+}
+
 // Sparse tables of small costs, as the phases meet them: a few thousand lines, ten pairs
 // a row, costs 1..10, so that row reduction leaves hundreds of sources free over wide
 // regions of equal reduced costs and the phases take many paths per search over many
@@ -234,40 +272,7 @@ TEST(Pairs, ManyTiesOverSparseTables) {
       std::mt19937_64 random(++seed);
       const int rows = extra < 0 ? n - extra : n;
       const int columns = extra > 0 ? n + extra : n;
-      // Each row's pairs include its column under a permutation of the longer side, so that
-      // every line of the shorter side can be matched.
-      std::vector<int> perm(static_cast<std::size_t>(std::max(rows, columns)));
-      for (std::size_t k = 0; k < perm.size(); ++k) perm[k] = static_cast<int>(k);
-      std::shuffle(perm.begin(), perm.end(), random);
-      TPairsProblem p;
-      p.Type = type;
-      p.Rows = rows;
-      p.Columns = columns;
-      p.Start.push_back(0);
-      std::vector<int> row;
-      for (int r = 0; r < rows; ++r) {
-        row.clear();
-        if (rows <= columns) row.push_back(perm[static_cast<std::size_t>(r)]);
-        while (row.size() < 10) {
-          const int c = static_cast<int>(random() % static_cast<std::uint64_t>(columns));
-          if (std::find(row.begin(), row.end(), c) == row.end()) row.push_back(c);
-        }
-        for (const int c : row) {
-          p.Column.push_back(c);
-          p.Entry.push_back(static_cast<std::int32_t>(1 + random() % 10));
-        }
-        p.Start.push_back(static_cast<std::uint32_t>(p.Column.size()));
-      }
-      if (rows > columns) {
-        // Every column listed in the row perm sends it to, once more if not there already.
-        for (int r = 0; r < rows; ++r) {
-          const int c = perm[static_cast<std::size_t>(r)];
-          if (c >= columns) continue;
-          bool listed = false;
-          for (std::size_t k = p.Begin(r); k < p.End(r); ++k) listed = listed || p.Column[k] == c;
-          if (!listed) p.Column[p.Begin(r)] = c;
-        }
-      }
+      const TPairsProblem p = TenPairsARow(rows, columns, type, 10, random);
       SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(columns));
       const TSolution solution = SolvePairs(p);
       ASSERT_TRUE(solution.Feasible);
@@ -287,26 +292,7 @@ TEST(Pairs, WideCostsOverALargeTable) {
   std::uint64_t seed = 501;
   for (const TProblemType type : {TProblemType::Minimum, TProblemType::Maximum}) {
     std::mt19937_64 random(++seed);
-    std::vector<int> perm(static_cast<std::size_t>(n));
-    for (std::size_t k = 0; k < perm.size(); ++k) perm[k] = static_cast<int>(k);
-    std::shuffle(perm.begin(), perm.end(), random);
-    TPairsProblem p;
-    p.Type = type;
-    p.Rows = p.Columns = n;
-    p.Start.push_back(0);
-    std::vector<int> row;
-    for (int r = 0; r < n; ++r) {
-      row.assign(1, perm[static_cast<std::size_t>(r)]);
-      while (row.size() < 10) {
-        const int c = static_cast<int>(random() % static_cast<std::uint64_t>(n));
-        if (std::find(row.begin(), row.end(), c) == row.end()) row.push_back(c);
-      }
-      for (const int c : row) {
-        p.Column.push_back(c);
-        p.Entry.push_back(static_cast<std::int32_t>(1 + random() % 1'000'000));
-      }
-      p.Start.push_back(static_cast<std::uint32_t>(p.Column.size()));
-    }
+    const TPairsProblem p = TenPairsARow(n, n, type, 1'000'000, random);
     const TSolution solution = SolvePairs(p);
     ASSERT_TRUE(solution.Feasible);
     EXPECT_TRUE(CertifiesOptimum(p, solution));
