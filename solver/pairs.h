@@ -48,7 +48,8 @@ bool PairsAreFaster(int rows, int columns, std::size_t allowed);
 // columns (8 bytes a cell) is made; 12 bytes a line of the longer side and 12 of the
 // shorter, 13 more a line of the longer side once a search is needed, 4 bytes a tight
 // cell and 16 a line of the shorter side for the phases, 4 more a tight cell and 12 a
-// line of the longer side when they go on in layered rounds; the searches' part and the copy
+// line of the longer side when they go on in layered rounds, and up to 16 bytes a line of
+// the shorter side (1 MB on small tables) for the start's queues; the searches' part and the copy
 // are freed before the answer (TSolution's own 12 bytes a line, most of them the
 // engine's own arrays handed over) is made.
 TSolution SolvePairs(const TPairsProblem& problem);

@@ -95,9 +95,9 @@
 // of them by columns (8 bytes a pair). For the phases 4 bytes a tight cell and 16 a
 // source, and for layered rounds 4 more a tight cell and 12 a target; per target 12
 // bytes, and 13 more once a search or a phase runs; per source 12 (and 8 for a sweep's
-// stack), and for the start's queues up to 8, or 256 kB on small tables: they keep the
-// sources taken until those are half of them. The answer is made of the engine's arrays
-// where it can.
+// stack), and for the start's queues up to 16 with their vectors' growth, or 1 MB on small
+// tables: they keep the sources taken until those are half of them. The answer is made of
+// the engine's arrays where it can.
 #include "pairs.h"
 
 #include <algorithm>
