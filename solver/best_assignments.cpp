@@ -1116,13 +1116,13 @@ void* solver_detail::AllocateLarge(std::size_t bytes) {
   return memory;
 }
 
+// The unsized forms of delete: clang leaves the sized ones out unless asked for them.
 void solver_detail::FreeLarge(void* memory, std::size_t bytes) noexcept {
   if (bytes < LargeFrom) {
-    ::operator delete(memory, bytes);
+    ::operator delete(memory);
     return;
   }
-  const std::size_t whole = (bytes + LargePage - 1) / LargePage * LargePage;
-  ::operator delete(memory, whole, std::align_val_t{LargePage});
+  ::operator delete(memory, std::align_val_t{LargePage});
 }
 
 TBestAssignments FindBestAssignments(const TProblem& problem, const TSolution& solution, int count,
