@@ -942,6 +942,13 @@ static_assert(GroupLanes == 8);
 #pragma GCC target("avx2")
 #endif
 namespace range_avx2 {
+// The least of eight 32-bit lanes (the AVX-512 kernels take it too, on their halves).
+[[gnu::always_inline]] inline std::int32_t LeastLane(__m256i v) {
+  __m128i m = _mm_min_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0x4E));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0xB1));
+  return _mm_cvtsi128_si32(m);
+}
 [[gnu::always_inline]] inline TValue LowerGroups(TValue* __restrict to, const TValue* __restrict from, TValue d,
                                                        TGroups groups, TGroups& lowered) {
   const __m256i dv = _mm256_set1_epi64x(d);
@@ -987,10 +994,7 @@ namespace range_avx2 {
   }
   lowered = out;
   if (out == 0) return None;
-  __m128i m = _mm_min_epi32(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1));
-  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0x4E));
-  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0xB1));
-  return _mm_cvtsi128_si32(m);
+  return LeastLane(least);
 }
 #include "range_blocks.inc"
 }  // namespace range_avx2
@@ -1060,12 +1064,8 @@ namespace range_avx512 {
   if (out == 0) return None;
   alignas(64) std::int32_t lanes[2 * GroupLanes];
   _mm512_store_si512(lanes, least);
-  const __m256i half = _mm256_min_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(lanes)),
-                                        _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes + GroupLanes)));
-  __m128i m = _mm_min_epi32(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
-  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0x4E));
-  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0xB1));
-  return _mm_cvtsi128_si32(m);
+  return range_avx2::LeastLane(_mm256_min_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(lanes)),
+                                                _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes + GroupLanes))));
 }
 #include "range_blocks.inc"
 }  // namespace range_avx512

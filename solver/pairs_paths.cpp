@@ -359,32 +359,16 @@ class TPairsEngine {
   // putting out the holder, if any, into `free` (taken in this pass, its loads asked for
   // at once when `soon`) or `later`; a source it cannot place goes to `later`.
   void Step(int i, std::vector<int>& free, bool soon, std::vector<int>& later) {
-    const std::size_t begin = g_.Start[i];
-    const std::size_t end = g_.Start[i + 1];
-    if (begin == end) {
+    std::size_t k1 = 0, k2 = 0;
+    TValue u1 = 0, u2 = 0;
+    if (!Cheapest(i, k1, k2, u1, u2)) {
       later.push_back(i);
       return;
-    }
-    TValue u1 = Unreached, u2 = Unreached;
-    std::size_t k1 = end, k2 = end;
-    for (std::size_t k = begin; k < end; ++k) {
-      const TValue h = g_.Cost(k) - v_[static_cast<std::size_t>(g_.Target[k])];
-      if (h < u2) {
-        if (h < u1) {
-          u2 = u1;
-          k2 = k1;
-          u1 = h;
-          k1 = k;
-        } else {
-          u2 = h;
-          k2 = k;
-        }
-      }
     }
     std::size_t k = k1;
     int j = g_.Target[k];
     int holder = sourceOf_[static_cast<std::size_t>(j)];
-    if (k2 == end) {
+    if (k2 == g_.Start[i + 1]) {
       // A single allowed target: taken only when free.
       if (holder >= 0) {
         later.push_back(i);
@@ -412,21 +396,30 @@ class TPairsEngine {
   // The cheapest target of source i under v (at k1, reduced cost u1) and the second
   // cheapest's reduced cost u2 (Unreached when i has one target); false when i has none.
   bool Cheapest(int i, std::size_t& k1, TValue& u1, TValue& u2) const {
+    std::size_t k2 = 0;  // not asked for: its stores vanish once this is inlined
+    return Cheapest(i, k1, k2, u1, u2);
+  }
+
+  // The same, with the second cheapest at k2 (the end of i's cells when it has one only).
+  bool Cheapest(int i, std::size_t& k1, std::size_t& k2, TValue& u1, TValue& u2) const {
     const std::size_t begin = g_.Start[i];
     const std::size_t end = g_.Start[i + 1];
     if (begin == end) return false;
     u1 = Unreached;
     u2 = Unreached;
     k1 = end;
+    k2 = end;
     for (std::size_t k = begin; k < end; ++k) {
       const TValue h = g_.Cost(k) - v_[static_cast<std::size_t>(g_.Target[k])];
       if (h < u2) {
         if (h < u1) {
           u2 = u1;
+          k2 = k1;
           u1 = h;
           k1 = k;
         } else {
           u2 = h;
+          k2 = k;
         }
       }
     }
