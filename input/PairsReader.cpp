@@ -117,17 +117,45 @@ std::string_view TLabels::operator[](int index) const {
   return std::string_view(block + ((at >> 13) & 0xFFFFF), static_cast<std::size_t>(at & 0x1FFF));
 }
 
-// A slot holds a label's index in its low 32 bits and the high bits of the label's hash
-// above, so that a probe compares texts only where the hashes agree.
+// A slot holds where the label's text stands (its block, the offset of the index put
+// before the text, and the text's length) and the high bits of its hash above: a probe
+// compares texts only where the hashes agree, and reads the label's index beside the text
+// it has just compared. A lookup so waits on two loads, the slot and the text, where an
+// index in the slot would add a third, of where that index's text stands.
+namespace {
+constexpr int kLengthBits = 13;
+constexpr int kOffsetBits = 16;
+constexpr int kBlockBits = 22;
+constexpr int kTagShift = kLengthBits + kOffsetBits + kBlockBits;
+static_assert(MaxCellBytes < (std::size_t{1} << kLengthBits), "a label's length fits its field of a slot");
+// With a length of at most MaxCellBytes no slot is all ones, the mark of an empty one.
+static_assert(MaxCellBytes + 1 < (std::size_t{1} << kLengthBits));
+}  // namespace
+
 std::size_t TLabels::Slot(std::string_view text, std::uint64_t hash) const {
   const std::size_t mask = table_.size() - 1;
-  const std::uint64_t tag = hash >> 32 << 32;
+  const std::uint64_t tag = hash >> kTagShift;
   std::size_t slot = hash & mask;
   for (;; slot = (slot + 1) & mask) {
     const std::uint64_t entry = table_[slot];
     if (entry == kEmpty) return slot;
-    if ((entry & ~std::uint64_t{0xFFFFFFFF}) == tag && (*this)[static_cast<int>(entry & 0xFFFFFFFF)] == text) return slot;
+    if (entry >> kTagShift == tag && SlotText(entry) == text) return slot;
   }
+}
+
+const char* TLabels::SlotPlace(std::uint64_t entry) const {
+  const auto block = static_cast<std::size_t>((entry >> (kLengthBits + kOffsetBits)) & ((std::uint64_t{1} << kBlockBits) - 1));
+  return blocks_[block].get() + ((entry >> kLengthBits) & ((std::uint64_t{1} << kOffsetBits) - 1));
+}
+
+std::string_view TLabels::SlotText(std::uint64_t entry) const {
+  return std::string_view(SlotPlace(entry) + sizeof(std::uint32_t), entry & ((std::uint64_t{1} << kLengthBits) - 1));
+}
+
+int TLabels::SlotIndex(std::uint64_t entry) const {
+  std::uint32_t index = 0;
+  std::memcpy(&index, SlotPlace(entry), sizeof index);
+  return static_cast<int>(index);
 }
 
 void TLabels::Grow() {
@@ -136,8 +164,7 @@ void TLabels::Grow() {
   const std::size_t mask = table_.size() - 1;
   for (const std::uint64_t entry : old) {
     if (entry == kEmpty) continue;
-    const std::string_view text = (*this)[static_cast<int>(entry & 0xFFFFFFFF)];
-    std::size_t slot = std::hash<std::string_view>{}(text) & mask;
+    std::size_t slot = Hash(SlotText(entry)) & mask;
     while (table_[slot] != kEmpty) slot = (slot + 1) & mask;
     table_[slot] = entry;
   }
@@ -155,20 +182,26 @@ int TLabels::Add(std::string_view text, std::uint64_t hash, bool& added) {
   const std::size_t slot = Slot(text, hash);
   if (table_[slot] != kEmpty) {
     added = false;
-    last_ = static_cast<int>(table_[slot] & 0xFFFFFFFF);
+    last_ = SlotIndex(table_[slot]);
     return last_;
   }
-  // A label is at most MaxCellBytes (below 2^13) and never spans two blocks.
-  if (used_ + text.size() > kBlockBytes) {
+  // A label is at most MaxCellBytes (below 2^13) and never spans two blocks; its index
+  // stands before it. Blocks number below 2^22: 256 GB of labels.
+  const std::size_t bytes = sizeof(std::uint32_t) + text.size();
+  if (used_ + bytes > kBlockBytes) {
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
     used_ = 0;
   }
-  std::memcpy(blocks_.back().get() + used_, text.data(), text.size());
-  at_.push_back((static_cast<std::uint64_t>(blocks_.size() - 1) << 33) | (static_cast<std::uint64_t>(used_) << 13) |
-                text.size());
-  used_ += text.size();
-  const int index = static_cast<int>(at_.size() - 1);
-  table_[slot] = (hash >> 32 << 32) | static_cast<std::uint32_t>(index);
+  const int index = static_cast<int>(at_.size());
+  const auto stored = static_cast<std::uint32_t>(index);
+  char* at = blocks_.back().get() + used_;
+  std::memcpy(at, &stored, sizeof stored);
+  std::memcpy(at + sizeof stored, text.data(), text.size());
+  const std::uint64_t block = blocks_.size() - 1;
+  at_.push_back((block << 33) | (static_cast<std::uint64_t>(used_ + sizeof stored) << 13) | text.size());
+  table_[slot] = (hash >> kTagShift << kTagShift) | (block << (kLengthBits + kOffsetBits)) |
+                 (static_cast<std::uint64_t>(used_) << kLengthBits) | text.size();
+  used_ += bytes;
   added = true;
   last_ = index;
   return index;

@@ -16,7 +16,7 @@
 // both lines. Blank lines are skipped; a UTF-8 byte order mark at the start is skipped.
 //
 // The reader takes its input as a stream: it keeps the pairs (12 bytes each), the labels'
-// text once and about 24 bytes a label, never the text of the lines, except while more
+// text once and about 28 bytes a label, never the text of the lines, except while more
 // than one separator still splits every line so far (then up to AmbiguousTextBytes of
 // it, to read again should the first of them fail on a later line; beyond that it keeps
 // to the first). It stops at the first line that passes a limit, at the first field too
@@ -62,10 +62,14 @@ class TLabels {
   std::size_t used_ = kBlockBytes;               // in the last block
   std::vector<std::uint64_t> at_;                // block << 33 | offset << 13 | length
   static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-  std::vector<std::uint64_t> table_;             // hash tag << 32 | index, kEmpty for none
+  std::vector<std::uint64_t> table_;             // see Slot; kEmpty for none
   int last_ = -1;                                // the label Add gave last
   void Grow();
   std::size_t Slot(std::string_view text, std::uint64_t hash) const;
+  // Where the label a slot holds stands (its index, then its text), its text and index.
+  const char* SlotPlace(std::uint64_t entry) const;
+  std::string_view SlotText(std::uint64_t entry) const;
+  int SlotIndex(std::uint64_t entry) const;
 };
 
 struct TPairsLimits {

@@ -311,3 +311,38 @@ TEST(PairsReader, RandomTablesReadBackAndSolveAsBruteForce) {
 }
 
 }  // namespace
+
+// Labels enough to grow their tables many times and fill many blocks, some as long as a
+// field may be: each label found again wherever it recurs, in the order it first came.
+TEST(PairsReader, ManyLabelsEachFoundAgain) {
+  std::mt19937_64 random(2026);
+  const int count = 40'000;
+  const auto label = [](char kind, int i) {
+    std::string text = kind + std::to_string(i);
+    if (i % 997 == 0) text.resize(MaxCellBytes, static_cast<char>('a' + i % 26));  // a block of its own, nearly
+    else if (i % 3 == 0) text += "·Иванов";
+    return text;
+  };
+  std::string text;
+  std::vector<TPair> written;
+  for (int r = 0; r < count; ++r) {
+    // Row r's own column first (so that the columns come in order), then two of those
+    // seen already, long ago and just now.
+    std::vector<int> columns{r};
+    for (const int c : {static_cast<int>(random() % static_cast<unsigned>(r + 1)), r - static_cast<int>(random() % 4)})
+      if (c >= 0 && std::find(columns.begin(), columns.end(), c) == columns.end()) columns.push_back(c);
+    for (const int c : columns) {
+      const std::int32_t entry = static_cast<std::int32_t>(random() % 1000);
+      written.push_back({label('r', r), label('c', c), entry});
+      text += written.back().Row + ";" + written.back().Column + ";" + std::to_string(entry) + "\n";
+    }
+  }
+  const TReadPairs read = ReadPairs(text, "t");
+  ASSERT_EQ(read.Problem.Rows, count);
+  ASSERT_EQ(read.Problem.Columns, count);
+  for (const int i : {0, 1, 997, count / 2, count - 1}) {
+    EXPECT_EQ(read.RowLabels[i], label('r', i));
+    EXPECT_EQ(read.ColumnLabels[i], label('c', i));
+  }
+  EXPECT_EQ(Pairs(read), written);
+}
