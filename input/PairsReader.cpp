@@ -174,7 +174,7 @@ std::uint64_t TLabels::Hash(std::string_view text) { return std::hash<std::strin
 
 int TLabels::Add(std::string_view text, std::uint64_t hash, bool& added) {
   // A table lists a row's pairs together, as a rule: the row label is the last one again.
-  if (last_ >= 0 && (*this)[last_] == text) {
+  if (last_ >= 0 && lastText_ == text) {
     added = false;
     return last_;
   }
@@ -183,6 +183,7 @@ int TLabels::Add(std::string_view text, std::uint64_t hash, bool& added) {
   if (table_[slot] != kEmpty) {
     added = false;
     last_ = SlotIndex(table_[slot]);
+    lastText_ = SlotText(table_[slot]);
     return last_;
   }
   // A label is at most MaxCellBytes (below 2^13) and never spans two blocks; its index
@@ -204,6 +205,7 @@ int TLabels::Add(std::string_view text, std::uint64_t hash, bool& added) {
   used_ += bytes;
   added = true;
   last_ = index;
+  lastText_ = std::string_view(at + sizeof stored, text.size());
   return index;
 }
 
@@ -222,6 +224,7 @@ void TLabels::Seal() {
 
 void TLabels::Clear() {
   last_ = -1;
+  lastText_ = {};
   blocks_.clear();
   used_ = kBlockBytes;
   at_.clear();
@@ -264,6 +267,12 @@ struct TPairsStreamReader::TState {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> lineRecords;
   long long contentLines = 0;
   std::string fields[3];
+
+  // The look-ahead within the piece being consumed: a table of a million labels lies far
+  // outside the cache, and each lookup waits on the label's slot; so the labels of the
+  // line kAhead lines on have their slots asked for, and a line's lookups find them come.
+  // Hints only: nothing here decides what is read.
+  static constexpr std::size_t kAhead = 16;
 
   [[noreturn]] void Fail(int number, std::string_view text, const std::string& detail, bool above = false) const {
     EMatrixReadError error(file, number, Shorten(text), Cat("\"", QuoteForMessage(text), "\": ", detail));
@@ -429,15 +438,53 @@ struct TPairsStreamReader::TState {
     Consume(rest);
   }
 
+  // The labels' hashes of a line as Content would find them, when the separator is
+  // settled and neither label is quoted (the rest are left to Content).
+  bool AheadLabels(std::string_view text, std::uint64_t (&hashes)[2]) const {
+    if (active < 0 || !(committed || CandidateCount() == 1)) return false;
+    const char separator = kSeparators[active];
+    const std::size_t first = text.find(separator);
+    if (first == std::string_view::npos) return false;
+    const std::size_t second = text.find(separator, first + 1);
+    if (second == std::string_view::npos) return false;
+    const std::string_view row = TrimSpaces(text.substr(0, first));
+    const std::string_view column = TrimSpaces(text.substr(first + 1, second - first - 1));
+    if (row.starts_with('"') || column.starts_with('"')) return false;
+    hashes[0] = TLabels::Hash(row);
+    hashes[1] = TLabels::Hash(column);
+    return true;
+  }
+
+  // Before the line `taken` lines into `bytes`: looks ahead up to kAhead lines (`peeked`
+  // of them so far, up to `peekPos`).
+  void LookAhead(std::string_view bytes, std::size_t& peekPos, std::size_t& peeked, std::size_t taken) {
+    for (; peeked < taken + kAhead && peekPos < bytes.size(); ++peeked) {
+      const std::size_t end = bytes.find('\n', peekPos);
+      if (end == std::string_view::npos) {
+        peekPos = bytes.size();
+        return;
+      }
+      std::uint64_t hashes[2];
+      if (AheadLabels(bytes.substr(peekPos, end - peekPos), hashes)) {
+        result.RowLabels.Prefetch(hashes[0]);
+        result.ColumnLabels.Prefetch(hashes[1]);
+      }
+      peekPos = end + 1;
+    }
+  }
+
   void Consume(std::string_view bytes) {
     std::size_t pos = 0;
+    std::size_t peekPos = 0, peeked = 0, taken = 0;
     while (pos < bytes.size()) {
       // Empty lines are counted, not read.
       if (lineLength == 0) {
         const std::size_t start = pos;
         while (pos < bytes.size() && bytes[pos] == '\n') ++pos;
         lineNumber += static_cast<long long>(pos - start);
+        taken += pos - start;
         if (pos == bytes.size()) break;
+        LookAhead(bytes, peekPos, peeked, taken);
       }
       const std::size_t end = std::min(bytes.find('\n', pos), bytes.size());
       const std::size_t take = end - pos;
@@ -455,6 +502,7 @@ struct TPairsStreamReader::TState {
       if (pos < bytes.size()) {
         EndLine();
         ++pos;
+        ++taken;
       }
     }
   }

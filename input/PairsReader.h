@@ -64,6 +64,7 @@ class TLabels {
   static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
   std::vector<std::uint64_t> table_;             // see Slot; kEmpty for none
   int last_ = -1;                                // the label Add gave last
+  std::string_view lastText_;                    // and its text, in its block
   void Grow();
   std::size_t Slot(std::string_view text, std::uint64_t hash) const;
   // Where the label a slot holds stands (its index, then its text), its text and index.
