@@ -11,6 +11,13 @@
 //                                        reading speed, the total and the peak memory
 //   pairs_bench --threshold              dense matrices with a share of cells allowed:
 //                                        the shortest-path solver against the pairs solver
+//   pairs_bench --pass TEXT              reads TEXT and times one pass over its pairs that
+//                                        finds each row's two least costs less the columns'
+//                                        potentials (all 0), as every step of a search or of
+//                                        row reduction does for its row: the median of 11,
+//                                        in ms of processor time. A solve that must place
+//                                        every row and then move each once more (the long
+//                                        paths kind) makes two such passes at least.
 //
 // Every kind has a matching of all rows (scipy needs one): each row's pairs include its
 // column under a random permutation (of the columns, when there are more of them).
@@ -23,6 +30,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <string>
@@ -242,6 +250,43 @@ int Threshold() {
   return 0;
 }
 
+// One pass over the pairs as a step scans a row: each row's two least costs less the
+// columns' potentials.
+int Pass(const std::string& path) {
+  const TReadPairs read = ReadPairsFile(path, path);
+  const TPairsProblem& p = read.Problem;
+  const std::vector<std::int64_t> v(static_cast<std::size_t>(p.Columns), 0);
+  std::vector<double> passes;
+  std::int64_t sum = 0;  // kept, so that the pass is not optimised away
+  for (int run = 0; run < 11; ++run) {
+    const double start = Cpu();
+    for (int r = 0; r < p.Rows; ++r) {
+      std::int64_t u1 = std::numeric_limits<std::int64_t>::max(), u2 = u1;
+      for (std::size_t k = p.Begin(r); k < p.End(r); ++k) {
+        const std::int64_t h = std::int64_t{p.Entry[k]} - v[static_cast<std::size_t>(p.Column[k])];
+        if (h < u2) {
+          if (h < u1) {
+            u2 = u1;
+            u1 = h;
+          } else {
+            u2 = h;
+          }
+        }
+      }
+      sum += u1 + u2;
+    }
+    passes.push_back(Cpu() - start);
+  }
+  std::sort(passes.begin(), passes.end());
+  nlohmann::ordered_json out;
+  out["rows"] = p.Rows;
+  out["pairs"] = p.PairCount();
+  out["pass_ms"] = passes[passes.size() / 2] * 1e3;
+  out["check"] = sum;
+  std::cout << out.dump() << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,6 +298,7 @@ int main(int argc, char** argv) {
   if (args.size() == 4 && args[0] == "--write") return Write(args[1], args[2], args[3]);
   if (args.size() == 2 && args[0] == "--time") return Time(args[1]);
   if (args.size() == 1 && args[0] == "--threshold") return Threshold();
-  std::cerr << "usage: pairs_bench --list | --write KIND TEXT BIN | --time TEXT | --threshold\n";
+  if (args.size() == 2 && args[0] == "--pass") return Pass(args[1]);
+  std::cerr << "usage: pairs_bench --list | --write KIND TEXT BIN | --time TEXT | --threshold | --pass TEXT\n";
   return 2;
 }
