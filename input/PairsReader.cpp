@@ -127,9 +127,9 @@ constexpr int kLengthBits = 13;
 constexpr int kOffsetBits = 16;
 constexpr int kBlockBits = 22;
 constexpr int kTagShift = kLengthBits + kOffsetBits + kBlockBits;
-static_assert(MaxCellBytes < (std::size_t{1} << kLengthBits), "a label's length fits its field of a slot");
-// With a length of at most MaxCellBytes no slot is all ones, the mark of an empty one.
-static_assert(MaxCellBytes + 1 < (std::size_t{1} << kLengthBits));
+// A label's length fits its field, short of all ones: so no slot is all ones, the mark
+// of an empty one.
+static_assert(MaxCellBytes < (std::size_t{1} << kLengthBits) - 1);
 }  // namespace
 
 std::size_t TLabels::Slot(std::string_view text, std::uint64_t hash) const {
