@@ -120,8 +120,8 @@ std::string_view TLabels::operator[](int index) const {
 // A slot holds where the label's text stands (its block, the offset of the index put
 // before the text, and the text's length) and the high bits of its hash above: a probe
 // compares texts only where the hashes agree, and reads the label's index beside the text
-// it has just compared. A lookup so waits on two loads, the slot and the text, where an
-// index in the slot would add a third, of where that index's text stands.
+// it has just compared. A lookup so waits on two loads from far memory, the slot and the
+// text, where an index in the slot would add a third, of where that index's text stands.
 namespace {
 constexpr int kLengthBits = 13;
 constexpr int kOffsetBits = 16;
@@ -187,7 +187,9 @@ int TLabels::Add(std::string_view text, std::uint64_t hash, bool& added) {
     return last_;
   }
   // A label is at most MaxCellBytes (below 2^13) and never spans two blocks; its index
-  // stands before it. Blocks number below 2^22: 256 GB of labels.
+  // stands before it. Blocks number below 2^22, 256 GB of labels: a reader refuses more
+  // than MaxPairsLines labels, 15 of the longest to a block.
+  static_assert(kBlockBytes <= (std::size_t{1} << kOffsetBits));
   const std::size_t bytes = sizeof(std::uint32_t) + text.size();
   if (used_ + bytes > kBlockBytes) {
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
@@ -269,9 +271,9 @@ struct TPairsStreamReader::TState {
   std::string fields[3];
 
   // The look-ahead within the piece being consumed: a table of a million labels lies far
-  // outside the cache, and each lookup waits on the label's slot; so the labels of the
-  // line kAhead lines on have their slots asked for, and a line's lookups find them come.
-  // Hints only: nothing here decides what is read.
+  // outside the cache, and each lookup waits on the label's slot; so the slots of the
+  // labels of the lines up to kAhead on are asked for before those lines are read, and a
+  // line's lookups find them already fetched. Hints only: nothing here decides what is read.
   static constexpr std::size_t kAhead = 16;
 
   [[noreturn]] void Fail(int number, std::string_view text, const std::string& detail, bool above = false) const {

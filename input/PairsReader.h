@@ -16,10 +16,10 @@
 // both lines. Blank lines are skipped; a UTF-8 byte order mark at the start is skipped.
 //
 // The reader takes its input as a stream: it keeps the pairs (12 bytes each), the labels'
-// text once and about 28 bytes a label, never the text of the lines, except while more
-// than one separator still splits every line so far (then up to AmbiguousTextBytes of
-// it, to read again should the first of them fail on a later line; beyond that it keeps
-// to the first). It stops at the first line that passes a limit, at the first field too
+// text once and 28 to 44 bytes a label (12 once read), never the text of the lines,
+// except while more than one separator still splits every line so far (then up to
+// AmbiguousTextBytes of it, to read again should the first of them fail on a later line;
+// beyond that it keeps to the first). It stops at the first line that passes a limit, at the first field too
 // long or no number where one is due, at a line that no separator splits as the lines
 // before it; a repeated pair is found when the input ends. Faults are EMatrixReadError,
 // with the line and the offending text.
@@ -44,7 +44,8 @@ class TLabels {
  public:
   int Count() const { return static_cast<int>(at_.size()); }
   std::string_view operator[](int index) const;
-  // The index of `text`, added at the end when new; `hash` is Hash(text).
+  // The index of `text` (1 to MaxCellBytes bytes), added at the end when new; `hash` is
+  // Hash(text).
   int Add(std::string_view text, std::uint64_t hash, bool& added);
   static std::uint64_t Hash(std::string_view text);
   // Starts fetching the slot where a label of this hash is looked for first.

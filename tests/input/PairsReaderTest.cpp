@@ -310,8 +310,6 @@ TEST(PairsReader, RandomTablesReadBackAndSolveAsBruteForce) {
   EXPECT_GT(infeasible, 0);  // the draw includes tables without an assignment
 }
 
-}  // namespace
-
 // Labels enough to grow their tables many times and fill many blocks, some as long as a
 // field may be: each label found again wherever it recurs, in the order it first came.
 TEST(PairsReader, ManyLabelsEachFoundAgain) {
@@ -346,3 +344,5 @@ TEST(PairsReader, ManyLabelsEachFoundAgain) {
   }
   EXPECT_EQ(Pairs(read), written);
 }
+
+}  // namespace
