@@ -111,12 +111,6 @@ class TChunked {
 
 // ---- Labels ------------------------------------------------------------------------------
 
-std::string_view TLabels::operator[](int index) const {
-  const std::uint64_t at = at_[static_cast<std::size_t>(index)];
-  const char* block = blocks_[static_cast<std::size_t>(at >> 33)].get();
-  return std::string_view(block + ((at >> 13) & 0xFFFFF), static_cast<std::size_t>(at & 0x1FFF));
-}
-
 // A slot holds where the label's text stands (its block, the offset of the index put
 // before the text, and the text's length) and the high bits of its hash above: a probe
 // compares texts only where the hashes agree, and reads the label's index beside the text
@@ -131,6 +125,8 @@ constexpr int kTagShift = kLengthBits + kOffsetBits + kBlockBits;
 // of an empty one.
 static_assert(MaxCellBytes < (std::size_t{1} << kLengthBits) - 1);
 }  // namespace
+
+std::string_view TLabels::operator[](int index) const { return SlotText(at_[static_cast<std::size_t>(index)]); }
 
 std::size_t TLabels::Slot(std::string_view text, std::uint64_t hash) const {
   const std::size_t mask = table_.size() - 1;
@@ -152,9 +148,9 @@ std::string_view TLabels::SlotText(std::uint64_t entry) const {
   return std::string_view(SlotPlace(entry) + sizeof(std::uint32_t), entry & ((std::uint64_t{1} << kLengthBits) - 1));
 }
 
-int TLabels::SlotIndex(std::uint64_t entry) const {
+int TLabels::IndexOf(std::string_view stored) {
   std::uint32_t index = 0;
-  std::memcpy(&index, SlotPlace(entry), sizeof index);
+  std::memcpy(&index, stored.data() - sizeof index, sizeof index);
   return static_cast<int>(index);
 }
 
@@ -174,17 +170,16 @@ std::uint64_t TLabels::Hash(std::string_view text) { return std::hash<std::strin
 
 int TLabels::Add(std::string_view text, std::uint64_t hash, bool& added) {
   // A table lists a row's pairs together, as a rule: the row label is the last one again.
-  if (last_ >= 0 && lastText_ == text) {
+  if (!last_.empty() && last_ == text) {
     added = false;
-    return last_;
+    return IndexOf(last_);
   }
   if ((at_.size() + 1) * 2 > table_.size()) Grow();
   const std::size_t slot = Slot(text, hash);
   if (table_[slot] != kEmpty) {
     added = false;
-    last_ = SlotIndex(table_[slot]);
-    lastText_ = SlotText(table_[slot]);
-    return last_;
+    last_ = SlotText(table_[slot]);
+    return IndexOf(last_);
   }
   // A label is at most MaxCellBytes (below 2^13) and never spans two blocks; its index
   // stands before it. Blocks number below 2^22, 256 GB of labels: a reader refuses more
@@ -201,13 +196,13 @@ int TLabels::Add(std::string_view text, std::uint64_t hash, bool& added) {
   std::memcpy(at, &stored, sizeof stored);
   std::memcpy(at + sizeof stored, text.data(), text.size());
   const std::uint64_t block = blocks_.size() - 1;
-  at_.push_back((block << 33) | (static_cast<std::uint64_t>(used_ + sizeof stored) << 13) | text.size());
-  table_[slot] = (hash >> kTagShift << kTagShift) | (block << (kLengthBits + kOffsetBits)) |
-                 (static_cast<std::uint64_t>(used_) << kLengthBits) | text.size();
+  const std::uint64_t place =
+      (block << (kLengthBits + kOffsetBits)) | (static_cast<std::uint64_t>(used_) << kLengthBits) | text.size();
+  at_.push_back(place);
+  table_[slot] = (hash >> kTagShift << kTagShift) | place;
   used_ += bytes;
   added = true;
-  last_ = index;
-  lastText_ = std::string_view(at + sizeof stored, text.size());
+  last_ = std::string_view(at + sizeof stored, text.size());
   return index;
 }
 
@@ -225,8 +220,7 @@ void TLabels::Seal() {
 }
 
 void TLabels::Clear() {
-  last_ = -1;
-  lastText_ = {};
+  last_ = {};
   blocks_.clear();
   used_ = kBlockBytes;
   at_.clear();

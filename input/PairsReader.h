@@ -19,10 +19,10 @@
 // text once and 28 to 44 bytes a label (12 once read), never the text of the lines,
 // except while more than one separator still splits every line so far (then up to
 // AmbiguousTextBytes of it, to read again should the first of them fail on a later line;
-// beyond that it keeps to the first). It stops at the first line that passes a limit, at the first field too
-// long or no number where one is due, at a line that no separator splits as the lines
-// before it; a repeated pair is found when the input ends. Faults are EMatrixReadError,
-// with the line and the offending text.
+// beyond that it keeps to the first). It stops at the first line that passes a limit, at
+// the first field too long or no number where one is due, at a line that no separator
+// splits as the lines before it; a repeated pair is found when the input ends. Faults are
+// EMatrixReadError, with the line and the offending text.
 #pragma once
 
 #include <cstddef>
@@ -61,17 +61,17 @@ class TLabels {
   static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t used_ = kBlockBytes;               // in the last block
-  std::vector<std::uint64_t> at_;                // block << 33 | offset << 13 | length
+  std::vector<std::uint64_t> at_;                // where each stands, as a slot says it
   static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
   std::vector<std::uint64_t> table_;             // see Slot; kEmpty for none
-  int last_ = -1;                                // the label Add gave last
-  std::string_view lastText_;                    // and its text, in its block
+  std::string_view last_;                        // the label Add gave last, in its block
   void Grow();
   std::size_t Slot(std::string_view text, std::uint64_t hash) const;
-  // Where the label a slot holds stands (its index, then its text), its text and index.
+  // Where the label a slot holds stands (its index, then its text), and its text; the
+  // index stored before a label's text.
   const char* SlotPlace(std::uint64_t entry) const;
   std::string_view SlotText(std::uint64_t entry) const;
-  int SlotIndex(std::uint64_t entry) const;
+  static int IndexOf(std::string_view stored);
 };
 
 struct TPairsLimits {
